@@ -1,0 +1,54 @@
+#pragma once
+// Assets by kind and name, loaded on first use and kept for the run. Each module registers a loader for
+// its asset type (sprites from content/sprites/NAME.svg, sounds from content/sounds/NAME.wav, ...).
+// An asset type has a `std::string name` member and a `static constexpr const char* kKind`.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+class AssetCatalogue {
+ public:
+  explicit AssetCatalogue(std::filesystem::path contentDir) : root_(std::move(contentDir)) {}
+
+  [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+
+  /// The loader returns nullptr for an asset that does not exist (or throws std::runtime_error with a
+  /// message for one that exists but is broken).
+  template <class A>
+  void registerLoader(std::function<std::shared_ptr<const A>(const std::string& name, AssetCatalogue&)> loader) {
+    loaders_[typeid(A)] = [loader](const std::string& n, AssetCatalogue& c) -> std::shared_ptr<const void> {
+      return loader(n, c);
+    };
+  }
+
+  /// The asset, or nullptr when no loader or no such asset exists.
+  template <class A>
+  [[nodiscard]] std::shared_ptr<const A> get(const std::string& name) {
+    auto key = std::make_pair(std::type_index(typeid(A)), name);
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const A>(it->second);
+    auto lit = loaders_.find(typeid(A));
+    if (lit == loaders_.end()) return nullptr;
+    auto asset = lit->second(name, *this);
+    if (asset) cache_[key] = asset;
+    return std::static_pointer_cast<const A>(asset);
+  }
+
+  /// Adds an asset made in code (tests, generated assets).
+  template <class A>
+  void put(const std::string& name, std::shared_ptr<const A> asset) {
+    cache_[std::make_pair(std::type_index(typeid(A)), name)] = std::move(asset);
+  }
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::type_index, std::function<std::shared_ptr<const void>(const std::string&, AssetCatalogue&)>>
+      loaders_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Builds scene objects from scene files and templates (the format is documented in content/README.md).
+//
+// Two passes, as a level loader should: first every object and component is created (with the
+// lifecycle suspended), then every field is set, so references by path may point anywhere in the file.
+// Any error (bad JSON, unknown component type, unknown field, wrong value type, unresolved reference)
+// removes what was built and reports "file: object path: field: problem"; nothing of it ever woke.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+struct SceneFile {
+  std::string name;
+  std::string file;  // for messages
+  nlohmann::json json;
+  std::map<std::string, PrefabRef> templates;  // the file's own templates
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+
+  /// Reads and checks the top level of a scene file. nullopt with `error` set when it cannot be used.
+  std::optional<SceneFile> read(const std::filesystem::path& path, const std::string& sceneName,
+                                std::string& error) const;
+  /// Builds the objects of a scene file with the lifecycle suspended; the caller resumes it.
+  /// Returns false (and builds nothing) with `error` set.
+  bool build(const SceneFile& scene, std::vector<SceneObject*>& roots, std::string& error);
+  /// Builds one template instance (lifecycle runs at once). nullptr with a log line on error.
+  /// position and euler are world values; nullptr keeps the template's own.
+  SceneObject* instantiate(const Prefab& prefab, SceneObject* parent, const Vec3* position = nullptr,
+                           const Vec3* euler = nullptr);
+
+  /// A template from the current scene file or content/templates/NAME.json.
+  PrefabRef findTemplate(const std::string& name);
+  void setCurrentTemplates(std::map<std::string, PrefabRef> templates) { current_ = std::move(templates); }
+
+ private:
+  Engine& engine_;
+  std::map<std::string, PrefabRef> current_;
+  std::map<std::string, PrefabRef> shared_;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+// How a field type is read from a scene file and shown to scripts. Modules add specialisations for
+// their own types (assets come through the generic std::shared_ptr<const Asset> codec below).
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class AssetCatalogue;
+struct Prefab;
+
+/// A field value that does not fit its field; the loader adds file, object path and field name.
+class FieldError : public std::runtime_error {
+ public:
+  explicit FieldError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// What a field reader may ask of the file being loaded.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  /// An object of the scene (or of the template being built) by path; throws FieldError if not found.
+  virtual SceneObject* resolveObject(const std::string& path) = 0;
+  virtual std::shared_ptr<const Prefab> resolvePrefab(const std::string& name) = 0;
+  virtual AssetCatalogue& assets() = 0;
+};
+
+/// A field as scripts see it: a JSON value, and the object it refers to, if any.
+struct FieldValue {
+  nlohmann::json value;
+  SceneObject* object = nullptr;
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+inline const char* jsonTypeName(const nlohmann::json& j) { return j.type_name(); }
+[[noreturn]] inline void wrongType(const nlohmann::json& j, const char* expected) {
+  throw FieldError(std::string("expected ") + expected + ", found " + jsonTypeName(j));
+}
+float readFloat(const nlohmann::json& j);
+SceneObject* componentOwner(Component* c);
+}  // namespace detail
+
+template <class T>
+struct FieldCodecBase {
+  static SceneObject* objectAt(const T&, int) { return nullptr; }
+};
+
+template <>
+struct FieldCodec<bool> : FieldCodecBase<bool> {
+  static bool read(const nlohmann::json& j, LoadContext&) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<long long>() != 0;
+    detail::wrongType(j, "a boolean");
+  }
+  static FieldValue write(bool v) { return {v}; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : FieldCodecBase<T> {
+  static T read(const nlohmann::json& j, LoadContext&) {
+    if (j.is_number_integer()) return static_cast<T>(j.get<long long>());
+    if (j.is_number_float()) {
+      double d = j.get<double>();
+      if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<T>(d);
+    }
+    detail::wrongType(j, "an integer");
+  }
+  static FieldValue write(T v) { return {static_cast<long long>(v)}; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : FieldCodecBase<T> {
+  static T read(const nlohmann::json& j, LoadContext&) { return static_cast<T>(detail::readFloat(j)); }
+  static FieldValue write(T v) { return {static_cast<double>(v)}; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : FieldCodecBase<T> {
+  static T read(const nlohmann::json& j, LoadContext&) {
+    if (j.is_number_integer()) return static_cast<T>(j.get<long long>());
+    detail::wrongType(j, "an integer (enum value)");
+  }
+  static FieldValue write(T v) { return {static_cast<long long>(v)}; }
+};
+
+template <>
+struct FieldCodec<std::string> : FieldCodecBase<std::string> {
+  static std::string read(const nlohmann::json& j, LoadContext&) {
+    if (j.is_string()) return j.get<std::string>();
+    detail::wrongType(j, "a string");
+  }
+  static FieldValue write(const std::string& v) { return {v}; }
+};
+
+/// Vectors are [x, y] or [x, y, z] (or {"x":..,"y":..,"z":..}).
+template <>
+struct FieldCodec<Vec2> : FieldCodecBase<Vec2> {
+  static Vec2 read(const nlohmann::json& j, LoadContext&);
+  static FieldValue write(Vec2 v) { return {nlohmann::json::array({v.x, v.y})}; }
+};
+template <>
+struct FieldCodec<Vec3> : FieldCodecBase<Vec3> {
+  static Vec3 read(const nlohmann::json& j, LoadContext&);
+  static FieldValue write(Vec3 v) { return {nlohmann::json::array({v.x, v.y, v.z})}; }
+};
+/// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> : FieldCodecBase<Color> {
+  static Color read(const nlohmann::json& j, LoadContext&);
+  static FieldValue write(Color c) { return {nlohmann::json::array({c.r, c.g, c.b, c.a})}; }
+};
+
+/// A reference to a scene object or a component, written as the object's path ("Canvas/Play"); null or
+/// "" for none. For a component the object must carry one of that type.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static Ref<T> read(const nlohmann::json& j, LoadContext& ctx);
+  static FieldValue write(const Ref<T>& r);
+  static SceneObject* objectAt(const Ref<T>& r, int) { return owner(r.get()); }
+  static SceneObject* owner(T* p);
+};
+
+/// Plain pointers are references too (same as Ref, without the gone check: use only where the engine
+/// guarantees the target outlives the holder).
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static std::vector<T> read(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) detail::wrongType(j, "a list");
+    std::vector<T> out;
+    out.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        out.push_back(FieldCodec<T>::read(j[i], ctx));
+      } catch (const FieldError& e) {
+        throw FieldError("entry " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    return out;
+  }
+  static FieldValue write(const std::vector<T>& v) {
+    nlohmann::json arr = nlohmann::json::array();
+    for (auto& e : v) arr.push_back(FieldCodec<T>::write(e).value);
+    return {arr};
+  }
+  static SceneObject* objectAt(const std::vector<T>& v, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= v.size()) return nullptr;
+    return FieldCodec<T>::objectAt(v[static_cast<size_t>(index)], -1);
+  }
+};
+
+/// Assets (sprites, clips, sounds, templates) by name; null or "" for none.
+template <class A>
+struct FieldCodec<std::shared_ptr<const A>> : FieldCodecBase<std::shared_ptr<const A>> {
+  static std::shared_ptr<const A> read(const nlohmann::json& j, LoadContext& ctx);
+  static FieldValue write(const std::shared_ptr<const A>& a) {
+    if (!a) return {nullptr};
+    return {a->name};
+  }
+};
+
+}  // namespace engine

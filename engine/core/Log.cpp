@@ -1,0 +1,28 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+LogSink& sink() {
+  static LogSink s;
+  return s;
+}
+bool& toStderr() {
+  static bool on = true;
+  return on;
+}
+}  // namespace
+
+void log(std::string_view text) {
+  if (toStderr()) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  if (sink()) sink()(text);
+}
+
+void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogToStderr(bool on) { toStderr() = on; }
+
+}  // namespace engine

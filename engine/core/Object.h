@@ -1,0 +1,36 @@
+#pragma once
+// Base of everything a weak reference can point at (scene objects and components).
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+/// Shared by an object and every weak reference to it; the object clears `ptr` the moment it is
+/// destroyed, so references read as gone at once even though the memory lives to the end of the frame.
+struct ObjectHandle {
+  Object* ptr = nullptr;
+};
+
+class Object {
+ public:
+  Object() : handle_(std::make_shared<ObjectHandle>(ObjectHandle{this})) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() { handle_->ptr = nullptr; }
+
+  [[nodiscard]] const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
+  /// True until destroy() was asked for.
+  [[nodiscard]] bool alive() const { return handle_->ptr != nullptr; }
+  /// A short description for log lines ("object \"knife\"", "BurgerCutting on \"Manager\"").
+  [[nodiscard]] virtual std::string describe() const = 0;
+
+ protected:
+  void markGone() { handle_->ptr = nullptr; }
+
+ private:
+  std::shared_ptr<ObjectHandle> handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/core/SceneManager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/AssetCatalogue.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/harness/Trace.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine), loader_(engine) {}
+
+bool SceneManager::loadBuildList() {
+  auto path = engine_.assets().root() / "build.json";
+  std::ifstream in(path);
+  if (!in) {
+    log("build.json: cannot read " + path.string());
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    log("build.json: expected {\"scenes\": [...]}");
+    return false;
+  }
+  build_.clear();
+  int n = 0;
+  for (auto& s : j["scenes"]) {
+    BuildEntry e;
+    e.number = n++;
+    if (s.is_string()) {
+      e.name = s.get<std::string>();
+      e.file = e.name + ".json";
+    } else if (s.is_object() && s.contains("name") && s["name"].is_string()) {
+      e.name = s["name"].get<std::string>();
+      e.file = s.value("file", e.name + ".json");
+    } else {
+      log("build.json: scene " + std::to_string(e.number) + " needs a name");
+      return false;
+    }
+    build_.push_back(std::move(e));
+  }
+  if (auto l = j.find("layers"); l != j.end() && l->is_array())
+    for (auto& name : *l)
+      if (name.is_string()) engine_.layers().define(name.get<std::string>());
+  return true;
+}
+
+const BuildEntry* SceneManager::entry(const std::string& name) const {
+  for (auto& e : build_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+const BuildEntry* SceneManager::entry(int number) const {
+  for (auto& e : build_)
+    if (e.number == number) return &e;
+  return nullptr;
+}
+
+int SceneManager::currentNumber() const {
+  const BuildEntry* e = entry(currentName_);
+  return e ? e->number : -1;
+}
+
+void SceneManager::loadScene(const std::string& name) {
+  if (!entry(name)) {
+    log("scene \"" + name + "\" is not in the build list");
+    return;
+  }
+  pending_ = name;
+}
+
+void SceneManager::loadScene(int number) {
+  const BuildEntry* e = entry(number);
+  if (!e) {
+    log("scene number " + std::to_string(number) + " is not in the build list");
+    return;
+  }
+  pending_ = e->name;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->sceneName = name;
+  if (!entry(name)) {
+    log("scene \"" + name + "\" is not in the build list");
+    op->failed = op->isDone = true;
+    return op;
+  }
+  async_ = op;
+  asyncFrames_ = 0;
+  return op;
+}
+
+bool SceneManager::loadNow(const std::string& name) {
+  const BuildEntry* e = entry(name);
+  if (!e) {
+    log("scene \"" + name + "\" is not in the build list");
+    return false;
+  }
+  return switchTo(engine_.assets().root() / "scenes" / e->file, e->name);
+}
+
+bool SceneManager::loadFile(const std::filesystem::path& file, const std::string& name) {
+  return switchTo(file, name);
+}
+
+void SceneManager::applyPending() {
+  if (async_) {
+    // The new scene is "read in the background" over one frame, then replaces the current one.
+    if (++asyncFrames_ >= 2) {
+      auto op = std::move(async_);
+      async_.reset();
+      const BuildEntry* e = entry(op->sceneName);
+      bool ok = e && switchTo(engine_.assets().root() / "scenes" / e->file, e->name);
+      op->failed = !ok;
+      op->progress = 1;
+      op->isDone = true;
+    } else {
+      async_->progress = 0.9f;
+    }
+  }
+  if (pending_) {
+    std::string name = *pending_;
+    pending_.reset();
+    loadNow(name);
+  }
+}
+
+bool SceneManager::switchTo(const std::filesystem::path& file, const std::string& name) {
+  std::string error;
+  auto scene = loader_.read(file, name, error);
+  if (!scene) {
+    log("scene \"" + name + "\" not loaded: " + error);
+    return false;
+  }
+  // Build the new scene beside the old one, so a content error keeps the old scene running.
+  std::vector<SceneObject*> roots;
+  std::vector<SceneObject*> old;
+  for (auto& o : engine_.world().objects())
+    if (!o->parent() && !o->persistent() && o->alive()) old.push_back(o.get());
+  if (!loader_.build(*scene, roots, error)) {
+    log("scene \"" + name + "\" not loaded: " + error);
+    return false;
+  }
+  for (SceneObject* o : old) engine_.world().destroy(o);
+  engine_.world().flushDestroyed();
+  currentName_ = name;
+  ++loadCount_;
+  auto& cam = scene->json["camera"];
+  Camera& camera = engine_.camera();
+  camera.setPosition({0, 0});
+  camera.setHalfHeight(Camera::kDesignHalfHeight);
+  if (cam.is_object()) {
+    if (cam.contains("position") && cam["position"].is_array() && cam["position"].size() >= 2)
+      camera.setPosition({cam["position"][0].get<float>(), cam["position"][1].get<float>()});
+    if (cam.contains("halfHeight") && cam["halfHeight"].is_number()) camera.setHalfHeight(cam["halfHeight"].get<float>());
+  }
+  engine_.trace().emit({{"ev", "scene"}, {"name", name}});
+  for (auto& fn : loaded_) fn(name);
+  engine_.world().resumeLifecycle();
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// Owns every scene object, the current scene's and the persistent ones, and runs their lifecycle.
+//
+// Objects are kept in creation order; lookups by name, tag and type return the first match in that
+// order, which is what "the first one in the scene" means everywhere in the game.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Engine;
+
+class World {
+ public:
+  explicit World(Engine& engine) : engine_(engine) {}
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  [[nodiscard]] Engine& engine() const { return engine_; }
+
+  /// A new empty, active object (a root when parent is nullptr).
+  SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+  /// A copy of a template at a world position and z rotation, named "<template>(Clone)".
+  SceneObject* instantiate(const Prefab& prefab, Vec3 position, Vec3 eulerAngles = {},
+                           SceneObject* parent = nullptr);
+
+  /// Destroys at the end of the frame; references read as gone at once.
+  void destroy(SceneObject* object);
+  void destroy(Component* component);
+  /// Destroys after `seconds` of scaled time.
+  void destroy(SceneObject* object, float seconds);
+  /// The object (made a root) survives scene loads.
+  void markPersistent(SceneObject* object);
+
+  /// The first active object with that name, else the first inactive one.
+  [[nodiscard]] SceneObject* find(std::string_view name) const;
+  [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+  [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  /// The first component of type T on an object active in the hierarchy (or any, with includeInactive).
+  template <class T>
+  [[nodiscard]] T* findComponent(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> findComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->getComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  /// The first component whose registered type is `typeName` (or derives from it).
+  [[nodiscard]] Component* findComponent(std::string_view typeName, bool includeInactive = true) const;
+
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  [[nodiscard]] size_t objectCount() const { return objects_.size(); }
+
+  // Called by the engine's frame loop.
+  void runStarts();
+  void runFixedUpdate();
+  void runUpdate();
+  void runLateUpdate();
+  /// Runs onDisable/onDestroy of everything destroyed this frame and frees it.
+  void flushDestroyed();
+  /// Destroys every object that is not persistent, at once (a scene load).
+  void destroySceneObjects();
+
+  /// While suspended, added components wait; resume() wakes them in creation order (awake, onEnable).
+  /// The scene loader suspends while it builds a scene and sets its fields.
+  void suspendLifecycle() { ++suspended_; }
+  void resumeLifecycle();
+
+  // Lifecycle plumbing used by SceneObject and Component.
+  void componentAdded(Component& c);
+  void activeChanged(SceneObject& o, bool wasActive);
+  void enabledChanged(Component& c);
+
+ private:
+  void wake(Component& c);
+  void disableIfEnabled(Component& c);
+  void collectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
+  template <class F>
+  void forEachComponent(F&& f);
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Component*> pendingWake_;
+  std::vector<SceneObject*> destroyedObjects_;
+  std::vector<Component*> destroyedComponents_;
+  int suspended_ = 0;
+  std::vector<Component*> snapshot_;
+};
+
+}  // namespace engine

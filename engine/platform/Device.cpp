@@ -1,0 +1,4 @@
+#include "engine/platform/Device.h"
+namespace engine {
+Device::~Device() = default;
+}  // namespace engine

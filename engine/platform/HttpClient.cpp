@@ -1,0 +1,5 @@
+#include "engine/platform/HttpClient.h"
+namespace engine {
+HttpClient::~HttpClient() = default;
+void HttpClient::poll() {}
+}  // namespace engine

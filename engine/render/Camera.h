@@ -1,0 +1,52 @@
+#pragma once
+// The orthographic main camera: it shows `halfHeight` world units above and below its position; the width
+// follows the screen's aspect ratio. Screen positions are pixels, origin bottom-left, y up.
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Camera {
+ public:
+  static constexpr float kDesignHalfHeight = 5.4f;  // 1080 pixels at 100 pixels per world unit
+
+  [[nodiscard]] Vec2 position() const { return position_; }
+  void setPosition(Vec2 p) { position_ = p; }
+  [[nodiscard]] float halfHeight() const { return halfHeight_; }
+  void setHalfHeight(float h) { halfHeight_ = h > 0 ? h : halfHeight_; }
+  [[nodiscard]] float halfWidth() const { return halfHeight_ * aspect(); }
+  [[nodiscard]] float aspect() const { return screenHeight_ > 0 ? screenWidth_ / screenHeight_ : 16.0f / 9.0f; }
+
+  [[nodiscard]] float screenWidth() const { return screenWidth_; }
+  [[nodiscard]] float screenHeight() const { return screenHeight_; }
+  void setScreenSize(float w, float h) {
+    screenWidth_ = w > 0 ? w : 1;
+    screenHeight_ = h > 0 ? h : 1;
+    safeArea_ = {{0, 0}, {screenWidth_, screenHeight_}};
+  }
+  /// The part of the screen free of notches and rounded corners, in pixels (the whole screen by default).
+  [[nodiscard]] Rect safeArea() const { return safeArea_; }
+  void setSafeArea(Rect r) { safeArea_ = r; }
+
+  /// Pixels per world unit at the current screen size.
+  [[nodiscard]] float pixelsPerUnit() const { return screenHeight_ / (2 * halfHeight_); }
+  [[nodiscard]] Vec2 screenToWorld(Vec2 screen) const {
+    return {position_.x + (screen.x - screenWidth_ * 0.5f) / pixelsPerUnit(),
+            position_.y + (screen.y - screenHeight_ * 0.5f) / pixelsPerUnit()};
+  }
+  [[nodiscard]] Vec2 worldToScreen(Vec2 world) const {
+    return {(world.x - position_.x) * pixelsPerUnit() + screenWidth_ * 0.5f,
+            (world.y - position_.y) * pixelsPerUnit() + screenHeight_ * 0.5f};
+  }
+  /// The world rectangle the camera shows.
+  [[nodiscard]] Rect viewRect() const {
+    return {{position_.x - halfWidth(), position_.y - halfHeight_}, {position_.x + halfWidth(), position_.y + halfHeight_}};
+  }
+
+ private:
+  Vec2 position_;
+  float halfHeight_ = kDesignHalfHeight;
+  float screenWidth_ = 1920, screenHeight_ = 1080;
+  Rect safeArea_{{0, 0}, {1920, 1080}};
+};
+
+}  // namespace engine

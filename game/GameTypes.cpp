@@ -1,0 +1,5 @@
+#include "game/GameTypes.h"
+
+namespace game {
+void registerGameTypes() {}
+}  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetCatalogue.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -42,7 +43,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   trace_->setClock(clock_.get());
   setLogSink([this](std::string_view text) { trace_->emit({{"ev", "log"}, {"text", std::string(text)}}); });
   random_ = std::make_unique<Random>(config_.seed);
+  registerEngineTypes();
   assets_ = std::make_unique<AssetCatalogue>(config_.contentDir);
+  installAssetLoaders(*assets_);
   layers_ = std::make_unique<Layers>();
   settings_ = std::make_unique<SettingsStore>(config_.settingsFile);
   settings_->onWrite = [this](const std::string& key, int value) {

@@ -1,0 +1,8 @@
+#include "engine/core/EngineTypes.h"
+
+namespace engine {
+
+void registerAudioTypes() {}
+void installAudioAssets(AssetCatalogue&) {}
+
+}  // namespace engine

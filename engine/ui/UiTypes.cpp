@@ -1,0 +1,8 @@
+#include "engine/core/EngineTypes.h"
+
+namespace engine {
+
+void registerUiTypes() {}
+void installUiAssets(AssetCatalogue&) {}
+
+}  // namespace engine

@@ -1,0 +1,580 @@
+#!/usr/bin/env python3
+"""Makes every sound of Little Kitchen: content/sounds/*.wav (22050 Hz, mono, 16-bit).
+
+Each sound is synthesised from simple parts: tones with envelopes, filtered noise, pitch sweeps, plucked
+strings and chords; the background music is a short melody with bass and light drums that loops without
+a seam. Standard library only, fixed random seed, so the files come out the same on every machine.
+
+    python3 tools/gen_sounds.py              # writes content/sounds/ next to this tools/ folder
+    python3 tools/gen_sounds.py --out DIR    # writes somewhere else
+    python3 tools/gen_sounds.py --list       # prints the sound names and stops
+"""
+import argparse
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+SR = 22050
+TAU = 2 * math.pi
+rng = random.Random(20240611)
+
+
+# ---------------------------------------------------------------- building blocks
+def n_of(seconds):
+    return max(1, int(round(seconds * SR)))
+
+
+def silence(seconds):
+    return [0.0] * n_of(seconds)
+
+
+def osc(freq, seconds, shape='sine', phase=0.0):
+    """A tone; freq may be a number or a function of time in seconds (a sweep)."""
+    n = n_of(seconds)
+    out = [0.0] * n
+    ph = phase
+    fixed = not callable(freq)
+    for i in range(n):
+        fr = freq if fixed else freq(i / SR)
+        ph += fr / SR
+        p = ph % 1.0
+        if shape == 'sine':
+            v = math.sin(TAU * p)
+        elif shape == 'tri':
+            v = 4 * abs(p - 0.5) - 1
+        elif shape == 'soft':      # a rounded square: first three odd harmonics only
+            a = TAU * p
+            v = (math.sin(a) + math.sin(3 * a) / 3 + math.sin(5 * a) / 5) * 0.8
+        elif shape == 'saw':       # a soft saw: a few harmonics
+            a = TAU * p
+            v = (math.sin(a) - math.sin(2 * a) / 2 + math.sin(3 * a) / 3 - math.sin(4 * a) / 4) * 0.6
+        else:
+            raise ValueError('unknown wave shape: ' + shape)
+        out[i] = v
+    return out
+
+
+def noise(seconds):
+    return [rng.uniform(-1.0, 1.0) for _ in range(n_of(seconds))]
+
+
+def lowpass(x, cutoff):
+    """One-pole low-pass; cutoff may be a number or a function of time."""
+    y, out = 0.0, [0.0] * len(x)
+    fixed = not callable(cutoff)
+    a = 1 - math.exp(-TAU * cutoff / SR) if fixed else 0.0
+    for i, v in enumerate(x):
+        if not fixed:
+            a = 1 - math.exp(-TAU * max(20.0, cutoff(i / SR)) / SR)
+        y += a * (v - y)
+        out[i] = y
+    return out
+
+
+def highpass(x, cutoff):
+    lp = lowpass(x, cutoff)
+    return [a - b for a, b in zip(x, lp)]
+
+
+def bandpass(x, low, high):
+    return lowpass(lowpass(highpass(x, low), high), high)
+
+
+def env(x, attack=0.005, release=None, decay=None, hold=None):
+    """Shapes x: a linear attack, then an exponential decay (time constant `decay`) or a flat hold,
+    and a linear release at the end."""
+    n = len(x)
+    na = n_of(attack)
+    nr = n_of(release) if release else min(n // 4, n_of(0.02))
+    out = [0.0] * n
+    for i in range(n):
+        g = 1.0
+        if i < na:
+            g = i / na
+        if decay:
+            g *= math.exp(-max(0, i - na) / (decay * SR))
+        if i >= n - nr:
+            g *= (n - i) / nr
+        out[i] = x[i] * g
+    return out
+
+
+def gain(x, g):
+    return [v * g for v in x]
+
+
+def mix(*parts, length=None):
+    """Adds (offset_seconds, samples) pairs, or bare sample lists at offset 0."""
+    items = [(0.0, p) if isinstance(p, list) else p for p in parts]
+    n = length or max(n_of(off) + len(p) for off, p in items)
+    out = [0.0] * n
+    for off, p in items:
+        s = n_of(off) if off else 0
+        for i, v in enumerate(p):
+            if s + i < n:
+                out[s + i] += v
+    return out
+
+
+def mix_wrapped(n, items):
+    """As mix, but anything that runs past the end comes back in at the start (for loops)."""
+    out = [0.0] * n
+    for off, p in items:
+        s = n_of(off) if off else 0
+        for i, v in enumerate(p):
+            out[(s + i) % n] += v
+    return out
+
+
+def am(x, rate, depth, phase=0.0):
+    return [v * (1 - depth + depth * (0.5 + 0.5 * math.sin(TAU * (rate * i / SR + phase)))) for i, v in enumerate(x)]
+
+
+def seamless(x, loop_seconds, fade_seconds=0.25):
+    """Cuts x (which must be longer than the loop by the fade) into a loop: the tail past the loop
+    length is cross-faded into the head with equal power, so the end runs on into the start."""
+    n, fd = n_of(loop_seconds), n_of(fade_seconds)
+    if len(x) < n + fd:
+        raise ValueError('loop material too short')
+    out = x[:n]
+    for i in range(fd):
+        t = i / fd
+        out[i] = x[i] * math.sqrt(t) + x[n + i] * math.sqrt(1 - t)
+    return out
+
+
+def note_freq(name):
+    """'C4', 'F#5', 'Bb3' -> Hz."""
+    names = {'C': 0, 'D': 2, 'E': 4, 'F': 5, 'G': 7, 'A': 9, 'B': 11}
+    k = names[name[0]]
+    rest = name[1:]
+    if rest[0] == '#':
+        k, rest = k + 1, rest[1:]
+    elif rest[0] == 'b':
+        k, rest = k - 1, rest[1:]
+    midi = 12 * (int(rest) + 1) + k
+    return 440.0 * 2 ** ((midi - 69) / 12)
+
+
+def bell(freq, seconds, decay=0.25):
+    """A soft bell: a sine with a quieter, faster-dying partial above it."""
+    a = osc(freq, seconds)
+    b = osc(freq * 2.76, seconds)
+    c = osc(freq * 5.4, seconds)
+    return mix(env(a, 0.003, decay=decay), env(gain(b, 0.3), 0.002, decay=decay * 0.4),
+               env(gain(c, 0.12), 0.001, decay=decay * 0.2))
+
+
+def marimba(freq, seconds, decay=0.18):
+    a = osc(freq, seconds)
+    b = osc(freq * 4.0, seconds)
+    return mix(env(a, 0.002, decay=decay), env(gain(b, 0.25), 0.001, decay=decay * 0.25))
+
+
+def pluck(freq, seconds, bright=0.5, damp=0.996):
+    """A plucked string (Karplus-Strong)."""
+    period = max(2, int(SR / freq))
+    buf = lowpass([rng.uniform(-1, 1) for _ in range(period)], 2000 + 6000 * bright)
+    out = []
+    idx = 0
+    for _ in range(n_of(seconds)):
+        v = buf[idx]
+        nxt = buf[(idx + 1) % period]
+        buf[idx] = damp * 0.5 * (v + nxt)
+        out.append(v)
+        idx = (idx + 1) % period
+    return env(out, 0.001)
+
+
+def sweep(f0, f1, seconds, shape='sine', curve='exp'):
+    if curve == 'exp':
+        return osc(lambda t: f0 * (f1 / f0) ** min(1.0, t / seconds), seconds, shape)
+    return osc(lambda t: f0 + (f1 - f0) * min(1.0, t / seconds), seconds, shape)
+
+
+def crackles(seconds, per_second, low=1500, high=6000, level=0.6):
+    out = [0.0] * n_of(seconds)
+    count = int(per_second * seconds)
+    for _ in range(count):
+        s = rng.randrange(len(out))
+        ln = rng.randint(20, 120)
+        amp = rng.uniform(0.3, 1.0) * level
+        for i in range(ln):
+            if s + i < len(out):
+                out[s + i] += rng.uniform(-1, 1) * amp * (1 - i / ln) ** 2
+    return bandpass(out, low, high)
+
+
+# ---------------------------------------------------------------- the sounds
+def s_buttonClick():
+    pop = env(sweep(1100, 620, 0.09), 0.002, decay=0.03)
+    tick = env(highpass(noise(0.02), 3000), 0.001, decay=0.004)
+    return mix(pop, gain(tick, 0.3), silence(0.12))
+
+
+def s_NormalButtonSound():
+    return env(sweep(700, 420, 0.1, 'tri'), 0.002, decay=0.035)
+
+
+def s_SelectClick():
+    return mix(env(marimba(note_freq('E5'), 0.2), 0.002), (0.07, env(marimba(note_freq('B5'), 0.2), 0.002)))
+
+
+def s_PopUpOpen():
+    body = env(sweep(320, 980, 0.22, 'tri'), 0.005, release=0.06)
+    return mix(gain(body, 0.7), (0.16, bell(note_freq('G6'), 0.3, 0.1)))
+
+
+def s_PopUpClose():
+    body = env(sweep(900, 300, 0.22, 'tri'), 0.005, release=0.08)
+    return mix(gain(body, 0.7), (0.0, gain(bell(note_freq('C6'), 0.2, 0.06), 0.5)))
+
+
+def s_KnifeSound():
+    swish = bandpass(noise(0.22), 1200, 6000)
+    swish = env(am(swish, 0, 0), 0.04, release=0.12)
+    ring = mix(env(osc(2650, 0.45), 0.002, decay=0.12), env(gain(osc(3920, 0.45), 0.5), 0.002, decay=0.07))
+    return mix(gain(swish, 0.7), (0.12, gain(ring, 0.35)))
+
+
+def s_FalseBurgerCut():
+    def uh(f0, dur):
+        tone = osc(lambda t: f0 * (1 + 0.02 * math.sin(TAU * 9 * t)) * (1 - 0.06 * t / dur), dur, 'soft')
+        return env(lowpass(tone, 1400), 0.02, release=0.08)
+    return mix(gain(uh(392, 0.2), 0.8), (0.22, gain(uh(311, 0.32), 0.8)))
+
+
+def s_WoringComplete():
+    notes = ['C5', 'E5', 'G5', 'C6']
+    parts = [(i * 0.11, bell(note_freq(nm), 0.7, 0.3)) for i, nm in enumerate(notes)]
+    chord = [(0.45, gain(env(osc(note_freq(nm), 0.8, 'tri'), 0.02, decay=0.35), 0.25)) for nm in ('C5', 'E5', 'G5')]
+    return mix(*parts, *chord, (0.45, gain(s_hitPSEffect(), 0.4)))
+
+
+def s_VegCuttingSound():
+    thump = env(sweep(180, 90, 0.12), 0.001, decay=0.04)
+    crunch = env(bandpass(noise(0.08), 1500, 5000), 0.001, decay=0.02)
+    board = env(osc(420, 0.1, 'tri'), 0.001, decay=0.015)
+    return mix(thump, gain(crunch, 0.6), gain(board, 0.3))
+
+
+def s_LattucSceneTabSound():
+    return mix(env(sweep(380, 820, 0.14), 0.003, decay=0.06), (0.03, gain(env(sweep(600, 1200, 0.1), 0.003, decay=0.03), 0.4)))
+
+
+def s_ItemPick():
+    return mix(env(sweep(480, 1000, 0.12, 'tri'), 0.003, decay=0.05), (0.05, gain(bell(1500, 0.15, 0.05), 0.3)))
+
+
+def s_ItemDrop():
+    thud = env(sweep(420, 160, 0.16), 0.002, decay=0.05)
+    tap = env(lowpass(noise(0.05), 1200), 0.001, decay=0.012)
+    return mix(thud, gain(tap, 0.5))
+
+
+def s_ThingTapSound():
+    return mix(env(osc(760, 0.12), 0.001, decay=0.02), gain(env(osc(1530, 0.08), 0.001, decay=0.01), 0.4))
+
+
+def s_PlacementSound():
+    return mix(s_ItemDrop(), (0.07, gain(bell(note_freq('A5'), 0.3, 0.12), 0.5)))
+
+
+def s_MixingSound():
+    loop = 2.0
+    base = lowpass(noise(loop + 0.3), 700)
+    squish = am(base, 2.0, 0.8)                      # four stirs in the two seconds
+    blips = []
+    for k in range(6):
+        f = rng.uniform(300, 600)
+        blips.append((k * loop / 6 + 0.05, gain(env(sweep(f, f * 1.8, 0.07), 0.003, decay=0.02), 0.35)))
+    wet = mix_wrapped(n_of(loop + 0.3), blips)
+    return seamless(mix(gain(squish, 1.6), wet), loop)
+
+
+def s_FrySound():
+    loop = 2.0
+    hiss = gain(highpass(noise(loop + 0.3), 3500), 0.35)
+    pops = crackles(loop + 0.3, 45, 2000, 8000, 1.0)
+    return seamless(mix(hiss, pops), loop)
+
+
+def s_WaterPauring():
+    loop = 2.0
+    stream = bandpass(noise(loop + 0.3), 500, 2500)
+    stream = am(stream, 1.5, 0.3)
+    gurgle = mix_wrapped(n_of(loop + 0.3), [(k * 0.18 + rng.uniform(0, 0.1), gain(env(sweep(rng.uniform(250, 450), rng.uniform(600, 900), 0.06), 0.004, decay=0.02), 0.25))
+                                            for k in range(11)])
+    return seamless(mix(stream, gurgle), loop)
+
+
+def s_BowlShake():
+    loop = 2.0
+    slosh = lowpass(noise(loop + 0.3), lambda t: 500 + 700 * (0.5 + 0.5 * math.sin(TAU * 2 * t)))
+    slosh = am(slosh, 2.0, 0.85)
+    drops = mix_wrapped(n_of(loop + 0.3), [(k * 0.25 + 0.1, gain(env(sweep(700, 1400, 0.05), 0.002, decay=0.015), 0.2)) for k in range(8)])
+    return seamless(mix(gain(slosh, 2.0), drops), loop)
+
+
+def s_BurushSound():
+    loop = 2.0
+    scrub = bandpass(noise(loop + 0.3), 1800, 6000)
+    scrub = am(scrub, 4.0, 0.9)                      # eight strokes in the two seconds
+    return seamless(scrub, loop)
+
+
+def s_hitPSEffect():
+    parts = []
+    for k in range(9):
+        f = rng.uniform(2000, 4500)
+        parts.append((k * 0.05 + rng.uniform(0, 0.03), gain(env(osc(f, 0.18), 0.002, decay=0.04), rng.uniform(0.3, 0.6))))
+    return mix(*parts)
+
+
+def s_ThinkSoundEffect():
+    tone = osc(lambda t: 420 + 60 * math.sin(TAU * 1.2 * t) + 10 * math.sin(TAU * 7 * t), 0.8, 'tri')
+    return env(lowpass(tone, 1500), 0.05, release=0.2)
+
+
+def s_PlayGamesound():
+    return mix(*[(i * 0.08, marimba(note_freq(nm), 0.35)) for i, nm in enumerate(['G4', 'C5', 'E5', 'G5', 'C6'])])
+
+
+def s_CranepickandDropSound():
+    whirr = osc(lambda t: 110 + 80 * min(t, 0.6) / 0.6 if t < 0.6 else 190 - 120 * (t - 0.6) / 0.25, 0.85, 'saw')
+    whirr = env(lowpass(am(whirr, 18, 0.3), 900), 0.03, release=0.08)
+    clunk = mix(env(sweep(200, 70, 0.2), 0.001, decay=0.06), gain(env(lowpass(noise(0.08), 1500), 0.001, decay=0.02), 0.6))
+    return mix(gain(whirr, 0.6), (0.82, clunk))
+
+
+def s_ParticleSoundAftertask():
+    rise = env(sweep(600, 2400, 0.5, 'sine'), 0.02, release=0.15)
+    chimes = [(0.25 + i * 0.09, bell(note_freq(nm), 0.45, 0.14)) for i, nm in enumerate(['E6', 'G6', 'B6', 'E7'])]
+    return mix(gain(rise, 0.35), *[(o, gain(c, 0.5)) for o, c in chimes])
+
+
+def whoosh(up):
+    d = 0.4
+    f = (lambda t: 400 + 3000 * (t / d) ** 1.5) if up else (lambda t: 3400 - 3000 * (t / d) ** 0.7)
+    w = bandpass(noise(d), 200, 200)
+    w = lowpass(highpass(noise(d), lambda t: f(t) * 0.5), f)
+    return env(w, 0.12 if up else 0.02, release=0.22 if up else 0.3)
+
+
+def s_CharacterScreenInSound():
+    return mix(whoosh(True), (0.25, gain(bell(note_freq('A5'), 0.2, 0.06), 0.3)))
+
+
+def s_CharacterScreenOutSound():
+    return whoosh(False)
+
+
+def s_ArrowSound():
+    return mix(env(sweep(500, 1800, 0.16, 'tri'), 0.003, release=0.04), gain(env(highpass(noise(0.16), 2500), 0.01, release=0.1), 0.2))
+
+
+def s_CandleOn():
+    fwoomp = lowpass(noise(0.5), lambda t: 300 + 2500 * min(1, t / 0.12) * math.exp(-t * 5))
+    return mix(env(fwoomp, 0.03, release=0.2), (0.05, gain(env(osc(note_freq('E6'), 0.3), 0.01, decay=0.1), 0.25)))
+
+
+def s_CandleOf():
+    puff = bandpass(noise(0.4), 300, 1800)
+    return mix(env(puff, 0.02, decay=0.1), (0.1, gain(env(sweep(700, 300, 0.2, 'tri'), 0.01, decay=0.07), 0.3)))
+
+
+def s_winSound():
+    melody = [('C5', 0.0), ('E5', 0.12), ('G5', 0.24), ('E5', 0.36), ('G5', 0.48), ('C6', 0.6)]
+    parts = [(t, marimba(note_freq(nm), 0.5, 0.2)) for nm, t in melody]
+    parts += [(0.6, gain(env(osc(note_freq(nm), 0.85, 'tri'), 0.02, decay=0.4), 0.22)) for nm in ('C4', 'G4', 'E5')]
+    return mix(*parts, (0.6, gain(s_hitPSEffect(), 0.35)))
+
+
+def s_lossSound():
+    parts = []
+    for i, nm in enumerate(['G4', 'F#4', 'F4', 'E4']):
+        dur = 0.28 if i < 3 else 0.6
+        tone = osc(lambda t, fr=note_freq(nm): fr * (1 + 0.015 * math.sin(TAU * 6 * t)), dur, 'soft')
+        parts.append((i * 0.28, env(lowpass(tone, 1100), 0.02, release=0.1 if i < 3 else 0.35)))
+    return mix(*parts)
+
+
+def s_LetsPlay():
+    parts = [(0.0, marimba(note_freq('G4'), 0.3)), (0.14, marimba(note_freq('G4'), 0.3)), (0.28, marimba(note_freq('C5'), 0.6, 0.25))]
+    parts += [(0.28, gain(env(osc(note_freq(nm), 0.7, 'tri'), 0.01, decay=0.3), 0.25)) for nm in ('C5', 'E5', 'G5')]
+    parts.append((0.3, gain(s_hitPSEffect(), 0.3)))
+    return mix(*parts)
+
+
+def s_FireSound():
+    loop = 2.0
+    rumble = gain(lowpass(noise(loop + 0.3), 250), 2.5)
+    roar = gain(bandpass(noise(loop + 0.3), 300, 1200), 0.4)
+    crack = crackles(loop + 0.3, 14, 800, 5000, 1.4)
+    return seamless(mix(rumble, roar, crack), loop)
+
+
+def s_Sitar():
+    phrase = [('D4', 0.0, 0.5), ('A4', 0.25, 0.5), ('G4', 0.5, 0.4), ('A4', 0.7, 0.9)]
+    parts = []
+    for nm, t, d in phrase:
+        s = lowpass(pluck(note_freq(nm), d + 0.2, 0.35, 0.998), 3500)
+        # a little buzz from a bent bridge: a touch of the string's own square
+        s = [v + 0.25 * math.copysign(min(abs(v) * 3, 1.0), v) * abs(v) for v in s]
+        parts.append((t, s))
+    drone = env(lowpass(pluck(note_freq('D3'), 1.6, 0.3, 0.999), 2000), 0.001, release=0.4)
+    return mix(*parts, gain(drone, 0.5))
+
+
+def s_cheer1():
+    notes = ['C5', 'E5', 'G5', 'C6', 'E6']
+    return mix(*[(i * 0.07, bell(note_freq(nm), 0.5, 0.18)) for i, nm in enumerate(notes)], (0.3, gain(s_hitPSEffect(), 0.4)))
+
+
+def s_cheer2():
+    # a kazoo "yay": a soft buzz gliding up through two vowel-like bands
+    d = 0.55
+    buzz = osc(lambda t: 300 + 260 * min(1, t / 0.25), d, 'saw')
+    voiced = mix(gain(bandpass(buzz, 500, 900), 1.0), gain(bandpass(buzz, 1600, 2400), 0.6))
+    return env(voiced, 0.03, release=0.18)
+
+
+def s_cheer3():
+    horn = env(lowpass(osc(lambda t: 520 + 30 * math.sin(TAU * 8 * t), 0.5, 'soft'), 1600), 0.02, release=0.1)
+    claps = [(0.1 + k * 0.12 + rng.uniform(0, 0.02), env(bandpass(noise(0.06), 900, 3500), 0.001, decay=0.015)) for k in range(6)]
+    return mix(gain(horn, 0.6), *[(o, gain(c, 0.7)) for o, c in claps])
+
+
+# ---------------------------------------------------------------- the music
+def s_bgMusic():
+    bpm = 100
+    beat = 60 / bpm
+    bars = 8
+    n = n_of(bars * 4 * beat)                        # 19.2 s
+    items = []
+    chords = [['C3', 'E4', 'G4'], ['A2', 'C4', 'E4'], ['F2', 'A3', 'C4'], ['G2', 'B3', 'D4'],
+              ['C3', 'E4', 'G4'], ['A2', 'C4', 'E4'], ['F2', 'A3', 'C4'], ['G2', 'B3', 'D4']]
+    # the tune, in beats: (note or None, start beat within the bar, length in beats)
+    tune = [
+        [('E5', 0, 1), ('G5', 1, 1), ('A5', 2, 0.5), ('G5', 2.5, 0.5), ('E5', 3, 1)],
+        [('C5', 0, 1), ('E5', 1, 0.5), ('D5', 1.5, 0.5), ('C5', 2, 1), ('A4', 3, 1)],
+        [('F5', 0, 1), ('A5', 1, 1), ('G5', 2, 0.5), ('F5', 2.5, 0.5), ('E5', 3, 1)],
+        [('D5', 0, 1.5), ('E5', 1.5, 0.5), ('D5', 2, 1), ('B4', 3, 1)],
+        [('G5', 0, 0.5), ('E5', 0.5, 0.5), ('G5', 1, 1), ('C6', 2, 1), ('G5', 3, 1)],
+        [('A5', 0, 0.5), ('G5', 0.5, 0.5), ('E5', 1, 1), ('C5', 2, 1), ('E5', 3, 1)],
+        [('F5', 0, 1), ('E5', 1, 0.5), ('F5', 1.5, 0.5), ('A5', 2, 1), ('G5', 3, 1)],
+        [('D5', 0, 1), ('E5', 1, 0.5), ('D5', 1.5, 0.5), ('B4', 2, 1), ('G4', 3, 1)],
+    ]
+    for bar in range(bars):
+        t0 = bar * 4 * beat
+        root = chords[bar][0]
+        # bass: root on 1 and 3, fifth-ish walk on the off beats
+        bf = note_freq(root)
+        for b, mult, lv in ((0, 1.0, 0.55), (1.5, 1.5, 0.3), (2, 1.0, 0.5), (3.5, 2.0, 0.3)):
+            tone = env(osc(bf * mult, beat * 0.9, 'tri'), 0.01, decay=0.25, release=0.05)
+            items.append((t0 + b * beat, gain(lowpass(tone, 600), lv)))
+        # soft chord stabs on the off beats (marimba)
+        for b in (0.5, 1.5, 2.5, 3.5):
+            for nm in chords[bar][1:]:
+                items.append((t0 + b * beat, gain(marimba(note_freq(nm), 0.4, 0.12), 0.13)))
+        # the tune (bell on top of a triangle for a toy-piano feel)
+        for nm, b, ln in tune[bar]:
+            d = ln * beat
+            lead = env(osc(note_freq(nm), d, 'tri'), 0.01, decay=0.35, release=0.06)
+            items.append((t0 + b * beat, gain(lowpass(lead, 2500), 0.3)))
+            items.append((t0 + b * beat, gain(bell(note_freq(nm), min(d + 0.3, 1.0), 0.2), 0.22)))
+        # drums: soft kick on 1 and 3, a shaker on every eighth, a snap on 2 and 4
+        for b in (0, 2):
+            items.append((t0 + b * beat, gain(env(sweep(120, 50, 0.18), 0.002, decay=0.06), 0.5)))
+        for k in range(8):
+            lv = 0.06 if k % 2 else 0.035
+            items.append((t0 + k * beat / 2, gain(env(highpass(noise(0.05), 6000), 0.002, decay=0.012), lv)))
+        for b in (1, 3):
+            items.append((t0 + b * beat, gain(env(bandpass(noise(0.1), 1200, 4000), 0.001, decay=0.03), 0.18)))
+    return mix_wrapped(n, items)
+
+
+# name -> (maker, peak level); one-shots get short fades, loops are left exactly as made
+SOUNDS = {
+    'buttonClick': (s_buttonClick, 0.6), 'PopUpOpen': (s_PopUpOpen, 0.6), 'PopUpClose': (s_PopUpClose, 0.6),
+    'KnifeSound': (s_KnifeSound, 0.7), 'FalseBurgerCut': (s_FalseBurgerCut, 0.45), 'WoringComplete': (s_WoringComplete, 0.7),
+    'VegCuttingSound': (s_VegCuttingSound, 0.75), 'LattucSceneTabSound': (s_LattucSceneTabSound, 0.6),
+    'ItemPick': (s_ItemPick, 0.6), 'ItemDrop': (s_ItemDrop, 0.7), 'MixingSound': (s_MixingSound, 0.5),
+    'FrySound': (s_FrySound, 0.45), 'WaterPauring': (s_WaterPauring, 0.5), 'BowlShake': (s_BowlShake, 0.5),
+    'BurushSound': (s_BurushSound, 0.45), 'SelectClick': (s_SelectClick, 0.6), 'hitPSEffect': (s_hitPSEffect, 0.5),
+    'ThinkSoundEffect': (s_ThinkSoundEffect, 0.45), 'PlayGamesound': (s_PlayGamesound, 0.65),
+    'PlacementSound': (s_PlacementSound, 0.65), 'ThingTapSound': (s_ThingTapSound, 0.6),
+    'NormalButtonSound': (s_NormalButtonSound, 0.55), 'CranepickandDropSound': (s_CranepickandDropSound, 0.6),
+    'ParticleSoundAftertask': (s_ParticleSoundAftertask, 0.6), 'CharacterScreenInSound': (s_CharacterScreenInSound, 0.55),
+    'CharacterScreenOutSound': (s_CharacterScreenOutSound, 0.55), 'ArrowSound': (s_ArrowSound, 0.55),
+    'CandleOn': (s_CandleOn, 0.55), 'CandleOf': (s_CandleOf, 0.55), 'winSound': (s_winSound, 0.7),
+    'lossSound': (s_lossSound, 0.45), 'LetsPlay': (s_LetsPlay, 0.7), 'FireSound': (s_FireSound, 0.5),
+    'Sitar': (s_Sitar, 0.65), 'cheer1': (s_cheer1, 0.65), 'cheer2': (s_cheer2, 0.6), 'cheer3': (s_cheer3, 0.6),
+    'bgMusic': (s_bgMusic, 0.6),
+}
+LOOPS = {'MixingSound', 'FrySound', 'WaterPauring', 'BowlShake', 'BurushSound', 'FireSound', 'bgMusic'}
+
+
+def finish(name, x, peak):
+    if name not in LOOPS:
+        fd = min(len(x) // 8, n_of(0.004))
+        for i in range(fd):
+            x[i] *= i / fd
+            x[-1 - i] *= i / fd
+    top = max(abs(v) for v in x) or 1.0
+    return [v * peak / top for v in x]
+
+
+def write_wav(path, x):
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(SR)
+        w.writeframes(b''.join(struct.pack('<h', int(round(max(-1.0, min(1.0, v)) * 32767))) for v in x))
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description='Makes the sounds of Little Kitchen.')
+    ap.add_argument('--out', default=os.path.join(here, '..', 'content', 'sounds'), help='folder for the .wav files')
+    ap.add_argument('--list', action='store_true', help='print the sound names and stop')
+    ap.add_argument('names', nargs='*', help='make only these sounds (all when none is given)')
+    args = ap.parse_args(argv)
+    if args.list:
+        print('\n'.join(SOUNDS))
+        return 0
+    unknown = [n for n in args.names if n not in SOUNDS]
+    if unknown:
+        print('unknown sound name(s): ' + ', '.join(unknown) + ' (see --list)', file=sys.stderr)
+        return 2
+    try:
+        os.makedirs(args.out, exist_ok=True)
+    except OSError as e:
+        print(f'cannot make the folder {args.out}: {e}', file=sys.stderr)
+        return 1
+    for name in args.names or SOUNDS:
+        rng.seed(hash_name(name))          # each sound has its own fixed seed: making one alone gives the same file
+        maker, peak = SOUNDS[name]
+        x = finish(name, maker(), peak)
+        path = os.path.join(args.out, name + '.wav')
+        try:
+            write_wav(path, x)
+        except OSError as e:
+            print(f'cannot write {path}: {e}', file=sys.stderr)
+            return 1
+        print(f'{name:24s} {len(x) / SR:5.2f} s{"  loop" if name in LOOPS else ""}')
+    return 0
+
+
+def hash_name(name):
+    h = 2166136261
+    for ch in name.encode():
+        h = ((h ^ ch) * 16777619) & 0xffffffff
+    return h
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

@@ -1,13 +1,70 @@
 #pragma once
-// Device and app services: vibration, screen sleep, multi-touch, safe area, links, quit, reachability.
+// Device and app services: vibration, screen sleep, multi-touch, safe area, links, quit, reachability and
+// the app's package identifier. The work is done by a DeviceBackend: the headless fake by default, the
+// window backend once it calls setBackend.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
 namespace engine {
+
 class Engine;
+class DeviceBackend;
+
 class Device {
  public:
-  explicit Device(Engine& engine) : engine_(engine) {}
+  static constexpr const char* kDefaultPackageId = "com.littlekitchen.game";
+
+  explicit Device(Engine& engine);
   ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  /// nullptr puts the headless fake back.
+  void setBackend(std::unique_ptr<DeviceBackend> backend);
+  [[nodiscard]] DeviceBackend& backend() { return *backend_; }
+
+  /// One short vibration (traced as {"ev":"vibrate"}).
+  void vibrate();
+  void setKeepScreenOn(bool on);
+  [[nodiscard]] bool keepScreenOn() const { return keepScreenOn_; }
+  void setMultiTouchEnabled(bool on);
+  [[nodiscard]] bool multiTouchEnabled() const;
+
+  /// The part of the screen free of notches, in pixels, origin bottom-left (held by the camera).
+  [[nodiscard]] Rect safeArea() const;
+  void setSafeArea(Rect pixels);
+
+  /// Hands a link to the system (browser or store), traced as {"ev":"url","url":...}. Refused, with a
+  /// log line and false, unless isOpenableUrl accepts it.
+  bool openUrl(const std::string& url);
+  /// http and https addresses with a host, and store links "market://details?id=..." or
+  /// "market://search?q=...": nothing that could run, open a local file or start another app.
+  [[nodiscard]] static bool isOpenableUrl(std::string_view url);
+  /// The store's details page of an app, as a store link ("market://details?id=<packageId>").
+  [[nodiscard]] static std::string storeLink(const std::string& packageId);
+  /// The store's public web page of an app: storeWebBase + packageId.
+  [[nodiscard]] std::string storeWebLink(const std::string& packageId) const;
+  std::string storeWebBase = "https://play.google.com/store/apps/details?id=";  // query value "id" follows
+
+  /// Asks the app to quit at the end of this frame (engine.quit() traces {"ev":"quit"}).
+  void quit();
+
+  /// Whether the network is reachable; scripts switch it ("network on/off"), --offline starts it off.
+  [[nodiscard]] bool networkReachable() const { return networkReachable_; }
+  void setNetworkReachable(bool on) { networkReachable_ = on; }
+
+  [[nodiscard]] const std::string& packageId() const { return packageId_; }
+  void setPackageId(std::string id) { packageId_ = std::move(id); }
 
  private:
   Engine& engine_;
+  std::unique_ptr<DeviceBackend> backend_;
+  bool keepScreenOn_ = false;
+  bool networkReachable_ = true;
+  std::string packageId_ = kDefaultPackageId;
 };
+
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 // Device and app services of the platform; the headless fake records what it was asked.
+//
+// The engine's Device does the checking (which links may be opened), the tracing and the engine-side
+// state (multi-touch, safe area, reachability); a backend only hands the request to the system.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -11,9 +14,11 @@ class DeviceBackend {
   virtual ~DeviceBackend() = default;
   virtual void vibrate() = 0;
   virtual void setKeepScreenOn(bool on) = 0;
-  /// False when the link could not be handed to the system.
+  /// False when the link could not be handed to the system. Only called with links Device accepted.
   virtual bool openUrl(const std::string& url) = 0;
   virtual void quit() = 0;
+  /// Told when the game switches multi-touch (the engine's Input already filters touches).
+  virtual void setMultiTouchEnabled(bool on) {}
 };
 
 }  // namespace engine

@@ -1,5 +1,281 @@
 #include "engine/platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/harness/Trace.h"
+#include "engine/platform/Device.h"
+
 namespace engine {
-HttpClient::~HttpClient() = default;
-void HttpClient::poll() {}
+namespace {
+
+constexpr const char* kMoment = "HTTP completion";
+constexpr const char* kOffline = "offline";
+constexpr const char* kUserAgent = "little-kitchen";
+constexpr long kMaxRedirects = 5;
+// A proxy from the environment cannot reach this machine's own servers.
+constexpr const char* kNoProxy = "127.0.0.1,localhost,::1";
+
+CURLM* asMulti(void* p) {
+  return static_cast<CURLM*>(p);
+}
+
+std::string seconds(float s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+  enum class Kind { Text, Image, Send };
+  RequestId id = 0;
+  Kind kind = Kind::Text;
+  std::string url;
+  Ref<Object> owner;
+  bool hasOwner = false;  // an owner was given: its being gone drops the callback
+  TextCallback onText;
+  ImageCallback onImage;
+  HttpOptions options;
+  CURL* easy = nullptr;
+  std::string body;
+  std::size_t received = 0;  // bytes of body, kept or not
+  bool tooLarge = false;
+  bool cancelled = false;
+  CURLcode result = CURLE_OK;
+  std::string error;  // set when it failed before going out
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  static size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->received + n > t->options.maxBodyBytes) {
+      t->tooLarge = true;
+      return 0;  // anything but n aborts the transfer
+    }
+    t->received += n;
+    if (t->kind != Kind::Send) t->body.append(data, n);
+    return n;
+  }
+};
+
+HttpClient::HttpClient(Engine& engine) : engine_(engine) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  cancelAll();
+  if (multi_) curl_multi_cleanup(asMulti(multi_));
+}
+
+bool HttpClient::isRequestableUrl(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return false;
+  bool ok = false;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+      std::string s = scheme;
+      ok = (s == "http" || s == "https") && host[0] != '\0';
+    }
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(u);
+  return ok;
+}
+
+HttpClient::RequestId HttpClient::getText(const std::string& url, Ref<Object> owner, TextCallback done,
+                                          HttpOptions options) {
+  auto t = std::make_unique<Transfer>();
+  t->kind = Transfer::Kind::Text;
+  t->url = url;
+  t->hasOwner = owner.get() != nullptr;
+  t->owner = std::move(owner);
+  t->onText = std::move(done);
+  t->options = options;
+  return start(std::move(t));
+}
+
+HttpClient::RequestId HttpClient::getImage(const std::string& url, Ref<Object> owner, ImageCallback done,
+                                           HttpOptions options) {
+  auto t = std::make_unique<Transfer>();
+  t->kind = Transfer::Kind::Image;
+  t->url = url;
+  t->hasOwner = owner.get() != nullptr;
+  t->owner = std::move(owner);
+  t->onImage = std::move(done);
+  t->options = options;
+  return start(std::move(t));
+}
+
+HttpClient::RequestId HttpClient::send(const std::string& url, HttpOptions options) {
+  auto t = std::make_unique<Transfer>();
+  t->kind = Transfer::Kind::Send;
+  t->url = url;
+  t->options = options;
+  return start(std::move(t));
+}
+
+HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
+  t->id = nextId_++;
+  RequestId id = t->id;
+  engine_.trace().emit({{"ev", "http"}, {"url", t->url}});
+
+  if (!isRequestableUrl(t->url)) {
+    log("http: refused \"" + t->url + "\": only http and https addresses are requested");
+    t->error = "refused: only http and https addresses are requested";
+    failed_.push_back(std::move(t));
+    return id;
+  }
+  if (!engine_.device().networkReachable()) {
+    t->error = kOffline;
+    failed_.push_back(std::move(t));
+    return id;
+  }
+
+  CURL* e = curl_easy_init();
+  if (!e || !multi_) {
+    if (e) curl_easy_cleanup(e);
+    t->error = "could not start the request";
+    failed_.push_back(std::move(t));
+    return id;
+  }
+  long timeoutMs = t->options.timeoutSeconds > 0 ? static_cast<long>(t->options.timeoutSeconds * 1000) : 1;
+  curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->options.maxBodyBytes));
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(e, CURLOPT_NOPROXY, kNoProxy);
+  t->easy = e;
+  if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
+    curl_easy_cleanup(e);
+    t->easy = nullptr;
+    t->error = "could not start the request";
+    failed_.push_back(std::move(t));
+    return id;
+  }
+  transfers_[id] = std::move(t);
+  return id;
+}
+
+void HttpClient::cancel(RequestId id) {
+  if (auto it = transfers_.find(id); it != transfers_.end()) {
+    curl_multi_remove_handle(asMulti(multi_), it->second->easy);
+    curl_easy_cleanup(it->second->easy);
+    transfers_.erase(it);
+    return;
+  }
+  for (auto& t : failed_)
+    if (t->id == id) t->cancelled = true;
+  for (Transfer* t : delivering_)
+    if (t->id == id) t->cancelled = true;
+}
+
+void HttpClient::cancelAll() {
+  for (auto& [id, t] : transfers_) {
+    curl_multi_remove_handle(asMulti(multi_), t->easy);
+    curl_easy_cleanup(t->easy);
+  }
+  transfers_.clear();
+  failed_.clear();
+  for (Transfer* t : delivering_) t->cancelled = true;
+}
+
+void HttpClient::poll() {
+  // Requests made by the callbacks below wait for the next poll, so a request that is retried at once
+  // on failure cannot spin inside one frame.
+  std::vector<std::unique_ptr<Transfer>> done = std::move(failed_);
+  failed_.clear();
+
+  if (!transfers_.empty()) {
+    int running = 0;
+    curl_multi_perform(asMulti(multi_), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* raw = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      raw->result = msg->data.result;
+      curl_multi_remove_handle(asMulti(multi_), raw->easy);
+      auto it = transfers_.find(raw->id);
+      done.push_back(std::move(it->second));
+      transfers_.erase(it);
+    }
+  }
+  if (done.empty()) return;
+
+  for (auto& t : done) delivering_.push_back(t.get());
+  for (auto& t : done)
+    if (!t->cancelled) finish(*t);
+  delivering_.clear();
+  for (auto& t : done)
+    if (t->easy) curl_easy_cleanup(t->easy);
+}
+
+void HttpClient::finish(Transfer& t) {
+  int status = 0;
+  std::string contentType;
+  std::string error = t.error;
+  if (t.easy) {
+    long code = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    status = static_cast<int>(code);
+    char* type = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) contentType = type;
+    if (t.tooLarge || t.result == CURLE_FILESIZE_EXCEEDED) {
+      error = "body larger than " + std::to_string(t.options.maxBodyBytes) + " bytes";
+    } else if (t.result == CURLE_OPERATION_TIMEDOUT) {
+      error = "timed out after " + seconds(t.options.timeoutSeconds) + " s";
+    } else if (t.result != CURLE_OK) {
+      error = curl_easy_strerror(t.result);
+      if (t.errorBuffer[0]) error += std::string(": ") + t.errorBuffer;
+    }
+  }
+  if (t.kind == Transfer::Kind::Send) return;
+  if (t.hasOwner && !t.owner.get()) return;
+  const auto* who = dynamic_cast<const Component*>(t.owner.get());
+
+  if (t.kind == Transfer::Kind::Text) {
+    if (!t.onText) return;
+    HttpResponse r{t.url, status, std::move(t.body), std::move(contentType), std::move(error)};
+    engine_.guard(who, kMoment, [&] { t.onText(r); });
+    return;
+  }
+  if (!t.onImage) return;
+  HttpImage img;
+  img.url = t.url;
+  img.status = status;
+  img.bytes.assign(t.body.begin(), t.body.end());
+  t.body.clear();
+  img.contentType = std::move(contentType);
+  img.error = std::move(error);
+  if (img.error.empty() && decoder_ && img.status >= 200 && img.status < 300) {
+    std::string why;
+    engine_.guard(nullptr, "picture decoding", [&] { img.sprite = decoder_(img, why); });
+    if (!img.sprite) img.error = "not a picture: " + (why.empty() ? std::string("could not decode") : why);
+  }
+  engine_.guard(who, kMoment, [&] { t.onImage(img); });
+}
+
 }  // namespace engine

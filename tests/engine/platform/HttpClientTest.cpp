@@ -1,0 +1,265 @@
+#include "engine/platform/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "LocalHttpServer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/harness/Trace.h"
+#include "engine/platform/Device.h"
+
+using engine::HttpClient;
+using engine::HttpImage;
+using engine::HttpResponse;
+using kitchen_test::CannedAnswer;
+using kitchen_test::LocalHttpServer;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+// A frame that waits on the network would take at least this long; a polling one takes microseconds.
+constexpr auto kBlockingFrame = std::chrono::milliseconds(150);
+
+CannedAnswer hanging() {
+  CannedAnswer a;
+  a.hang = true;
+  return a;
+}
+
+const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  HttpClientTest() {
+    e_.trace().addListener([this](const nlohmann::json& ev) {
+      if (ev["ev"] == "http") traced_.push_back(ev["url"]);
+    });
+    engine::setLogToStderr(false);
+  }
+  ~HttpClientTest() override { engine::setLogToStderr(true); }
+
+  /// Runs frames (with a little real time between them, for the sockets) until `done` or 5 s passed.
+  /// Fails the test when a single frame took long enough to have waited on the network.
+  template <class Pred>
+  bool frameUntil(Pred done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto end = Clock::now() + limit;
+    while (!done()) {
+      if (Clock::now() > end) return false;
+      auto before = Clock::now();
+      e_.frame(kFrame);
+      EXPECT_LT(Clock::now() - before, kBlockingFrame) << "a frame blocked";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  std::optional<HttpResponse> getText(const std::string& url, engine::HttpOptions options = {}) {
+    std::optional<HttpResponse> got;
+    e_.http().getText(
+        url, nullptr, [&](const HttpResponse& r) { got = r; }, options);
+    EXPECT_TRUE(frameUntil([&] { return got.has_value(); })) << url;
+    return got;
+  }
+
+  engine::Engine e_{{.contentDir = {}, .settingsFile = {}, .seed = 1}};
+  std::vector<std::string> traced_;
+};
+
+TEST_F(HttpClientTest, AnswersCarryStatusBodyAndContentType) {
+  LocalHttpServer server({
+      {"/list", {200, "application/json", R"([{"id":1}])"}},
+      {"/nolength", {200, "text/plain", "until close", false}},
+      {"/broken", {500, "text/plain", "oops"}},
+  });
+  auto ok = getText(server.url("/list"));
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(ok->ok());
+  EXPECT_EQ(ok->status, 200);
+  EXPECT_EQ(ok->body, R"([{"id":1}])");
+  EXPECT_EQ(ok->contentType, "application/json");
+
+  EXPECT_EQ(getText(server.url("/nolength"))->body, "until close");
+
+  // Any status is an answer: the transport worked, the caller reads the code.
+  for (auto [path, status] : {std::pair{"/missing", 404}, std::pair{"/broken", 500}}) {
+    auto r = getText(server.url(path));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->answered());
+    EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->status, status);
+    EXPECT_TRUE(r->error.empty()) << r->error;
+  }
+  EXPECT_EQ(traced_.size(), 4u);
+  EXPECT_EQ(traced_[0], server.url("/list"));
+}
+
+TEST_F(HttpClientTest, ImagesComeAsBytesAndGoThroughAnInstalledDecoder) {
+  LocalHttpServer server({{"/icon.png", {200, "image/png", kPng}}, {"/text", {200, "text/plain", "hello"}}});
+  std::optional<HttpImage> got;
+  e_.http().getImage(server.url("/icon.png"), nullptr, [&](const HttpImage& i) { got = i; });
+  ASSERT_TRUE(frameUntil([&] { return got.has_value(); }));
+  EXPECT_TRUE(got->ok());
+  EXPECT_EQ(got->contentType, "image/png");
+  EXPECT_EQ(std::string(got->bytes.begin(), got->bytes.end()), kPng);
+  EXPECT_EQ(got->sprite, nullptr);  // headless: no decoder
+
+  // With a decoder (what a window backend installs) the picture also arrives as a sprite, and bytes it
+  // cannot read are an error for the caller.
+  e_.http().setImageDecoder([](const HttpImage& img, std::string& error) -> engine::SpriteRef {
+    if (img.bytes.size() < 8 || std::string(img.bytes.begin(), img.bytes.begin() + 8) != kPng.substr(0, 8)) {
+      error = "unknown format";
+      return nullptr;
+    }
+    auto s = std::make_shared<engine::SpriteAsset>();
+    s->name = img.url;
+    s->pixelSize = {64, 64};
+    return s;
+  });
+  std::vector<HttpImage> images;
+  for (const char* path : {"/icon.png", "/text"})
+    e_.http().getImage(server.url(path), nullptr, [&](const HttpImage& i) { images.push_back(i); });
+  ASSERT_TRUE(frameUntil([&] { return images.size() == 2; }));
+  for (auto& img : images) {
+    if (img.url == server.url("/icon.png")) {
+      ASSERT_NE(img.sprite, nullptr);
+      EXPECT_EQ(img.sprite->pixelSize, engine::Vec2(64, 64));
+    } else {
+      EXPECT_EQ(img.sprite, nullptr);
+      EXPECT_EQ(img.error, "not a picture: unknown format");
+    }
+  }
+}
+
+TEST_F(HttpClientTest, BodiesOverTheLimitAreAborted) {
+  std::string big(3 * 1024 * 1024, 'x');
+  LocalHttpServer server({{"/big", {200, "text/plain", big}},
+                          {"/big-nolength", {200, "text/plain", big, false}},
+                          {"/small", {200, "text/plain", std::string(100, 'y')}}});
+  for (const char* path : {"/big", "/big-nolength"}) {
+    auto r = getText(server.url(path));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->error, "body larger than 2097152 bytes") << path;
+    EXPECT_FALSE(r->ok());
+  }
+  auto small = getText(server.url("/small"), {.maxBodyBytes = 99});
+  EXPECT_EQ(small->error, "body larger than 99 bytes");
+  EXPECT_TRUE(getText(server.url("/small"), {.maxBodyBytes = 100})->ok());
+}
+
+TEST_F(HttpClientTest, ASilentServerTimesOutWithoutBlockingTheFrames) {
+  LocalHttpServer server({{"/hang", hanging()}});
+  auto r = getText(server.url("/hang"), {.timeoutSeconds = 0.3f});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_EQ(r->error, "timed out after 0.3 s");
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionIsAnError) {
+  auto r = getText("http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_FALSE(r->error.empty());
+  EXPECT_FALSE(r->answered());
+}
+
+TEST_F(HttpClientTest, RefusedAndOfflineRequestsFailOnTheNextPollNeverInsideTheCall) {
+  std::vector<std::string> logs;
+  e_.trace().addListener([&](const nlohmann::json& ev) {
+    if (ev["ev"] == "log") logs.push_back(ev["text"]);
+  });
+  std::vector<HttpResponse> got;
+  auto keep = [&](const HttpResponse& r) { got.push_back(r); };
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1", "127.0.0.1/x",
+                          "http://", "http://127.0.0.1/a b"})
+    e_.http().getText(url, nullptr, keep);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(e_.http().pending(), 6u);
+  e_.frame(kFrame);
+  ASSERT_EQ(got.size(), 6u);
+  for (auto& r : got) EXPECT_EQ(r.error, "refused: only http and https addresses are requested") << r.url;
+  EXPECT_EQ(logs.size(), 6u);
+
+  got.clear();
+  e_.device().setNetworkReachable(false);
+  e_.http().getText("http://127.0.0.1:1/", nullptr, keep);
+  EXPECT_TRUE(got.empty());
+  e_.frame(kFrame);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].error, "offline");
+  EXPECT_EQ(traced_.size(), 7u);  // every request is traced, even those that never went out
+}
+
+TEST_F(HttpClientTest, ARetryFromInsideACallbackWaitsForTheNextFrame) {
+  e_.device().setNetworkReachable(false);
+  int calls = 0;
+  std::function<void(const HttpResponse&)> retry = [&](const HttpResponse&) {
+    ++calls;
+    e_.http().getText("http://127.0.0.1:1/", nullptr, retry);
+  };
+  e_.http().getText("http://127.0.0.1:1/", nullptr, retry);
+  for (int i = 0; i < 3; ++i) e_.frame(kFrame);
+  EXPECT_EQ(calls, 3);
+}
+
+struct Owner : engine::Component {};
+
+TEST_F(HttpClientTest, CallbacksOfAGoneOwnerOrACancelledRequestAreDropped) {
+  LocalHttpServer server({{"/a", {200, "text/plain", "a"}}});
+  engine::SceneObject* o = e_.world().createObject("fetcher");
+  auto* owner = o->addComponent<Owner>();
+  bool ownedRan = false, cancelledRan = false, freeRan = false;
+  e_.http().getText(server.url("/a"), owner, [&](const HttpResponse&) { ownedRan = true; });
+  auto id = e_.http().getText(server.url("/a"), nullptr, [&](const HttpResponse&) { cancelledRan = true; });
+  e_.http().getText(server.url("/a"), nullptr, [&](const HttpResponse&) { freeRan = true; });
+  e_.world().destroy(o);
+  e_.http().cancel(id);
+  ASSERT_TRUE(frameUntil([&] { return e_.http().pending() == 0; }));
+  EXPECT_FALSE(ownedRan);
+  EXPECT_FALSE(cancelledRan);
+  EXPECT_TRUE(freeRan);
+}
+
+TEST_F(HttpClientTest, ACallbackThatThrowsEndsOnlyItself) {
+  LocalHttpServer server({{"/a", {200, "text/plain", "a"}}});
+  engine::SceneObject* o = e_.world().createObject("fetcher");
+  auto* owner = o->addComponent<Owner>();
+  std::vector<std::string> logs;
+  e_.trace().addListener([&](const nlohmann::json& ev) {
+    if (ev["ev"] == "log") logs.push_back(ev["text"]);
+  });
+  int after = 0;
+  e_.http().getText(server.url("/a"), owner,
+                    [&](const HttpResponse&) { engine::missing("missing icon slot"); });
+  e_.http().getText(server.url("/a"), nullptr, [&](const HttpResponse&) { ++after; });
+  ASSERT_TRUE(frameUntil([&] { return after == 1; }));
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("HTTP completion"), std::string::npos);
+  EXPECT_NE(logs[0].find("missing icon slot"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, FireAndForgetReachesTheServerAndDestructionCancelsEverything) {
+  LocalHttpServer server({{"/hit", {200, "text/plain", ""}}, {"/hang", hanging()}});
+  e_.http().send(server.url("/hit"));
+  ASSERT_TRUE(frameUntil([&] { return e_.http().pending() == 0; }));
+  EXPECT_EQ(server.requestsServed(), 1);
+
+  bool ran = false;
+  {
+    engine::Engine inner({.contentDir = {}, .settingsFile = {}, .seed = 1});
+    inner.http().getText(server.url("/hang"), nullptr, [&](const HttpResponse&) { ran = true; });
+    inner.http().getText("nope://x", nullptr, [&](const HttpResponse&) { ran = true; });
+    inner.frame(kFrame);  // the refused one would run here...
+    ran = false;
+    inner.http().getText("nope://x", nullptr, [&](const HttpResponse&) { ran = true; });
+  }  // ...but these two never do
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace

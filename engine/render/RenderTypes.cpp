@@ -1,8 +1,28 @@
+#include "engine/content/AssetCatalogue.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteLoader.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
-void registerRenderTypes() {}
-void installRenderAssets(AssetCatalogue&) {}
+void registerRenderTypes() {
+  auto& types = TypeRegistry::global();
+  types.add<Renderer>("Renderer");
+  types.add<SpriteRenderer>("SpriteRenderer");
+  types.add<LineRenderer>("LineRenderer");
+  types.add<AnimationPlayer>("AnimationPlayer");
+  types.add<ParticleEffect>("ParticleEffect");
+}
+
+void installRenderAssets(AssetCatalogue& assets) {
+  assets.registerLoader<SpriteAsset>(loadSprite);
+  assets.registerLoader<AnimationClip>(loadAnimationClip);
+}
 
 }  // namespace engine

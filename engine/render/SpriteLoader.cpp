@@ -1,0 +1,182 @@
+#include "engine/render/SpriteLoader.h"
+
+// Only what decides the sprite's size is parsed: the prologue (XML declaration, comments, doctype)
+// is skipped and the first element must be <svg>. Lengths accept the CSS absolute units at 96 pixels
+// per inch; a percentage (or no width/height at all) falls back to the viewBox.
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "engine/content/AssetCatalogue.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSpriteFolder = "sprites";
+constexpr const char* kSpriteExtension = ".svg";
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what);
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+void skipSpace(std::string_view s, size_t& i) {
+  while (i < s.size() && isSpace(s[i])) ++i;
+}
+
+// Moves i past the prologue to the '<' of the first element.
+void skipPrologue(std::string_view s, size_t& i) {
+  if (s.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // a UTF-8 byte order mark
+  for (;;) {
+    skipSpace(s, i);
+    if (i >= s.size()) fail("no <svg> element");
+    if (s.substr(i, 4) == "<!--") {
+      size_t end = s.find("-->", i + 4);
+      if (end == std::string_view::npos) fail("unterminated comment");
+      i = end + 3;
+    } else if (s.substr(i, 2) == "<?" || s.substr(i, 2) == "<!") {
+      size_t end = s.find('>', i + 2);
+      if (end == std::string_view::npos) fail("unterminated declaration");
+      i = end + 1;
+    } else if (s[i] == '<') {
+      return;
+    } else {
+      fail("text before the <svg> element");
+    }
+  }
+}
+
+std::map<std::string, std::string, std::less<>> readRootAttributes(std::string_view s) {
+  size_t i = 0;
+  skipPrologue(s, i);
+  ++i;  // '<'
+  size_t nameStart = i;
+  while (i < s.size() && !isSpace(s[i]) && s[i] != '>' && s[i] != '/') ++i;
+  std::string_view element = s.substr(nameStart, i - nameStart);
+  if (element != "svg" && !(element.size() > 4 && element.substr(element.size() - 4) == ":svg"))
+    fail("the root element is <" + std::string(element) + ">, not <svg>");
+  std::map<std::string, std::string, std::less<>> attributes;
+  for (;;) {
+    skipSpace(s, i);
+    if (i >= s.size()) fail("unterminated <svg> element");
+    if (s[i] == '>' || s[i] == '/') return attributes;
+    size_t keyStart = i;
+    while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '>') ++i;
+    std::string key(s.substr(keyStart, i - keyStart));
+    skipSpace(s, i);
+    if (i >= s.size() || s[i] != '=') fail("attribute \"" + key + "\" has no value");
+    ++i;
+    skipSpace(s, i);
+    if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) fail("attribute \"" + key + "\" is not quoted");
+    char quote = s[i++];
+    size_t end = s.find(quote, i);
+    if (end == std::string_view::npos) fail("attribute \"" + key + "\" is not closed");
+    attributes[key] = std::string(s.substr(i, end - i));
+    i = end + 1;
+  }
+}
+
+// Numbers separated by spaces and/or commas.
+std::vector<float> readNumbers(std::string_view s) {
+  std::vector<float> out;
+  size_t i = 0;
+  for (;;) {
+    while (i < s.size() && (isSpace(s[i]) || s[i] == ',')) ++i;
+    if (i >= s.size()) return out;
+    float v = 0;
+    auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+    if (ec != std::errc() || ptr == s.data() + i) fail("\"" + std::string(s) + "\" is not a list of numbers");
+    out.push_back(v);
+    i = static_cast<size_t>(ptr - s.data());
+  }
+}
+
+// A length in pixels; nullopt for a percentage (which needs the viewBox).
+std::optional<float> readLength(const std::string& key, std::string_view s) {
+  size_t i = 0;
+  skipSpace(s, i);
+  float v = 0;
+  auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+  if (ec != std::errc()) fail(key + " \"" + std::string(s) + "\" is not a length");
+  std::string_view unit = s.substr(static_cast<size_t>(ptr - s.data()));
+  while (!unit.empty() && isSpace(unit.back())) unit.remove_suffix(1);
+  if (unit == "%") return std::nullopt;
+  static const std::map<std::string, float, std::less<>> kUnits = {
+      {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54f}, {"mm", 96 / 25.4f}, {"pt", 96 / 72.0f}, {"pc", 16}};
+  auto it = kUnits.find(unit);
+  if (it == kUnits.end()) fail(key + " \"" + std::string(s) + "\" has an unknown unit");
+  return v * it->second;
+}
+
+}  // namespace
+
+SvgHeader parseSvgHeader(std::string_view text) {
+  auto attributes = readRootAttributes(text);
+  std::optional<float> width, height;
+  if (auto it = attributes.find("width"); it != attributes.end()) width = readLength("width", it->second);
+  if (auto it = attributes.find("height"); it != attributes.end()) height = readLength("height", it->second);
+  if (!width || !height) {
+    auto it = attributes.find("viewBox");
+    if (it == attributes.end()) fail("no width/height and no viewBox");
+    std::vector<float> box = readNumbers(it->second);
+    if (box.size() != 4) fail("viewBox \"" + it->second + "\" needs four numbers");
+    float w = box[2], h = box[3];
+    // One length given: the other follows the viewBox's aspect ratio.
+    if (width && !height && w > 0)
+      height = *width * h / w;
+    else if (height && !width && h > 0)
+      width = *height * w / h;
+    else {
+      width = w;
+      height = h;
+    }
+  }
+  if (!(*width > 0) || !(*height > 0)) fail("the size must be positive");
+  SvgHeader header;
+  header.pixelSize = {*width, *height};
+  if (auto it = attributes.find("data-pivot"); it != attributes.end()) {
+    std::vector<float> p = readNumbers(it->second);
+    if (p.size() != 2) fail("data-pivot \"" + it->second + "\" needs two numbers");
+    header.pivot = {p[0], p[1]};
+  }
+  return header;
+}
+
+bool isSafeAssetName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+  if (name.find('\0') != std::string_view::npos || name.find(':') != std::string_view::npos) return false;
+  for (const auto& part : std::filesystem::path(name))
+    if (part == "..") return false;
+  return true;
+}
+
+SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets) {
+  if (!isSafeAssetName(name)) throw std::runtime_error("sprite name \"" + name + "\" is not a content name");
+  std::filesystem::path file = assets.root() / kSpriteFolder / (name + kSpriteExtension);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto sprite = std::make_shared<SpriteAsset>();
+  try {
+    SvgHeader header = parseSvgHeader(text.str());
+    sprite->pixelSize = header.pixelSize;
+    sprite->pivot = header.pivot;
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
+  sprite->name = name;
+  sprite->file = std::filesystem::absolute(file);
+  return sprite;
+}
+
+}  // namespace engine

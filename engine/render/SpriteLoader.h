@@ -1,0 +1,31 @@
+#pragma once
+// Reads sprite assets from content/sprites/NAME.svg. Only the root <svg> element is read (its size and
+// pivot); drawing the picture is the drawing backend's job.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/render/SpriteAsset.h"
+
+namespace engine {
+
+class AssetCatalogue;
+
+struct SvgHeader {
+  Vec2 pixelSize;          // width/height attributes, else the viewBox size
+  Vec2 pivot{0.5f, 0.5f};  // data-pivot="x y", 0..1 from the bottom-left corner
+};
+
+/// Parses the root element of an SVG document; throws std::runtime_error saying what is wrong.
+SvgHeader parseSvgHeader(std::string_view text);
+
+/// The catalogue's sprite loader: nullptr when the file does not exist, std::runtime_error (naming the
+/// file) when it exists but cannot be used.
+SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets);
+
+/// Asset names may name subfolders ("ui/button") but never leave the content folder.
+bool isSafeAssetName(std::string_view name);
+
+}  // namespace engine

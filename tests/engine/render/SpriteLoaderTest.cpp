@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/content/AssetCatalogue.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteLoader.h"
+
+using engine::parseSvgHeader;
+using engine::Vec2;
+
+namespace {
+const char* kContent = KITCHEN_TEST_DATA "/render";
+}
+
+TEST(SpriteLoader, ReadsSizeAndPivotOfTheRootElement) {
+  struct Case {
+    const char* svg;
+    Vec2 size;
+    Vec2 pivot;
+  };
+  const Case cases[] = {
+      {R"(<svg width="200" height="100"/>)", {200, 100}, {0.5f, 0.5f}},
+      {R"(<svg width='64px' height='32px'></svg>)", {64, 32}, {0.5f, 0.5f}},
+      {R"(<svg viewBox="0 0 300 150"/>)", {300, 150}, {0.5f, 0.5f}},
+      {R"(<svg viewBox="10,10, 40,20" width="80"/>)", {80, 40}, {0.5f, 0.5f}},
+      {R"(<svg width="100%" height="100%" viewBox="0 0 30 60"/>)", {30, 60}, {0.5f, 0.5f}},
+      {R"(<svg width="1in" height="72pt"/>)", {96, 96}, {0.5f, 0.5f}},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n"
+       "<!DOCTYPE svg>\n<svg\n  width=\"10\"\n  height=\"20\" data-pivot=\"0.25 1\">",
+       {10, 20},
+       {0.25f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.svg);
+    auto h = parseSvgHeader(c.svg);
+    EXPECT_FLOAT_EQ(h.pixelSize.x, c.size.x);
+    EXPECT_FLOAT_EQ(h.pixelSize.y, c.size.y);
+    EXPECT_FLOAT_EQ(h.pivot.x, c.pivot.x);
+    EXPECT_FLOAT_EQ(h.pivot.y, c.pivot.y);
+  }
+}
+
+TEST(SpriteLoader, RejectsBrokenHeadersWithAReason) {
+  struct Case {
+    const char* svg;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "no <svg>"},
+      {"<html><svg width='1' height='1'/></html>", "not <svg>"},
+      {"<svg xmlns='x'>", "no width/height"},
+      {"<svg width='a' height='2'/>", "not a length"},
+      {"<svg width='2em' height='2'/>", "unknown unit"},
+      {"<svg viewBox='0 0 3'/>", "four numbers"},
+      {"<svg width='0' height='2'/>", "positive"},
+      {"<svg width='2' height='2", "not closed"},
+      {"<svg width=2 height='2'/>", "not quoted"},
+      {"<svg width='2' height='2' data-pivot='1'/>", "two numbers"},
+      {"<!-- never closed <svg/>", "unterminated comment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.svg);
+    try {
+      parseSvgHeader(c.svg);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(SpriteLoader, LoadsThroughTheCatalogue) {
+  engine::Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+  auto box = e.assets().get<engine::SpriteAsset>("box");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->name, "box");
+  EXPECT_TRUE(box->file.is_absolute());
+  EXPECT_TRUE(std::filesystem::exists(box->file));
+  EXPECT_FLOAT_EQ(box->worldSize().x, 2);
+  EXPECT_FLOAT_EQ(box->worldSize().y, 1);
+  auto corner = e.assets().get<engine::SpriteAsset>("corner");
+  ASSERT_TRUE(corner);
+  EXPECT_EQ(corner->pivot, (Vec2{0, 0}));
+
+  EXPECT_EQ(e.assets().get<engine::SpriteAsset>("no_such_sprite"), nullptr);
+  try {
+    (void)e.assets().get<engine::SpriteAsset>("broken");
+    ADD_FAILURE() << "a broken sprite loaded";
+  } catch (const std::runtime_error& err) {
+    EXPECT_NE(std::string(err.what()).find("broken.svg"), std::string::npos) << err.what();
+    EXPECT_NE(std::string(err.what()).find("height"), std::string::npos) << err.what();
+  }
+  // Names come from content files: they must not reach outside the content folder.
+  EXPECT_THROW((void)e.assets().get<engine::SpriteAsset>("../render/sprites/box"), std::runtime_error);
+  EXPECT_THROW((void)e.assets().get<engine::SpriteAsset>("/etc/passwd"), std::runtime_error);
+}

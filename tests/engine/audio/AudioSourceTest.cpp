@@ -154,7 +154,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndDisablingStops) {
 TEST_F(AudioSourceTest, PlaysAreTracedAndChannelsCloseWithTheirSource) {
   std::vector<nlohmann::json> sounds;
   e.trace().addListener([&](const nlohmann::json& ev) {
-    if (ev["ev"] == "sound") sounds.push_back(ev);
+    if (ev["ev"] == "audio") sounds.push_back(ev);
   });
   engine::SceneObject* o = e.world().createObject("Speaker");
   auto* s = o->addComponent<AudioSource>();

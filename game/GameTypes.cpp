@@ -1,5 +1,22 @@
 #include "game/GameTypes.h"
 
+#include "engine/core/TypeRegistry.h"
+#include "game/shell/GameManager.h"
+
 namespace game {
-void registerGameTypes() {}
+
+void registerGameTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::TypeRegistry::global().addGlobal<GameManager>("GameManager", [] { return GameManager::Instance(); });
+  registerShellTypes();
+  registerServicesTypes();
+  registerDragHandleTypes();
+  registerBurgerCuttingTypes();
+  registerVegCuttingTypes();
+  registerLettuceWashingTypes();
+  registerMeatballMakingTypes();
+}
+
 }  // namespace game

@@ -1,5 +1,9 @@
 #include "engine/core/EngineTypes.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
+
 namespace engine {
 
 void registerEngineTypes() {
@@ -10,6 +14,12 @@ void registerEngineTypes() {
   registerRenderTypes();
   registerAudioTypes();
   registerUiTypes();
+  // A box added in code without a size fits the object's picture, as mini-games expect of their items.
+  BoxCollider::spriteSize = [](const SceneObject& o) -> std::optional<Vec2> {
+    auto* sr = o.getComponent<SpriteRenderer>();
+    if (!sr || !sr->sprite) return std::nullopt;
+    return sr->sprite->worldSize();
+  };
 }
 
 void installAssetLoaders(AssetCatalogue& assets) {

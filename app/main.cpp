@@ -1,1 +1,175 @@
-int main() { return 0; }
+// The game's executable: reads the flags, picks the backends and runs the frame loop.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/backend/sdl/SdlRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/harness/ScriptProbe.h"
+#include "engine/harness/ScriptRunner.h"
+#include "engine/harness/Trace.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "game/GameTypes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr float kHeadlessWidth = 1920, kHeadlessHeight = 1080;
+
+bool isContentDir(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / "build.json", ec);
+}
+
+fs::path executableDir(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(argv0, ec);
+  return self.parent_path();
+}
+
+/// `content/` beside the executable (an installed game), else the source tree it was built from.
+fs::path findContent(const app::CommandLine& flags, const char* argv0) {
+  if (!flags.content.empty()) return flags.content;
+  fs::path beside = executableDir(argv0) / "content";
+  if (isContentDir(beside)) return beside;
+  return fs::path(KITCHEN_SOURCE_DIR) / "content";
+}
+
+bool readFile(const fs::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool loadFirstScene(engine::Engine& e, const std::string& scene) {
+  auto& scenes = e.scenes();
+  if (!scene.empty()) return scenes.loadNow(scene);
+  const engine::BuildEntry* first = scenes.entry(0);
+  if (!first) {
+    std::fprintf(stderr, "the build list has no scenes\n");
+    return false;
+  }
+  return scenes.loadNow(first->name);
+}
+
+int runHeadless(engine::Engine& e, const app::CommandLine& flags) {
+  std::string text;
+  if (!readFile(flags.script, text)) {
+    std::fprintf(stderr, "cannot read the script %s\n", flags.script.c_str());
+    return kUsageError;
+  }
+  e.camera().setScreenSize(kHeadlessWidth, kHeadlessHeight);
+  engine::ScriptRunner runner(e);
+  engine::ScriptResult result = runner.load(text);
+  if (!result.passed()) {
+    std::fprintf(stderr, "%s: %s\n", flags.script.c_str(), result.message.c_str());
+    return result.exitCode();
+  }
+  result = runner.run();
+  if (!result.passed()) std::fprintf(stderr, "%s: %s\n", flags.script.c_str(), result.message.c_str());
+  return result.exitCode();
+}
+
+int runScreenshot(engine::Engine& e, const app::CommandLine& flags) {
+  engine::sdl::ScreenshotOptions options;
+  options.out = flags.screenshot;
+  if (flags.width > 0) {
+    options.width = flags.width;
+    options.height = flags.height;
+  }
+  std::string text;
+  if (!flags.script.empty() && !readFile(flags.script, text)) {
+    std::fprintf(stderr, "cannot read the script %s\n", flags.script.c_str());
+    return kUsageError;
+  }
+  int scriptStatus = 0;
+  auto advance = [&]() -> bool {
+    if (flags.script.empty() || !flags.scene.empty())
+      if (!loadFirstScene(e, flags.scene)) return false;
+    if (!flags.script.empty()) {
+      engine::ScriptRunner runner(e);
+      engine::ScriptResult r = runner.runText(text);
+      scriptStatus = r.exitCode();
+      if (!r.passed()) std::fprintf(stderr, "%s: %s\n", flags.script.c_str(), r.message.c_str());
+      return r.passed();
+    }
+    long long frames = std::llround(flags.at.value_or(0) / engine::ScriptRunner::kFrameSeconds);
+    if (frames < 1) frames = 1;  // the first frame starts the scene: before it nothing is placed yet
+    for (long long i = 0; i < frames && !e.quitRequested(); ++i) e.frame(engine::ScriptRunner::kFrameSeconds);
+    return true;
+  };
+  int status = engine::sdl::takeScreenshot(e, options, advance);
+  return scriptStatus != 0 ? scriptStatus : status;
+}
+
+int runWindow(engine::Engine& e, const app::CommandLine& flags) {
+  engine::sdl::WindowOptions options;
+  if (flags.width > 0) {
+    options.width = flags.width;
+    options.height = flags.height;
+  }
+  options.fullscreen = flags.fullscreen;
+  return engine::sdl::runWindow(e, options, [&] { return loadFirstScene(e, flags.scene); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto flags = app::CommandLine::parse(args, error);
+  if (!flags) {
+    std::fprintf(stderr, "kitchen: %s\n%s", error.c_str(), app::CommandLine::usage().c_str());
+    return kUsageError;
+  }
+  if (flags->mode == app::CommandLine::Mode::Help) {
+    std::fputs(app::CommandLine::usage().c_str(), stdout);
+    return 0;
+  }
+
+  fs::path content = findContent(*flags, argv[0]);
+  if (!isContentDir(content)) {
+    std::fprintf(stderr, "kitchen: no content folder with a build.json at %s (use --content DIR)\n",
+                 content.string().c_str());
+    return kUsageError;
+  }
+
+  game::registerGameTypes();
+  engine::ScriptProbe::registerType();
+  engine::EngineConfig config;
+  config.contentDir = content;
+  config.settingsFile =
+      flags->settings.empty() ? engine::SettingsStore::defaultPath() : fs::path(flags->settings);
+  config.seed = flags->seed;
+  engine::Engine e(config);
+  if (flags->offline) e.device().setNetworkReachable(false);
+  if (!flags->trace.empty() && !e.trace().open(flags->trace)) return kUsageError;
+  if (!e.scenes().loadBuildList()) return kUsageError;
+
+  switch (flags->mode) {
+    case app::CommandLine::Mode::Headless:
+      return runHeadless(e, *flags);
+    case app::CommandLine::Mode::Screenshot:
+      return runScreenshot(e, *flags);
+    case app::CommandLine::Mode::Window:
+    case app::CommandLine::Mode::Help:
+      break;
+  }
+  return runWindow(e, *flags);
+}

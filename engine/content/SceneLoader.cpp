@@ -1,5 +1,6 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -32,6 +33,15 @@ class Builder : public LoadContext {
       : engine_(engine), loader_(loader), file_(std::move(file)) {}
 
   SceneObject* resolveObject(const std::string& path) override {
+    // Inside a template, its own objects come first: "." is its root, "Child/Grandchild" or
+    // "TemplateName/Child" a descendant, whatever name the instance was given.
+    if (scope_) {
+      if (path == ".") return scope_;
+      if (SceneObject* o = scope_->find(path)) return o;
+      std::string own = scopeTemplate_ + "/";
+      if (path.rfind(own, 0) == 0)
+        if (SceneObject* o = scope_->find(path.substr(own.size()))) return o;
+    }
     if (path == "." && !roots_.empty()) return roots_.front();
     for (SceneObject* r : roots_) {
       if (path == r->name()) return r;
@@ -39,12 +49,15 @@ class Builder : public LoadContext {
       if (path.rfind(prefix, 0) == 0)
         if (SceneObject* o = r->find(path.substr(prefix.size()))) return o;
     }
-    // A template's own children may be named without the root.
+    // A template placed at run time may name its own children without its root.
     if (isTemplate_ && !roots_.empty())
       if (SceneObject* o = roots_.front()->find(path)) return o;
-    // Then anything already in the world (persistent objects, or the scene a template is placed in).
+    // Then what is already in the world: a template placed at run time may point into the running scene;
+    // a scene file may only point at persistent objects, since the scene it replaces is about to go.
     for (auto& o : engine_.world().objects()) {
       if (!o->alive() || o->parent()) continue;
+      if (!isTemplate_ && !o->persistent()) continue;
+      if (std::find(roots_.begin(), roots_.end(), o.get()) != roots_.end()) continue;
       if (path == o->name()) return o.get();
       std::string prefix = o->name() + "/";
       if (path.rfind(prefix, 0) == 0)
@@ -62,24 +75,30 @@ class Builder : public LoadContext {
   SceneObject* buildObject(const json& j, SceneObject* parent, const std::string& parentPath) {
     if (!j.is_object()) throw BuildError(where(parentPath) + "an object must be a JSON object");
     json merged = j;
+    std::string templateName;
     if (auto t = j.find("template"); t != j.end()) {
-      if (!t->is_string()) throw BuildError(where(parentPath) + "template: expected a template name");
-      auto prefab = loader_.findTemplate(t->get<std::string>());
-      if (!prefab) throw BuildError(where(parentPath) + "template: unknown template \"" + t->get<std::string>() + "\"");
+      std::string at = childPath(parentPath, j);
+      if (!t->is_string()) throw BuildError(where(at) + "template: expected a template name");
+      templateName = t->get<std::string>();
+      auto prefab = loader_.findTemplate(templateName);
+      if (!prefab) throw BuildError(where(at) + "template: unknown template \"" + templateName + "\"");
+      if (std::find(expanding_.begin(), expanding_.end(), templateName) != expanding_.end())
+        throw BuildError(where(at) + "template: template \"" + templateName + "\" contains itself");
       merged = prefab->tree;
       for (auto& [k, v] : j.items())
         if (k != "template") merged[k] = v;
     }
-    std::string name = merged.value("name", std::string("Object"));
     if (!merged.contains("name") || !merged["name"].is_string())
-      throw BuildError(where(parentPath) + "every object needs a \"name\" text");
+      throw BuildError(where(parentPath.empty() ? "(top)" : parentPath + "/?") +
+                       "name: every object needs a \"name\" text");
+    std::string name = merged["name"].get<std::string>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     SceneObject* o = engine_.world().createObject(name, parent);
     created_.push_back(o);
     if (!parent) roots_.push_back(o);
-    try {
-      for (auto& [key, value] : merged.items()) {
-        if (key == "name" || key == "components" || key == "children" || key == "template") continue;
+    for (auto& [key, value] : merged.items()) {
+      if (key == "name" || key == "components" || key == "children" || key == "template") continue;
+      try {
         if (key == "tag") {
           if (!value.is_string()) throw FieldError("expected a text");
           o->setTag(value.get<std::string>());
@@ -105,9 +124,16 @@ class Builder : public LoadContext {
         } else {
           throw FieldError("unknown key");
         }
+      } catch (const FieldError& e) {
+        throw BuildError(where(path) + key + ": " + e.what());
       }
-    } catch (const FieldError& e) {
-      throw BuildError(where(path) + firstBadKey(merged) + e.what());
+    }
+    SceneObject* outerScope = scope_;
+    std::string outerTemplate = scopeTemplate_;
+    if (!templateName.empty()) {
+      expanding_.push_back(templateName);
+      scope_ = o;
+      scopeTemplate_ = templateName;
     }
     if (auto cs = merged.find("components"); cs != merged.end()) {
       if (!cs->is_array()) throw BuildError(where(path) + "components: expected a list");
@@ -116,21 +142,27 @@ class Builder : public LoadContext {
           throw BuildError(where(path) + "components: each needs a \"type\" text");
         std::string type = cj["type"].get<std::string>();
         const TypeInfo* t = TypeRegistry::global().find(type);
-        if (!t || !t->create) throw BuildError(where(path) + "components: unknown component type \"" + type + "\"");
+        if (!t || !t->create)
+          throw BuildError(where(path) + "components: unknown component type \"" + type + "\"");
         Component* c = o->addComponent(type);
-        pending_.push_back({c, t, &cj, path});
+        pending_.push_back({c, t, cj, path, scope_, scopeTemplate_});
       }
     }
     if (auto ch = merged.find("children"); ch != merged.end()) {
       if (!ch->is_array()) throw BuildError(where(path) + "children: expected a list");
       for (auto& cj : *ch) buildObject(cj, o, path);
     }
+    if (!templateName.empty()) {
+      expanding_.pop_back();
+      scope_ = outerScope;
+      scopeTemplate_ = outerTemplate;
+    }
     return o;
   }
 
   void setFields() {
     for (auto& p : pending_) {
-      for (auto& [key, value] : p.json->items()) {
+      for (auto& [key, value] : p.json.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
           if (!value.is_boolean())
@@ -140,20 +172,28 @@ class Builder : public LoadContext {
         }
         const FieldInfo* f = p.type->field(key);
         if (!f) throw BuildError(where(p.path) + p.type->name + "." + key + ": unknown field");
+        scope_ = p.scope;
+        scopeTemplate_ = p.scopeTemplate;
         try {
           f->set(static_cast<void*>(p.component), value, *this);
         } catch (const FieldError& e) {
           throw BuildError(where(p.path) + p.type->name + "." + key + ": " + e.what());
         } catch (const nlohmann::json::exception& e) {
           throw BuildError(where(p.path) + p.type->name + "." + key + ": " + e.what());
+        } catch (const BuildError&) {
+          throw;
+        } catch (const std::exception& e) {  // a broken asset file named by the field
+          throw BuildError(where(p.path) + p.type->name + "." + key + ": " + e.what());
         }
       }
     }
+    scope_ = nullptr;
   }
 
+  /// Marks everything built as destroyed. Nothing of it woke; the memory goes at the end of the frame
+  /// like any destroyed object (freeing it now could pull objects from under a running update).
   void discard() {
     for (SceneObject* o : roots_) engine_.world().destroy(o);
-    engine_.world().flushDestroyed();
     roots_.clear();
   }
 
@@ -164,42 +204,52 @@ class Builder : public LoadContext {
   struct Pending {
     Component* component;
     const TypeInfo* type;
-    const nlohmann::json* json;
+    nlohmann::json json;  // a copy: the merged template tree it came from is gone by now
     std::string path;
+    SceneObject* scope;  // root of the template instance the component came from, if any
+    std::string scopeTemplate;
   };
   std::string where(const std::string& path) const {
     return file_ + ": " + (path.empty() ? std::string("(top)") : path) + ": ";
   }
-  static std::string firstBadKey(const json&) { return ""; }
+  static std::string childPath(const std::string& parentPath, const json& j) {
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
+    return parentPath.empty() ? name : parentPath + "/" + name;
+  }
 
   Engine& engine_;
   SceneLoader& loader_;
   std::string file_;
   std::vector<SceneObject*> created_;
   std::vector<Pending> pending_;
+  std::vector<std::string> expanding_;  // templates being built, outermost first
+  SceneObject* scope_ = nullptr;
+  std::string scopeTemplate_;
 };
 
 }  // namespace
 
 std::optional<SceneFile> SceneLoader::read(const std::filesystem::path& path, const std::string& sceneName,
                                            std::string& error) const {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path.string() + ": cannot read the scene file";
     return std::nullopt;
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  return parse(ss.str(), sceneName, path.filename().string(), error);
+}
+
+std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::string& sceneName,
+                                            const std::string& fileLabel, std::string& error) const {
   SceneFile scene;
   scene.name = sceneName;
-  scene.file = path.filename().string();
-  scene.json = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (scene.json.is_discarded()) {
-    try {
-      (void)nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-      error = scene.file + ": not valid JSON: " + e.what();
-    }
+  scene.file = fileLabel;
+  try {
+    scene.json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too big to hold
+    error = scene.file + ": not valid JSON: " + e.what();
     return std::nullopt;
   }
   if (!scene.json.is_object()) {
@@ -227,6 +277,23 @@ std::optional<SceneFile> SceneLoader::read(const std::filesystem::path& path, co
   if (auto o = scene.json.find("objects"); o != scene.json.end() && !o->is_array()) {
     error = scene.file + ": (top): objects: expected a list";
     return std::nullopt;
+  }
+  // The scene manager reads the camera after the scene is built: check it here, while it can still fail.
+  if (auto cam = scene.json.find("camera"); cam != scene.json.end()) {
+    std::string bad;
+    if (!cam->is_object()) {
+      bad = "expected {\"position\": [x, y], \"halfHeight\": h}";
+    } else {
+      if (auto p = cam->find("position"); p != cam->end())
+        if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
+          bad = "position: expected [x, y]";
+      if (auto h = cam->find("halfHeight"); h != cam->end())
+        if (!h->is_number() || h->get<double>() <= 0) bad = "halfHeight: expected a number above 0";
+    }
+    if (!bad.empty()) {
+      error = scene.file + ": (top): camera: " + bad;
+      return std::nullopt;
+    }
   }
   return scene;
 }

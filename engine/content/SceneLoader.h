@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,9 @@ class SceneLoader {
   /// Reads and checks the top level of a scene file. nullopt with `error` set when it cannot be used.
   std::optional<SceneFile> read(const std::filesystem::path& path, const std::string& sceneName,
                                 std::string& error) const;
+  /// The same from text in memory (tests, tools); `fileLabel` names it in messages.
+  std::optional<SceneFile> parse(std::string_view text, const std::string& sceneName,
+                                 const std::string& fileLabel, std::string& error) const;
   /// Builds the objects of a scene file with the lifecycle suspended; the caller resumes it.
   /// Returns false (and builds nothing) with `error` set.
   bool build(const SceneFile& scene, std::vector<SceneObject*>& roots, std::string& error);

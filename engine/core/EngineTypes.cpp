@@ -1,6 +1,8 @@
 #include "engine/core/EngineTypes.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/harness/ScriptProbe.h"
+#include "engine/input/TapBinding.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -14,6 +16,8 @@ void registerEngineTypes() {
   registerRenderTypes();
   registerAudioTypes();
   registerUiTypes();
+  TypeRegistry::global().add<TapBinding>("TapBinding");
+  ScriptProbe::registerType();
   // A box added in code without a size fits the object's picture, as mini-games expect of their items.
   BoxCollider::spriteSize = [](const SceneObject& o) -> std::optional<Vec2> {
     auto* sr = o.getComponent<SpriteRenderer>();

@@ -211,6 +211,7 @@ void World::flushDestroyed() {
       disableIfEnabled(*c);
       engine_.scheduler().stopAll(*c);
       if (c->awoken_) engine_.guard(c, "onDestroy", [&] { c->onDestroy(); });
+      std::erase(pendingWake_, c);
       auto& list = c->owner_->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
       if (it != list.end()) list.erase(it);
@@ -230,6 +231,8 @@ void World::flushDestroyed() {
     for (SceneObject* o : objs)
       if (o->parent_) std::erase(o->parent_->children_, o);
     std::sort(all.begin(), all.end());
+    // Components still waiting to wake (a nested suspended build) must not outlive their objects.
+    std::erase_if(pendingWake_, [&](Component* c) { return std::binary_search(all.begin(), all.end(), c->owner_); });
     std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
       return std::binary_search(all.begin(), all.end(), p.get());
     });

@@ -1,0 +1,140 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool toInt(const std::string& s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+bool toSeconds(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out) && out >= 0;
+}
+
+bool toSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  long long a = 0, b = 0;
+  if (!toInt(s.substr(0, x), a) || !toInt(s.substr(x + 1), b)) return false;
+  if (a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::string CommandLine::usage() {
+  return "usage:\n"
+         "  kitchen [--scene NAME] [--fullscreen] [--size WxH] [--content DIR] [--settings FILE] "
+         "[--offline]\n"
+         "  kitchen --headless --script FILE [--trace FILE] [--seed N] [--settings FILE] [--offline]\n"
+         "          [--content DIR]\n"
+         "  kitchen --screenshot OUT.png --scene NAME [--at SECONDS] [--script FILE] [--size WxH]\n"
+         "\n"
+         "  --headless         run without a window, 60 frames per simulated second, as fast as possible\n"
+         "  --script FILE      playthrough script to run (headless and screenshots)\n"
+         "  --trace FILE       write the trace (JSON lines) to FILE; none without it\n"
+         "  --seed N           seed of the random generator (default 1)\n"
+         "  --settings FILE    settings file (default: the user's data folder)\n"
+         "  --offline          the network is unreachable\n"
+         "  --content DIR      content folder (default: beside the executable, else the source tree)\n"
+         "  --scene NAME       first scene (default: build scene 0)\n"
+         "  --fullscreen       open the window full screen\n"
+         "  --size WxH         window or screenshot size in pixels\n"
+         "  --screenshot FILE  render one picture to a PNG file and exit\n"
+         "  --at SECONDS       seconds of play before the screenshot (without --script)\n"
+         "  --help             this text\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine c;
+  bool headless = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      c.mode = Mode::Help;
+      return c;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--script") {
+      if (!value(c.script)) return std::nullopt;
+    } else if (a == "--trace") {
+      if (!value(c.trace)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      long long n = 0;
+      if (!toInt(v, n) || n < 0 || n > 0xffffffffLL) {
+        error = "--seed: expected a whole number from 0 to 4294967295, found \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.seed = static_cast<uint32_t>(n);
+    } else if (a == "--settings") {
+      if (!value(c.settings)) return std::nullopt;
+    } else if (a == "--offline") {
+      c.offline = true;
+    } else if (a == "--content") {
+      if (!value(c.content)) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!value(c.scene)) return std::nullopt;
+    } else if (a == "--fullscreen") {
+      c.fullscreen = true;
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      if (!toSize(v, c.width, c.height)) {
+        error = "--size: expected WIDTHxHEIGHT in pixels, found \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(c.screenshot)) return std::nullopt;
+    } else if (a == "--at") {
+      if (!value(v)) return std::nullopt;
+      double s = 0;
+      if (!toSeconds(v, s)) {
+        error = "--at: expected seconds (a decimal, 0 or more), found \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.at = s;
+    } else {
+      error = "unknown flag \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (headless && !c.screenshot.empty()) {
+    error = "--headless and --screenshot do not go together";
+    return std::nullopt;
+  }
+  if (headless) {
+    c.mode = Mode::Headless;
+    if (c.script.empty()) {
+      error = "--headless needs --script FILE";
+      return std::nullopt;
+    }
+  } else if (!c.screenshot.empty()) {
+    c.mode = Mode::Screenshot;
+    if (c.at && !c.script.empty()) {
+      error = "--at and --script do not go together (the script decides when the picture is taken)";
+      return std::nullopt;
+    }
+  } else if (!c.script.empty()) {
+    error = "--script needs --headless or --screenshot";
+    return std::nullopt;
+  }
+  return c;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The executable's flags. Parsing only: main decides what to do with them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+  enum class Mode { Window, Headless, Screenshot, Help };
+  Mode mode = Mode::Window;
+  std::string script;         // --script
+  std::string trace;          // --trace
+  uint32_t seed = 1;          // --seed
+  std::string settings;       // --settings (empty: the user's data folder)
+  bool offline = false;       // --offline
+  std::string content;        // --content (empty: found beside the executable or in the source tree)
+  std::string scene;          // --scene
+  bool fullscreen = false;    // --fullscreen
+  int width = 0, height = 0;  // --size WxH (0: the mode's default)
+  std::string screenshot;     // --screenshot OUT.png
+  std::optional<double> at;   // --at SECONDS
+
+  /// The flags, or nullopt with `error` set (the caller prints usage and exits 2).
+  static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+  static std::string usage();
+};
+
+}  // namespace app

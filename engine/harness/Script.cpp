@@ -1,0 +1,376 @@
+#include "engine/harness/Script.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+struct SyntaxError {
+  std::string message;
+};
+
+[[noreturn]] void fail(std::string message) {
+  throw SyntaxError{std::move(message)};
+}
+
+/// Splits a line into words and double-quoted texts (with \" and \\ escapes); `#` outside quotes ends it.
+std::vector<Token> tokenize(std::string_view line, std::string& source) {
+  std::vector<Token> out;
+  size_t i = 0, end = line.size();
+  while (i < end) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') {
+      end = i;
+      break;
+    }
+    Token t;
+    if (c == '"') {
+      t.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          t.text.push_back(line[i++]);
+        } else if (d == '"') {
+          closed = true;
+          break;
+        } else {
+          t.text.push_back(d);
+        }
+      }
+      if (!closed) fail("a text in double quotes is not closed");
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#' &&
+             line[i] != '"')
+        t.text.push_back(line[i++]);
+    }
+    out.push_back(std::move(t));
+  }
+  source = std::string(line.substr(0, end));
+  while (!source.empty() && (source.back() == ' ' || source.back() == '\t' || source.back() == '\r'))
+    source.pop_back();
+  size_t first = source.find_first_not_of(" \t");
+  source = first == std::string::npos ? std::string() : source.substr(first);
+  return out;
+}
+
+/// Plain decimals only ("2", "-0.5"): no exponents, no hexadecimal, no infinities.
+std::optional<double> decimal(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+double number(const Token& t, const char* what) {
+  auto v = t.quoted ? std::nullopt : decimal(t.text);
+  if (!v) fail(std::string("bad number \"") + t.text + "\" (" + what + ")");
+  return *v;
+}
+
+double seconds(const Token& t) {
+  double s = number(t, "seconds");
+  if (s < 0) fail("bad number \"" + t.text + "\" (seconds may not be negative)");
+  return s;
+}
+
+long long count(const Token& t, const char* what) {
+  long long v = 0;
+  const std::string& s = t.text;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (t.quoted || s.empty() || ec != std::errc() || p != s.data() + s.size() || v < 0)
+    fail("bad number \"" + s + "\" (" + what + ": a whole number, 0 or more)");
+  return v;
+}
+
+std::optional<Vec2> point(std::string_view s) {
+  size_t comma = s.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  auto x = decimal(s.substr(0, comma));
+  auto y = decimal(s.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+bool identifier(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+ScriptFieldPath fieldPath(const Token& t, bool allowIndex) {
+  std::string_view s = t.text;
+  ScriptFieldPath f;
+  size_t dot = s.find('.');
+  if (t.quoted || dot == std::string_view::npos) fail("expected Type.field, found \"" + t.text + "\"");
+  f.type = std::string(s.substr(0, dot));
+  std::string_view rest = s.substr(dot + 1);
+  if (size_t br = rest.find('['); br != std::string_view::npos) {
+    if (!allowIndex || rest.back() != ']')
+      fail("expected Type.field or Type.field[i], found \"" + t.text + "\"");
+    Token idx{std::string(rest.substr(br + 1, rest.size() - br - 2))};
+    f.index = static_cast<int>(count(idx, "list index"));
+    rest = rest.substr(0, br);
+  }
+  f.field = std::string(rest);
+  if (!identifier(f.type) || !identifier(f.field)) fail("expected Type.field, found \"" + t.text + "\"");
+  return f;
+}
+
+ScriptTarget target(const Token& t, bool allowPoint) {
+  ScriptTarget out;
+  out.source = t.quoted ? "\"" + t.text + "\"" : t.text;
+  if (t.quoted) {
+    out.kind = ScriptTarget::Kind::Name;
+    out.name = t.text;
+    return out;
+  }
+  if (t.text.find(',') != std::string::npos) {
+    auto p = point(t.text);
+    if (!p) fail("bad point \"" + t.text + "\" (expected x,y)");
+    if (!allowPoint) fail("expected an object (\"Name\" or Type.field), found the point " + t.text);
+    out.kind = ScriptTarget::Kind::Point;
+    out.point = *p;
+    return out;
+  }
+  out.kind = ScriptTarget::Kind::Field;
+  out.field = fieldPath(t, true);
+  return out;
+}
+
+std::string quotedText(const Token& t, const char* what) {
+  if (!t.quoted) fail(std::string("expected ") + what + " in double quotes, found " + t.text);
+  return t.text;
+}
+
+void argCount(const std::vector<Token>& tokens, size_t from, size_t min, size_t max,
+              const std::string& usage) {
+  size_t n = tokens.size() - from;
+  if (n < min || n > max) fail("expected `" + usage + "`");
+}
+
+std::string joined(const std::vector<Token>& tokens, size_t from, size_t to) {
+  std::string s;
+  for (size_t i = from; i < to; ++i) {
+    if (!s.empty()) s.push_back(' ');
+    s += tokens[i].quoted ? "\"" + tokens[i].text + "\"" : tokens[i].text;
+  }
+  return s;
+}
+
+/// A condition made of tokens[from, end).
+ScriptCondition condition(const std::vector<Token>& tokens, size_t from) {
+  if (from >= tokens.size()) fail("expected a condition");
+  ScriptCondition c;
+  c.source = joined(tokens, from, tokens.size());
+  const std::string& kind = tokens[from].text;
+  if (tokens[from].quoted) fail("expected a condition, found \"" + kind + "\"");
+  auto args = [&](size_t min, size_t max, const std::string& usage) {
+    argCount(tokens, from + 1, min, max, usage);
+  };
+  const Token* a = from + 1 < tokens.size() ? &tokens[from + 1] : nullptr;
+  if (kind == "scene") {
+    args(1, 1, "scene \"SCENE\"");
+    c.kind = ScriptCondition::Kind::Scene;
+    c.text = quotedText(*a, "a scene name");
+  } else if (kind == "active" || kind == "inactive") {
+    args(1, 1, kind + " TARGET");
+    c.kind = kind == "active" ? ScriptCondition::Kind::Active : ScriptCondition::Kind::Inactive;
+    c.target = target(*a, false);
+  } else if (kind == "value") {
+    args(2, 2, "value Type.field VALUE");
+    c.kind = ScriptCondition::Kind::Value;
+    c.field = fieldPath(*a, false);
+    const Token& v = tokens[from + 2];
+    if (v.quoted) {
+      c.value.kind = ScriptValue::Kind::Text;
+      c.value.text = v.text;
+    } else if (v.text == "true" || v.text == "false") {
+      c.value.kind = ScriptValue::Kind::Bool;
+      c.value.flag = v.text == "true";
+    } else {
+      c.value.kind = ScriptValue::Kind::Number;
+      c.value.number = number(v, "value");
+    }
+  } else if (kind == "position") {
+    args(2, 3, "position TARGET x,y [TOLERANCE]");
+    c.kind = ScriptCondition::Kind::Position;
+    c.target = target(*a, false);
+    auto p = tokens[from + 2].quoted ? std::nullopt : point(tokens[from + 2].text);
+    if (!p) fail("bad point \"" + tokens[from + 2].text + "\" (expected x,y)");
+    c.point = *p;
+    if (from + 3 < tokens.size()) {
+      double tol = number(tokens[from + 3], "tolerance");
+      if (tol < 0) fail("bad number \"" + tokens[from + 3].text + "\" (a tolerance may not be negative)");
+      c.tolerance = static_cast<float>(tol);
+    }
+  } else if (kind == "played" || kind == "log") {
+    args(1, 1, kind + " \"TEXT\"");
+    c.kind = kind == "played" ? ScriptCondition::Kind::Played : ScriptCondition::Kind::Log;
+    c.text = quotedText(*a, kind == "played" ? "a clip name" : "a log line");
+  } else if (kind == "setting") {
+    args(2, 2, "setting \"KEY\" VALUE");
+    c.kind = ScriptCondition::Kind::Setting;
+    c.text = quotedText(*a, "a settings key");
+    double v = number(tokens[from + 2], "setting value");
+    if (v != std::floor(v) || std::fabs(v) > 2147483647.0)
+      fail("bad number \"" + tokens[from + 2].text + "\" (settings hold whole numbers)");
+    c.integer = static_cast<int>(v);
+  } else {
+    fail("unknown condition \"" + kind + "\"");
+  }
+  return c;
+}
+
+ScriptCommand command(const std::vector<Token>& tokens) {
+  ScriptCommand c;
+  const Token& head = tokens[0];
+  const std::string& name = head.text;
+  if (head.quoted) fail("expected a command, found \"" + name + "\"");
+  auto args = [&](size_t min, size_t max, const std::string& usage) { argCount(tokens, 1, min, max, usage); };
+  using K = ScriptCommand::Kind;
+  if (name == "start") {
+    args(1, 1, "start \"SCENE\"");
+    c.kind = K::Start;
+    c.text = quotedText(tokens[1], "a scene name");
+  } else if (name == "wait") {
+    args(1, 1, "wait SECONDS");
+    c.kind = K::Wait;
+    c.seconds = seconds(tokens[1]);
+  } else if (name == "frames") {
+    args(1, 1, "frames N");
+    c.kind = K::Frames;
+    c.count = count(tokens[1], "frames");
+  } else if (name == "down" || name == "tap" || name == "click") {
+    args(1, 1, name == "down" ? "down TARGET" : name == "tap" ? "tap TARGET" : "click TARGET");
+    c.kind = name == "down" ? K::Down : name == "tap" ? K::Tap : K::Click;
+    c.target = target(tokens[1], c.kind != K::Click);
+  } else if (name == "move") {
+    args(2, 2, "move TARGET SECONDS");
+    c.kind = K::Move;
+    c.target = target(tokens[1], true);
+    c.seconds = seconds(tokens[2]);
+  } else if (name == "up") {
+    args(0, 0, "up");
+    c.kind = K::Up;
+  } else if (name == "drag") {
+    args(3, 3, "drag TARGET TARGET SECONDS");
+    c.kind = K::Drag;
+    c.target = target(tokens[1], true);
+    c.target2 = target(tokens[2], true);
+    c.seconds = seconds(tokens[3]);
+  } else if (name == "call") {
+    args(1, 1, "call Type.Operation");
+    c.kind = K::Call;
+    c.operation = fieldPath(tokens[1], false);
+  } else if (name == "key") {
+    args(1, 1, "key back");
+    if (tokens[1].text != "back" || tokens[1].quoted)
+      fail("unknown key \"" + tokens[1].text + "\" (only back)");
+    c.kind = K::Key;
+  } else if (name == "network") {
+    args(1, 1, "network on|off");
+    if (tokens[1].quoted || (tokens[1].text != "on" && tokens[1].text != "off"))
+      fail("expected `network on` or `network off`");
+    c.kind = K::Network;
+    c.on = tokens[1].text == "on";
+  } else if (name == "expect") {
+    c.kind = K::Expect;
+    c.condition = condition(tokens, 1);
+  } else if (name == "await") {
+    if (tokens.size() < 3) fail("expected `await CONDITION SECONDS`");
+    c.kind = K::Await;
+    c.seconds = seconds(tokens.back());
+    std::vector<Token> cond(tokens.begin(), tokens.end() - 1);
+    c.condition = condition(cond, 1);
+  } else if (name == "repeat") {
+    if (tokens.size() < 2) fail("expected `repeat N [until CONDITION]`");
+    c.kind = K::Repeat;
+    c.count = count(tokens[1], "repeat count");
+    if (tokens.size() > 2) {
+      if (tokens[2].quoted || tokens[2].text != "until") fail("expected `repeat N [until CONDITION]`");
+      c.condition = condition(tokens, 3);
+    }
+  } else {
+    fail("unknown command \"" + name + "\"");
+  }
+  return c;
+}
+
+}  // namespace
+
+std::string ScriptValue::describe() const {
+  switch (kind) {
+    case Kind::Bool:
+      return flag ? "true" : "false";
+    case Kind::Text:
+      return "\"" + text + "\"";
+    case Kind::Number: {
+      std::ostringstream s;
+      s << number;
+      return s.str();
+    }
+  }
+  return {};
+}
+
+std::optional<Script> Script::parse(std::string_view text, std::string& error, int& errorLine) {
+  Script script;
+  // Open repeats: where their body goes, and the line they began on.
+  std::vector<std::pair<std::vector<ScriptCommand>*, int>> open{{&script.commands_, 0}};
+  int lineNo = 0;
+  bool any = false;
+  size_t pos = 0;
+  try {
+    while (pos <= text.size()) {
+      size_t nl = text.find('\n', pos);
+      std::string_view line =
+          text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+      pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+      ++lineNo;
+      std::string source;
+      auto tokens = tokenize(line, source);
+      if (tokens.empty()) continue;
+      if (!tokens[0].quoted && tokens[0].text == "end") {
+        if (tokens.size() != 1) fail("expected `end` alone on its line");
+        if (open.size() == 1) fail("`end` without a `repeat`");
+        open.pop_back();
+        continue;
+      }
+      ScriptCommand c = command(tokens);
+      c.line = lineNo;
+      c.source = source;
+      if (c.kind == ScriptCommand::Kind::Start && any) fail("`start` may only be the first command");
+      any = true;
+      auto& into = *open.back().first;
+      into.push_back(std::move(c));
+      if (into.back().kind == ScriptCommand::Kind::Repeat) open.emplace_back(&into.back().body, lineNo);
+    }
+    if (open.size() > 1) {
+      lineNo = open.back().second;
+      fail("`repeat` without an `end`");
+    }
+  } catch (const SyntaxError& e) {
+    errorLine = lineNo;
+    error = "line " + std::to_string(lineNo) + ": " + e.message;
+    return std::nullopt;
+  }
+  return script;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// A playthrough script, parsed in full before anything runs so that a typo fails before the first frame.
+// The language is described in content/README.md ("Playthrough scripts").
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// `Type.field`, `Type.field[i]` or `Type.Operation`.
+struct ScriptFieldPath {
+  std::string type;
+  std::string field;
+  int index = -1;  // -1: no list index
+};
+
+/// What a pointer command aims at, or what a condition looks at.
+struct ScriptTarget {
+  enum class Kind { Name, Field, Point };
+  Kind kind = Kind::Name;
+  std::string name;       // Kind::Name
+  ScriptFieldPath field;  // Kind::Field
+  Vec2 point;             // Kind::Point, world units
+  std::string source;     // as written, for messages
+};
+
+struct ScriptValue {
+  enum class Kind { Number, Bool, Text };
+  Kind kind = Kind::Number;
+  double number = 0;
+  bool flag = false;
+  std::string text;
+  [[nodiscard]] std::string describe() const;
+};
+
+struct ScriptCondition {
+  enum class Kind { Scene, Active, Inactive, Value, Position, Played, Log, Setting };
+  Kind kind = Kind::Scene;
+  std::string text;       // scene name, clip, log line or settings key
+  ScriptTarget target;    // active, inactive, position
+  ScriptFieldPath field;  // value
+  ScriptValue value;      // value
+  Vec2 point;             // position
+  float tolerance = 0.01f;
+  int integer = 0;     // setting
+  std::string source;  // as written
+};
+
+struct ScriptCommand {
+  enum class Kind {
+    Start,
+    Wait,
+    Frames,
+    Down,
+    Move,
+    Up,
+    Tap,
+    Drag,
+    Click,
+    Call,
+    Key,
+    Network,
+    Expect,
+    Await,
+    Repeat
+  };
+  Kind kind = Kind::Wait;
+  int line = 0;
+  std::string source;  // the line as written, without its comment
+  std::string text;    // start: the scene name
+  ScriptTarget target, target2;
+  ScriptFieldPath operation;                 // call: type and operation name (in `field`)
+  double seconds = 0;                        // wait, move, drag, await
+  long long count = 0;                       // frames, repeat
+  bool on = false;                           // network
+  std::optional<ScriptCondition> condition;  // expect, await, repeat ... until
+  std::vector<ScriptCommand> body;           // repeat
+};
+
+class Script {
+ public:
+  /// The whole script, or nullopt with `error` as "line N: problem".
+  static std::optional<Script> parse(std::string_view text, std::string& error, int& errorLine);
+
+  [[nodiscard]] const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+ private:
+  std::vector<ScriptCommand> commands_;
+};
+
+}  // namespace engine

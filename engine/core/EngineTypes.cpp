@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/harness/ScriptProbe.h"
+#include "engine/harness/WorldProbe.h"
 #include "engine/input/TapBinding.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,6 +19,7 @@ void registerEngineTypes() {
   registerUiTypes();
   TypeRegistry::global().add<TapBinding>("TapBinding");
   ScriptProbe::registerType();
+  registerWorldProbeTypes();
   // A box added in code without a size fits the object's picture, as mini-games expect of their items.
   BoxCollider::spriteSize = [](const SceneObject& o) -> std::optional<Vec2> {
     auto* sr = o.getComponent<SpriteRenderer>();

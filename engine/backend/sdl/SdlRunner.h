@@ -9,24 +9,47 @@ class Engine;
 
 namespace engine::sdl {
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizerBuild = true;
+#else
+inline constexpr bool kSanitizerBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizerBuild = false;
+#endif
+
 struct WindowOptions {
   int width = 1280, height = 720;  // window size in screen points
   bool fullscreen = false;
+  /// Draw with SDL's software renderer instead of OpenGL: far too slow to play, but free of the GL
+  /// driver's own leaks, which LeakSanitizer would report (so sanitizer builds default to it).
+  bool softwareRenderer = kSanitizerBuild;
+  /// Ends the loop after this many frames were shown (0: only when the game or the window quits).
+  /// 1 serves to measure the cold start (`--exit-after-first-frame`).
+  int exitAfterFrames = 0;
+  bool sound = true;  // false: the headless sound device stays
+  /// Called after each frame is shown (benchmarks read the process's memory here).
+  std::function<void()> afterFrame;
 };
 
 /// Opens the window, connects input, sound and device services to `engine`, and runs the frame loop
 /// until the engine or the window asks to quit. `firstScene` runs once after the backends are set up
-/// and before the first frame (it loads the first scene). Returns the process exit code.
+/// and before the first frame (it loads the first scene). Returns the process exit code. The engine's
+/// headless sound and device services are back in place when it returns.
 int runWindow(Engine& engine, const WindowOptions& options, const std::function<bool()>& firstScene);
 
 struct ScreenshotOptions {
-  std::filesystem::path out;     // PNG
+  std::filesystem::path out;        // PNG
   int width = 1920, height = 1080;  // pixels
 };
 
 /// Headless: SDL's offscreen video driver and the software renderer. `advance` runs the engine's frames
 /// (a script, or a number of seconds) and returns false on failure; then exactly what the window would
-/// show is written to `out`. Returns the process exit code.
+/// show is written to `out` (also after a failure, to show where it stopped; the exit code is then 1).
+/// Returns the process exit code.
 int takeScreenshot(Engine& engine, const ScreenshotOptions& options, const std::function<bool()>& advance);
 
 }  // namespace engine::sdl

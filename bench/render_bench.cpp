@@ -1,0 +1,126 @@
+// Drawing a busy frame with the window's renderer.
+//
+//   BM_AcceleratedFrame  300 sprites of the game's art (rotated, scaled, tinted, some flipped) at
+//                        1280×720 on the OpenGL renderer through SDL's offscreen driver (Mesa without a
+//                        display), as the window plays. Each iteration draws the frame, reads a few of its
+//                        pixels back so the GPU (or llvmpipe) really finishes it, and presents. Budget:
+//                        under 8 ms. Arg: sprite count. The "overdraw" counter says how many screens'
+//                        worth of pixels the sprites cover: llvmpipe's time follows it.
+//   BM_SoftwareFrame     The same at 1920×1080 on the software renderer used for screenshots: the reason
+//                        the window does not use it.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backend/sdl/SdlDrawer.h"
+#include "engine/backend/sdl/SdlSession.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/content/AssetCatalogue.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteAsset.h"
+
+namespace {
+
+// Props and effects of a mini-game; backgrounds and boards are one big sprite each, not hundreds.
+constexpr const char* kArt[] = {"tomato",    "onion",         "star",        "meatball",    "burgerGood",
+                                "knife",     "lettuceFresh1", "crumb",       "bubble",      "sparkle",
+                                "waterDrop", "bowl",          "onionSlice1", "tomatoSlice1"};
+
+/// A scene's worth of sprites spread over the view, each a little different.
+engine::DrawList busyScene(engine::Engine& e, int count) {
+  std::vector<engine::SpriteRef> art;
+  for (const char* name : kArt)
+    if (auto s = e.assets().get<engine::SpriteAsset>(name)) art.push_back(s);
+  engine::DrawList list;
+  list.cameraHalfHeight = 5.4f;
+  for (int i = 0; art.size() && i < count; ++i) {
+    const engine::SpriteAsset& a = *art[static_cast<size_t>(i) % art.size()];
+    engine::DrawSprite s;
+    s.file = a.file;
+    s.pixelSize = a.pixelSize;
+    s.pivot = a.pivot;
+    s.position = {-9.0f + 18.0f * static_cast<float>((i * 37) % 100) / 100,
+                  -5.0f + 10.0f * static_cast<float>((i * 61) % 100) / 100};
+    s.rotation = static_cast<float>(i * 17 % 360);
+    float k = 0.8f + static_cast<float>(i % 5) * 0.1f;  // about the art's own size
+    s.scale = {i % 7 == 0 ? -k : k, k};
+    s.color = {1, 1, 1, i % 4 == 0 ? 0.6f : 1.0f};
+    list.add(s);
+  }
+  // A bit of canvas on top, as every scene has.
+  engine::DrawUiImage bar;
+  bar.rect = {{40, 40}, {640, 80}};
+  bar.color = {0.2f, 0.8f, 0.3f, 1};
+  bar.fill = engine::FillMethod::Horizontal;
+  bar.fillAmount = 0.6f;
+  list.add(bar);
+  engine::DrawText label;
+  label.text = "Little Kitchen";
+  label.rect = {{0, 600}, {1280, 700}};
+  label.fontSize = 56;
+  list.add(label);
+  return list;
+}
+
+void runFrames(benchmark::State& state, bool accelerated, int w, int h) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Engine e({.contentDir = std::filesystem::path(KITCHEN_SOURCE_DIR) / "content"});
+  engine::sdl::SdlSession session({0, true});
+  if (!session.ok()) return state.SkipWithError(session.error().c_str());
+  if (accelerated) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, w, h, accelerated ? SDL_WINDOW_OPENGL : 0);
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
+             : nullptr;
+  if (!renderer) return state.SkipWithError(SDL_GetError());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  {
+    engine::sdl::SdlDrawerDef def;
+    def.fontFile = engine::sdl::TextCache::findFont({});
+    engine::sdl::SdlDrawer drawer(renderer, def);
+    engine::DrawList list = busyScene(e, static_cast<int>(state.range(0)));
+    if (list.sprites.empty()) return state.SkipWithError("none of the game's sprites were found");
+    drawer.draw(list);  // the first frame rasterises the art; play measures the frames after it
+    Uint32 probe[16];
+    SDL_Rect corner{w / 2, h / 2, 4, 4};
+    for (auto _ : state) {
+      for (auto& s : list.sprites) s.rotation += 1.5f;
+      drawer.draw(list);
+      SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_ARGB8888, probe, 16);
+      benchmark::DoNotOptimize(probe[0]);
+      SDL_RenderPresent(renderer);
+    }
+    state.counters["sprites"] = static_cast<double>(list.sprites.size());
+    // Screens' worth of sprite pixels per frame: the renderer is bound by how many pixels it blends.
+    double pixels = 0, perUnit = h / (2 * list.cameraHalfHeight) / engine::SpriteAsset::kPixelsPerUnit;
+    for (auto& s : list.sprites)
+      pixels += s.pixelSize.x * s.pixelSize.y * std::abs(s.scale.x * s.scale.y) * perUnit * perUnit;
+    state.counters["overdraw"] = pixels / (static_cast<double>(w) * h);
+    state.counters["culled"] = drawer.culled();
+    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.SetLabel(info.name);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+}
+
+void BM_AcceleratedFrame(benchmark::State& state) {
+  runFrames(state, true, 1280, 720);
+}
+void BM_SoftwareFrame(benchmark::State& state) {
+  runFrames(state, false, 1920, 1080);
+}
+
+BENCHMARK(BM_AcceleratedFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+// Starting the game and keeping it running.
+//
+//   BM_ColdStart         The game's executable from process start until its first frame is shown
+//                        (`kitchen --exit-after-first-frame`, the window on SDL's offscreen driver when
+//                        there is no display), wall time including process exit. Budget: under 300 ms.
+//   BM_FirstFrameInProcess  The same inside this process: engine, content, window, renderer, sound and the
+//                        first scene up to the first frame shown (no exec or dynamic loading).
+//   BM_PlayingMemory     Resident memory (VmRSS of /proc/self/status) after 120 frames of the first
+//                        scene plus 300 sprites of the game's art in the window with the OpenGL renderer.
+//                        Budget: under 100 MB.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/SdlRunner.h"
+#include "engine/content/AssetCatalogue.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/harness/ScriptProbe.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/GameTypes.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kContent = fs::path(KITCHEN_SOURCE_DIR) / "content";
+constexpr const char* kArt[] = {"tomato",        "onion", "star",   "meatball", "burgerGood", "knife",
+                                "lettuceFresh1", "crumb", "bubble", "sparkle",  "waterDrop",  "bowl"};
+
+/// The game's executable beside this program's folder (bench/ sits in the build directory).
+fs::path kitchenExe() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return self.parent_path().parent_path() / "kitchen";
+}
+
+void headlessDisplay() {
+  // The same types as the game's executable, so its scenes load here too.
+  static bool registered = [] {
+    game::registerGameTypes();
+    engine::ScriptProbe::registerType();
+    return true;
+  }();
+  (void)registered;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+double residentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
+  return 0;
+}
+
+bool loadFirstScene(engine::Engine& e) {
+  const engine::BuildEntry* first = e.scenes().entry(0);
+  return first && e.scenes().loadNow(first->name);
+}
+
+void BM_ColdStart(benchmark::State& state) {
+  headlessDisplay();
+  fs::path exe = kitchenExe();
+  fs::path settings = fs::temp_directory_path() / "kitchen_startup_bench.json";
+  std::vector<std::string> args{exe.string(), "--exit-after-first-frame", "--content", kContent.string(),
+                                "--settings", settings.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+      return state.SkipWithError(("cannot start " + exe.string()).c_str());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return state.SkipWithError(
+          "the game did not exit cleanly: does app/main.cpp pass --exit-after-first-frame "
+          "to WindowOptions::exitAfterFrames?");
+  }
+  fs::remove(settings);
+}
+
+void BM_FirstFrameInProcess(benchmark::State& state) {
+  headlessDisplay();
+  for (auto _ : state) {
+    engine::Engine e({.contentDir = kContent});
+    if (!e.scenes().loadBuildList()) return state.SkipWithError("no build list");
+    engine::sdl::WindowOptions options;
+    options.exitAfterFrames = 1;
+    if (engine::sdl::runWindow(e, options, [&] { return loadFirstScene(e); }) != 0)
+      return state.SkipWithError("the window did not run");
+  }
+}
+
+void BM_PlayingMemory(benchmark::State& state) {
+  headlessDisplay();
+  double megabytes = 0;
+  for (auto _ : state) {
+    engine::Engine e({.contentDir = kContent});
+    if (!e.scenes().loadBuildList()) return state.SkipWithError("no build list");
+    engine::sdl::WindowOptions options;
+    options.exitAfterFrames = 120;
+    int frames = 0;
+    options.afterFrame = [&] {
+      if (++frames == options.exitAfterFrames) megabytes = residentMegabytes();
+    };
+    int status = engine::sdl::runWindow(e, options, [&] {
+      if (!loadFirstScene(e)) return false;
+      for (int i = 0; i < 300; ++i) {
+        engine::SceneObject* o = e.world().createObject("prop" + std::to_string(i));
+        o->transform().setLocalPosition({-8.0f + 16.0f * static_cast<float>(i % 20) / 20,
+                                         -4.5f + 9.0f * static_cast<float>(i / 20) / 15});
+        o->transform().setLocalEulerAngles({0, 0, static_cast<float>(i * 23 % 360)});
+        auto* r = o->addComponent<engine::SpriteRenderer>();
+        r->sprite = e.assets().get<engine::SpriteAsset>(kArt[i % std::size(kArt)]);
+        r->sortingOrder = i;
+      }
+      return true;
+    });
+    if (status != 0) return state.SkipWithError("the window did not run");
+  }
+  state.counters["VmRSS_MB"] = megabytes;
+}
+
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FirstFrameInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_PlayingMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,240 @@
+#include "engine/backend/sdl/SdlDrawer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+namespace {
+constexpr float kSpritePixelsPerUnit = 100;  // the art's own scale
+
+Uint8 channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color sdlColor(Color c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+void tint(SDL_Texture* tex, Color c) {
+  SDL_SetTextureColorMod(tex, channel(c.r), channel(c.g), channel(c.b));
+  SDL_SetTextureAlphaMod(tex, channel(c.a));
+}
+
+bool offScreen(float x, float y, float radius, float w, float h) {
+  return x + radius < 0 || y + radius < 0 || x - radius > w || y - radius > h;
+}
+
+/// The part of the unit square (y up) that a radial fill from the bottom shows: the centre, then points on
+/// the border at the start angle, every corner swept over, and the end angle.
+std::vector<Vec2> radialPolygon(float amount, bool clockwise) {
+  const float start = -90, sweep = 360 * amount * (clockwise ? -1 : 1);
+  auto border = [](float degrees) {
+    float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+    float t = std::min(std::abs(c) > 1e-6f ? 0.5f / std::abs(c) : 1e9f,
+                       std::abs(s) > 1e-6f ? 0.5f / std::abs(s) : 1e9f);
+    return Vec2{0.5f + c * t, 0.5f + s * t};
+  };
+  std::vector<Vec2> out{{0.5f, 0.5f}, border(start)};
+  // Corners of the unit square seen from its centre lie at 45 + 90k degrees; k runs in the sweep's sense.
+  for (int k = 0; k < 4; ++k) {
+    float along = 45.0f + 90.0f * k;  // degrees from the start (bottom) to the k-th corner
+    if (along < std::abs(sweep)) out.push_back(border(start + (clockwise ? -along : along)));
+  }
+  out.push_back(border(start + sweep));
+  return out;
+}
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, const SdlDrawerDef& def)
+    : renderer_(renderer),
+      textures_(renderer, def.textures),
+      texts_(renderer, def.fontFile, def.textCacheEntries) {}
+
+void SdlDrawer::draw(const DrawList& list) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  bool resized = (w != lastWidth_ || h != lastHeight_) && lastWidth_ != 0;
+  lastWidth_ = w;
+  lastHeight_ = h;
+  textures_.beginFrame();
+  texts_.beginFrame();
+  culled_ = 0;
+
+  View v;
+  v.width = static_cast<float>(w);
+  v.height = static_cast<float>(h);
+  v.pixelsPerUnit = v.height / (2 * (list.cameraHalfHeight > 0 ? list.cameraHalfHeight : 5.4f));
+  v.camera = list.cameraPosition;
+
+  SDL_Color clear = sdlColor(list.clearColor);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  for (const DrawItem& item : list.order) {
+    switch (item.kind) {
+      case DrawItem::Kind::Sprite:
+        if (item.index < list.sprites.size()) drawSprite(list.sprites[item.index], v);
+        break;
+      case DrawItem::Kind::Line:
+        if (item.index < list.lines.size()) drawLine(list.lines[item.index], v);
+        break;
+      case DrawItem::Kind::UiImage:
+        if (item.index < list.images.size()) drawImage(list.images[item.index], v);
+        break;
+      case DrawItem::Kind::Text:
+        if (item.index < list.texts.size()) drawText(list.texts[item.index], v);
+        break;
+    }
+  }
+  // After a resize the old sizes are not coming back: free them now rather than when the cache fills.
+  if (resized) textures_.dropUnused();
+}
+
+void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
+  if (s.color.a <= 0) return;
+  float scale = v.pixelsPerUnit / kSpritePixelsPerUnit;
+  float w = s.pixelSize.x * std::abs(s.scale.x) * scale, h = s.pixelSize.y * std::abs(s.scale.y) * scale;
+  if (!(w > 0 && h > 0)) return;
+  Vec2 at = v.toScreen(s.position);
+  // The pivot may be anywhere in the quad, so the quad's diagonal bounds it whatever the rotation.
+  if (offScreen(at.x, at.y, std::hypot(w, h), v.width, v.height)) {
+    ++culled_;
+    return;
+  }
+  const TextureCache::Texture* tex = textures_.get(s.file, {w, h});
+  if (!tex) return;
+  // A negative scale mirrors about the pivot just as the flip flags do; two mirrors cancel.
+  bool flipX = (s.scale.x < 0) != s.flipX, flipY = (s.scale.y < 0) != s.flipY;
+  SDL_FPoint pivot{(flipX ? 1 - s.pivot.x : s.pivot.x) * w, (flipY ? s.pivot.y : 1 - s.pivot.y) * h};
+  SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  tint(tex->texture, s.color);
+  // SDL turns clockwise on a y-down screen, the world counter-clockwise with y up: the same sense.
+  SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, -s.rotation, &pivot,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlDrawer::drawLine(const DrawLine& l, const View& v) {
+  if (l.points.size() < 2 || l.color.a <= 0 || !(l.width > 0)) return;
+  float half = l.width * v.pixelsPerUnit * 0.5f;
+  std::vector<Vec2> pts;
+  pts.reserve(l.points.size());
+  for (Vec2 p : l.points) {
+    Vec2 s = v.toScreen(p);
+    if (pts.empty() || distance(pts.back(), s) > 1e-3f) pts.push_back(s);
+  }
+  if (pts.size() < 2) return;
+  auto normal = [](Vec2 a, Vec2 b) {
+    Vec2 d = b - a;
+    float len = d.length();
+    return len > 0 ? Vec2{-d.y / len, d.x / len} : Vec2{0, 1};
+  };
+  // Mitred joints so a bent line has no gaps or overlaps; very sharp bends are capped at twice the width.
+  SDL_Color c = sdlColor(l.color);
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(pts.size() * 2);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    Vec2 n;
+    float len = half;
+    if (i == 0) {
+      n = normal(pts[0], pts[1]);
+    } else if (i + 1 == pts.size()) {
+      n = normal(pts[i - 1], pts[i]);
+    } else {
+      Vec2 a = normal(pts[i - 1], pts[i]), b = normal(pts[i], pts[i + 1]);
+      Vec2 m = a + b;
+      float ml = m.length();
+      n = ml > 1e-4f ? m / ml : a;
+      float cosHalf = n.x * a.x + n.y * a.y;
+      len = half / std::max(cosHalf, 0.5f);
+    }
+    Vec2 left = pts[i] + n * len, right = pts[i] - n * len;
+    verts.push_back({{left.x, left.y}, c, {0, 0}});
+    verts.push_back({{right.x, right.y}, c, {0, 0}});
+  }
+  std::vector<int> idx;
+  idx.reserve((pts.size() - 1) * 6);
+  for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+    int a = 2 * i;
+    idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+void SdlDrawer::drawRectPolygon(const DrawUiImage& i, const View& v, SDL_Texture* tex,
+                                const std::vector<Vec2>& uv) {
+  if (uv.size() < 3) return;
+  Vec2 size = i.rect.size(), centre = i.rect.center();
+  SDL_Color c = sdlColor(i.color);
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(uv.size());
+  for (Vec2 p : uv) {
+    Vec2 local = rotate({(p.x - 0.5f) * size.x, (p.y - 0.5f) * size.y}, i.rotation);
+    verts.push_back({{centre.x + local.x, v.height - (centre.y + local.y)}, c, {p.x, 1 - p.y}});
+  }
+  std::vector<int> idx;
+  idx.reserve((uv.size() - 2) * 3);
+  for (int k = 1; k + 1 < static_cast<int>(uv.size()); ++k) idx.insert(idx.end(), {0, k, k + 1});
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
+  Vec2 size = i.rect.size();
+  if (i.color.a <= 0 || !(size.x > 0 && size.y > 0)) return;
+  float amount = i.fill == FillMethod::None ? 1 : std::clamp(i.fillAmount, 0.0f, 1.0f);
+  if (!(amount > 0)) return;
+  if (offScreen(i.rect.center().x, v.height - i.rect.center().y, size.length(), v.width, v.height)) {
+    ++culled_;
+    return;
+  }
+  SDL_Texture* tex = nullptr;
+  if (!i.file.empty()) {
+    const TextureCache::Texture* t = textures_.get(i.file, size);
+    if (!t) return;
+    tex = t->texture;
+    // Vertex colours tint geometry; the texture's own modulation must stay neutral.
+    tint(tex, Color::white());
+  }
+  std::vector<Vec2> uv;
+  switch (i.fill) {
+    case FillMethod::Horizontal: {
+      float a = i.fillFromEnd ? 1 - amount : 0, b = i.fillFromEnd ? 1 : amount;
+      uv = {{a, 0}, {b, 0}, {b, 1}, {a, 1}};
+      break;
+    }
+    case FillMethod::Vertical: {
+      float a = i.fillFromEnd ? 1 - amount : 0, b = i.fillFromEnd ? 1 : amount;
+      uv = {{0, a}, {1, a}, {1, b}, {0, b}};
+      break;
+    }
+    case FillMethod::Radial360:
+      uv = radialPolygon(amount, i.fillFromEnd);
+      break;
+    case FillMethod::None:
+      uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      break;
+  }
+  drawRectPolygon(i, v, tex, uv);
+}
+
+void SdlDrawer::drawText(const DrawText& t, const View& v) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  int wrap = static_cast<int>(std::floor(t.rect.size().x));
+  const TextCache::Texture* tex =
+      texts_.get(t.text, static_cast<int>(std::lround(t.fontSize)), wrap, t.align);
+  if (!tex) return;
+  float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+  float x = t.align == DrawText::Align::Left    ? t.rect.min.x
+            : t.align == DrawText::Align::Right ? t.rect.max.x - w
+                                                : t.rect.center().x - w * 0.5f;
+  SDL_FRect dst{x, v.height - t.rect.center().y - h * 0.5f, w, h};
+  tint(tex->texture, t.color);
+  SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,269 @@
+#include "engine/backend/sdl/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine::sdl {
+namespace {
+constexpr int kFrequency = 44100, kChunkBytes = 1024;  // about 23 ms of latency
+constexpr int kChannelGrowth = 8;
+
+bool openMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+}  // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+  Mix_Init(MIX_INIT_OGG);
+  if (openMixer()) {
+    const char* d = SDL_GetCurrentAudioDriver();
+    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(d ? d : ""));
+  }
+  std::string why = SDL_GetError();
+  // The dummy driver still plays every clip for its length, so isPlaying and the game's timing hold.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  bool dummy = openMixer();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (dummy) {
+    log("no sound device (" + why + "): sounds play silently");
+    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend("dummy"));
+  }
+  log("no sound device (" + why + "): the game runs without sound");
+  Mix_Quit();
+  return nullptr;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [file, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerBackend::chunk(const AudioClip& clip) {
+  std::string file = clip.file.string();
+  if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+  if (!c)
+    log("cannot play sound " + clip.name + " (" + (file.empty() ? "no file" : file) + "): " + Mix_GetError());
+  chunks_[file] = c;
+  return c;
+}
+
+int SdlMixerBackend::takeMixerChannel() {
+  if (freeMixer_.empty()) {
+    int want = allocated_ + kChannelGrowth;
+    allocated_ = Mix_AllocateChannels(want);
+    for (int m = want - 1; m >= want - kChannelGrowth; --m) freeMixer_.push_back(m);
+  }
+  int m = freeMixer_.back();
+  freeMixer_.pop_back();
+  return m;
+}
+
+SdlMixerBackend::ChannelState* SdlMixerBackend::find(Channel c) {
+  auto it = channels_.find(c);
+  return it == channels_.end() ? nullptr : &it->second;
+}
+const SdlMixerBackend::ChannelState* SdlMixerBackend::find(Channel c) const {
+  auto it = channels_.find(c);
+  return it == channels_.end() ? nullptr : &it->second;
+}
+
+void SdlMixerBackend::applyVolume(int mix, float volume) {
+  Mix_Volume(mix, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+AudioBackend::Channel SdlMixerBackend::openChannel() {
+  Channel c = next_++;
+  ChannelState s;
+  s.mix = takeMixerChannel();
+  Mix_HaltChannel(s.mix);
+  applyVolume(s.mix, 1);
+  channels_[c] = s;
+  return c;
+}
+
+void SdlMixerBackend::closeChannel(Channel c) {
+  ChannelState* s = find(c);
+  if (!s) return;
+  stop(c);
+  for (OneShot& o : oneShots_)
+    if (o.owner == c) o.owner = 0;
+  freeMixer_.push_back(s->mix);
+  channels_.erase(c);
+}
+
+void SdlMixerBackend::play(Channel c, const AudioClip& clip, bool loop, float volume) {
+  ChannelState* s = find(c);
+  if (!s) return;
+  Mix_HaltChannel(s->mix);
+  s->started = false;
+  s->paused = false;
+  s->loop = loop;
+  s->volume = std::clamp(volume, 0.0f, 1.0f);
+  Mix_Chunk* ch = chunk(clip);
+  s->chunk = ch;
+  if (!ch) return;
+  applyVolume(s->mix, s->volume);
+  if (Mix_PlayChannel(s->mix, ch, loop ? -1 : 0) < 0) {
+    log("cannot play sound " + clip.name + ": " + Mix_GetError());
+    return;
+  }
+  s->started = true;
+  s->mixerLooping = loop;
+  s->startedAt = SDL_GetTicks64();
+  s->pausedFor = 0;
+  if (suspended_) Mix_Pause(s->mix);
+}
+
+SdlMixerBackend::OneShot* SdlMixerBackend::freeOneShot() {
+  for (OneShot& o : oneShots_)
+    if (!Mix_Playing(o.mix)) return &o;
+  if (static_cast<int>(oneShots_.size()) < kMaxOneShots) {
+    oneShots_.push_back({takeMixerChannel(), 0, 1, 0});
+    return &oneShots_.back();
+  }
+  // All voices busy: the oldest one-shot has been heard the longest.
+  return &*std::min_element(oneShots_.begin(), oneShots_.end(),
+                            [](const OneShot& a, const OneShot& b) { return a.startedAt < b.startedAt; });
+}
+
+void SdlMixerBackend::playOneShot(Channel c, const AudioClip& clip, float volume) {
+  ChannelState* s = find(c);
+  if (!s) return;
+  Mix_Chunk* ch = chunk(clip);
+  if (!ch) return;
+  OneShot* o = freeOneShot();
+  Mix_HaltChannel(o->mix);
+  o->owner = c;
+  o->scale = std::clamp(volume, 0.0f, 1.0f);
+  o->startedAt = SDL_GetTicks64();
+  applyVolume(o->mix, o->scale * s->volume);
+  if (Mix_PlayChannel(o->mix, ch, 0) < 0) {
+    log("cannot play sound " + clip.name + ": " + Mix_GetError());
+    o->owner = 0;
+    return;
+  }
+  if (suspended_ || s->paused) Mix_Pause(o->mix);
+}
+
+void SdlMixerBackend::pause(Channel c) {
+  ChannelState* s = find(c);
+  if (!s || s->paused) return;
+  s->paused = true;
+  s->pausedAt = SDL_GetTicks64();
+  Mix_Pause(s->mix);
+  for (OneShot& o : oneShots_)
+    if (o.owner == c) Mix_Pause(o.mix);
+}
+
+void SdlMixerBackend::resume(Channel c) {
+  ChannelState* s = find(c);
+  if (!s || !s->paused) return;
+  s->paused = false;
+  s->pausedFor += SDL_GetTicks64() - s->pausedAt;
+  if (suspended_) return;  // wake() brings it back
+  Mix_Resume(s->mix);
+  for (OneShot& o : oneShots_)
+    if (o.owner == c) Mix_Resume(o.mix);
+}
+
+void SdlMixerBackend::stop(Channel c) {
+  ChannelState* s = find(c);
+  if (!s) return;
+  Mix_HaltChannel(s->mix);
+  s->started = false;
+  s->paused = false;
+  for (OneShot& o : oneShots_)
+    if (o.owner == c) {
+      Mix_HaltChannel(o.mix);
+      o.owner = 0;
+    }
+}
+
+void SdlMixerBackend::setVolume(Channel c, float volume) {
+  ChannelState* s = find(c);
+  if (!s) return;
+  s->volume = std::clamp(volume, 0.0f, 1.0f);
+  applyVolume(s->mix, s->volume);
+  for (OneShot& o : oneShots_)
+    if (o.owner == c) applyVolume(o.mix, o.scale * s->volume);
+}
+
+void SdlMixerBackend::setLoop(Channel c, bool loop) {
+  ChannelState* s = find(c);
+  if (!s || s->loop == loop) return;
+  s->loop = loop;
+  if (!s->started || !s->chunk || !Mix_Playing(s->mix) || !s->mixerLooping || loop) return;
+  // The mixer cannot change the loop count of a playing clip: let this pass of it end, then stop.
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels)) return;
+  unsigned long long bytesPerSecond =
+      static_cast<unsigned long long>(freq) * static_cast<unsigned>(channels) * SDL_AUDIO_BITSIZE(format) / 8;
+  unsigned long long lengthMs = bytesPerSecond ? s->chunk->alen * 1000ull / bytesPerSecond : 0;
+  if (lengthMs == 0) return;
+  unsigned long long now = SDL_GetTicks64();
+  unsigned long long played = now - s->startedAt - s->pausedFor - (s->paused ? now - s->pausedAt : 0);
+  Mix_ExpireChannel(s->mix, static_cast<int>(lengthMs - played % lengthMs));
+  s->mixerLooping = false;
+}
+
+bool SdlMixerBackend::isPlaying(Channel c) const {
+  const ChannelState* s = find(c);
+  // A paused mixer channel still counts as playing to SDL_mixer.
+  return s && s->started && Mix_Playing(s->mix) && !Mix_Paused(s->mix);
+}
+
+int SdlMixerBackend::oneShotsPlaying(Channel c) const {
+  int n = 0;
+  for (const OneShot& o : oneShots_)
+    if (o.owner == c && Mix_Playing(o.mix)) ++n;
+  return n;
+}
+
+void SdlMixerBackend::update() {
+  // Looping switched on while a clip played once: start it again, looping, the moment it ends.
+  for (auto& [c, s] : channels_) {
+    if (!s.started || !s.loop || s.mixerLooping || s.paused || suspended_ || !s.chunk || Mix_Playing(s.mix))
+      continue;
+    if (Mix_PlayChannel(s.mix, s.chunk, -1) >= 0) {
+      s.mixerLooping = true;
+      s.startedAt = SDL_GetTicks64();
+      s.pausedFor = 0;
+    }
+  }
+}
+
+void SdlMixerBackend::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  Mix_Pause(-1);
+}
+
+void SdlMixerBackend::wake() {
+  if (!suspended_) return;
+  suspended_ = false;
+  for (auto& [c, s] : channels_) {
+    if (s.paused) continue;
+    Mix_Resume(s.mix);
+    for (OneShot& o : oneShots_)
+      if (o.owner == c) Mix_Resume(o.mix);
+  }
+  // One-shots whose source closed meanwhile finish on their own.
+  for (OneShot& o : oneShots_)
+    if (o.owner == 0) Mix_Resume(o.mix);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,86 @@
+#pragma once
+// The sound device on SDL_mixer.
+//
+// Each engine channel owns one mixer channel; one-shots overlap on a shared pool of further mixer
+// channels, each tied to the channel that started it so that stopping, pausing or turning down a source
+// reaches its one-shots too (their volume is the one-shot's scale times the channel's volume). Mixer
+// channels are allocated as the game needs them and reused when closed. Decoded clips are kept per file.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine::sdl {
+
+class SdlMixerBackend final : public AudioBackend {
+ public:
+  static constexpr int kMaxOneShots = 32;  // voices beyond these take over the oldest one-shot
+
+  /// Opens the sound device, or SDL's dummy driver when there is none (sounds then run their length in
+  /// silence, so the game's timing holds). nullptr, with one log line, when neither opens.
+  static std::unique_ptr<SdlMixerBackend> open();
+  ~SdlMixerBackend() override;
+
+  Channel openChannel() override;
+  void closeChannel(Channel c) override;
+  void play(Channel c, const AudioClip& clip, bool loop, float volume) override;
+  void playOneShot(Channel c, const AudioClip& clip, float volume) override;
+  void pause(Channel c) override;
+  void resume(Channel c) override;
+  void stop(Channel c) override;
+  void setVolume(Channel c, float volume) override;
+  void setLoop(Channel c, bool loop) override;
+  [[nodiscard]] bool isPlaying(Channel c) const override;
+  void update() override;
+
+  /// The window was hidden: everything falls silent without forgetting what the game itself paused.
+  void suspend();
+  void wake();
+
+  /// One-shots of the channel still sounding.
+  [[nodiscard]] int oneShotsPlaying(Channel c) const;
+  [[nodiscard]] int mixerChannels() const { return allocated_; }
+  /// The driver in use ("dummy" when there was no sound device).
+  [[nodiscard]] const std::string& driver() const { return driver_; }
+
+ private:
+  struct ChannelState {
+    int mix = -1;
+    float volume = 1;
+    bool loop = false;          // what the game asked for
+    bool mixerLooping = false;  // what the mixer was told when the clip started
+    bool paused = false;
+    bool started = false;  // a clip was started and not stopped since
+    Mix_Chunk* chunk = nullptr;
+    unsigned long long startedAt = 0, pausedAt = 0, pausedFor = 0;  // milliseconds
+  };
+  struct OneShot {
+    int mix = -1;
+    Channel owner = 0;  // 0: free
+    float scale = 1;
+    unsigned long long startedAt = 0;
+  };
+
+  explicit SdlMixerBackend(std::string driver) : driver_(std::move(driver)) {}
+  Mix_Chunk* chunk(const AudioClip& clip);
+  int takeMixerChannel();
+  ChannelState* find(Channel c);
+  const ChannelState* find(Channel c) const;
+  OneShot* freeOneShot();
+  void applyVolume(int mix, float volume);
+
+  std::string driver_;
+  std::map<Channel, ChannelState> channels_;
+  std::vector<OneShot> oneShots_;
+  std::vector<int> freeMixer_;
+  std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: the file could not be read (said once)
+  int allocated_ = 0;
+  Channel next_ = 1;
+  bool suspended_ = false;
+};
+
+}  // namespace engine::sdl

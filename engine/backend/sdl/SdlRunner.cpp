@@ -1,0 +1,267 @@
+#include "engine/backend/sdl/SdlRunner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/sdl/FramePacer.h"
+#include "engine/backend/sdl/SdlDeviceBackend.h"
+#include "engine/backend/sdl/SdlDrawer.h"
+#include "engine/backend/sdl/SdlInputMapper.h"
+#include "engine/backend/sdl/SdlMixerBackend.h"
+#include "engine/backend/sdl/SdlSession.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"  // UiSystem.h uses it without including it
+#include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::sdl {
+namespace {
+constexpr const char* kTitle = "Little Kitchen";
+constexpr int kMaxSide = 16384;  // pixels: beyond this a size option is a typo
+constexpr int kCapRate = 60;     // frames per second when vsync does not hold frames back
+
+template <class T, void (*Free)(T*)>
+struct Deleter {
+  void operator()(T* p) const {
+    if (p) Free(p);
+  }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, Deleter<SDL_Window, SDL_DestroyWindow>>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, Deleter<SDL_Renderer, SDL_DestroyRenderer>>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, Deleter<SDL_Surface, SDL_FreeSurface>>;
+
+SdlDrawerDef drawerDef(Engine& engine) {
+  SdlDrawerDef def;
+  def.fontFile = TextCache::findFont(engine.config().contentDir);
+  return def;
+}
+
+/// One frame's picture: the world, then the canvas, exactly as the window and the screenshot show it.
+void drawFrame(Engine& engine, SdlDrawer& drawer, DrawList& list) {
+  list.clear();
+  list.cameraPosition = engine.camera().position();
+  list.cameraHalfHeight = engine.camera().halfHeight();
+  engine.render().collect(list);
+  engine.ui().collect(list);
+  drawer.draw(list);
+}
+
+RendererPtr createRenderer(SDL_Window* window, bool software, bool& vsync) {
+  vsync = false;
+  if (!software) {
+    if (SDL_Renderer* r =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(r, &info);
+      vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      return RendererPtr(r);
+    }
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return RendererPtr(r);
+    log(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
+  }
+  return RendererPtr(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+}
+
+/// Seconds a frame must last at least: vsync paces a display that blocks at its own rate; without it
+/// (or at an unknown rate, as offscreen) the cap keeps the game from spinning a core.
+double frameCap(SDL_Window* window, bool vsync) {
+  SDL_DisplayMode mode{};
+  int rate = 0;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0) rate = mode.refresh_rate;
+  return vsync && rate > kCapRate ? 1.0 / rate : 1.0 / kCapRate;
+}
+
+bool hidesWindow(const SDL_Event& e) {
+  if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) return true;
+  return e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN);
+}
+
+bool showsWindow(const SDL_Event& e) {
+  if (e.type == SDL_APP_DIDENTERFOREGROUND) return true;
+  return e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_MAXIMIZED);
+}
+
+class WindowLoop {
+ public:
+  WindowLoop(Engine& engine, const WindowOptions& options)
+      : engine_(engine), options_(options), input_(engine.input()) {}
+  ~WindowLoop() {
+    // The engine outlives SDL: its services go back to the headless ones before the mixer closes.
+    if (mixer_) engine_.audio().setBackend(nullptr);
+    if (device_) engine_.device().setBackend(nullptr);
+  }
+
+  int run(const std::function<bool()>& firstScene) {
+    int w = std::clamp(options_.width, 1, kMaxSide), h = std::clamp(options_.height, 1, kMaxSide);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    if (!window_) {
+      log(std::string("cannot open the window: ") + SDL_GetError());
+      return 1;
+    }
+    bool vsync = false;
+    renderer_ = createRenderer(window_.get(), options_.softwareRenderer, vsync);
+    if (!renderer_) {
+      log(std::string("cannot draw in the window: ") + SDL_GetError());
+      return 1;
+    }
+    drawer_ = std::make_unique<SdlDrawer>(renderer_.get(), drawerDef(engine_));
+    // Offscreen, presenting never blocks, and Mesa queues frame after frame (hundreds of megabytes within
+    // seconds) unless each frame is waited for.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    waitForGpu_ = (info.flags & SDL_RENDERER_ACCELERATED) && driver && std::string(driver) == "offscreen";
+    updateSizes();
+    if (options_.sound) {
+      if (auto mixer = SdlMixerBackend::open()) {
+        mixer_ = mixer.get();
+        engine_.audio().setBackend(std::move(mixer));
+      }
+    }
+    auto device = std::make_unique<SdlDeviceBackend>();
+    device_ = device.get();
+    engine_.device().setBackend(std::move(device));
+
+    if (firstScene && !firstScene()) return 1;
+
+    FramePacer pacer(frameCap(window_.get(), vsync));
+    DrawList list;
+    int shown = 0;
+    while (running_) {
+      pollEvents();
+      if (hidden_) waitUntilShown(pacer);
+      if (!running_) break;
+      float dt = pacer.beginFrame();
+      updateSizes();
+      engine_.frame(dt);
+      if (engine_.quitRequested()) break;
+      drawFrame(engine_, *drawer_, list);
+      if (waitForGpu_) waitForGpu();
+      SDL_RenderPresent(renderer_.get());
+      if (options_.afterFrame) options_.afterFrame();
+      if (options_.exitAfterFrames > 0 && ++shown >= options_.exitAfterFrames) break;
+      pacer.endFrame();
+    }
+    return 0;
+  }
+
+ private:
+  void handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) running_ = false;
+    if (hidesWindow(e)) hidden_ = true;
+    if (showsWindow(e)) hidden_ = false;
+    input_.handle(e);
+  }
+
+  void pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+
+  // Hidden or minimised: no frames, no sound, and no CPU until the window is back.
+  void waitUntilShown(FramePacer& pacer) {
+    input_.cancelAll();
+    if (mixer_) mixer_->suspend();
+    SDL_Event e;
+    while (hidden_ && running_ && SDL_WaitEvent(&e)) handle(e);
+    if (mixer_) mixer_->wake();
+    pacer.restart();
+  }
+
+  void waitForGpu() {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_.get(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  }
+
+  void updateSizes() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;
+    input_.setSizes(ww, wh, dw, dh);
+    if (dw != drawableW_ || dh != drawableH_) {
+      drawableW_ = dw;
+      drawableH_ = dh;
+      // setScreenSize also resets the safe area: SDL2 reports no cut-outs, so it is the whole screen.
+      engine_.camera().setScreenSize(static_cast<float>(dw), static_cast<float>(dh));
+    }
+  }
+
+  Engine& engine_;
+  WindowOptions options_;
+  SdlInputMapper input_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::unique_ptr<SdlDrawer> drawer_;
+  SdlMixerBackend* mixer_ = nullptr;    // owned by the engine's audio system while the loop runs
+  SdlDeviceBackend* device_ = nullptr;  // owned by the engine's device
+  int drawableW_ = 0, drawableH_ = 0;
+  bool running_ = true, hidden_ = false, waitForGpu_ = false;
+};
+
+}  // namespace
+
+int runWindow(Engine& engine, const WindowOptions& options, const std::function<bool()>& firstScene) {
+  SdlSession session({SDL_INIT_EVENTS, false});
+  if (!session.ok()) {
+    log("cannot start SDL: " + session.error());
+    return 1;
+  }
+  // The drawer and the backends go before the session shuts SDL down.
+  WindowLoop loop(engine, options);
+  return loop.run(firstScene);
+}
+
+int takeScreenshot(Engine& engine, const ScreenshotOptions& options, const std::function<bool()>& advance) {
+  if (options.out.empty()) {
+    log("no file named for the screenshot");
+    return 1;
+  }
+  SdlSession session({0, true});
+  if (!session.ok()) {
+    log("cannot start SDL: " + session.error());
+    return 1;
+  }
+  int w = std::clamp(options.width, 1, kMaxSide), h = std::clamp(options.height, 1, kMaxSide);
+  // The game lays out for the picture's size from its first frame on.
+  engine.camera().setScreenSize(static_cast<float>(w), static_cast<float>(h));
+  bool advanced = !advance || advance();
+
+  // A software renderer on a plain surface: the same drawing as the window, with no display or GPU.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) {
+    log(std::string("cannot make the screenshot: ") + SDL_GetError());
+    return 1;
+  }
+  bool saved = false;
+  {
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) {
+      log(std::string("cannot make the screenshot: ") + SDL_GetError());
+      return 1;
+    }
+    SdlDrawer drawer(renderer.get(), drawerDef(engine));
+    DrawList list;
+    drawFrame(engine, drawer, list);
+    SDL_RenderPresent(renderer.get());
+  }
+  saved = IMG_SavePNG(surface.get(), options.out.string().c_str()) == 0;
+  if (!saved) log("cannot write the screenshot " + options.out.string() + ": " + IMG_GetError());
+  return advanced && saved ? 0 : 1;
+}
+
+}  // namespace engine::sdl

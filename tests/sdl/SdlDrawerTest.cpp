@@ -1,0 +1,465 @@
+// The drawer against hand-built draw lists, on the software renderer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/backend/sdl/SdlDrawer.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "sdl/SoftwareCanvas.h"
+
+using namespace engine;
+using namespace engine::sdl;
+using kitchen_test::LogCapture;
+using kitchen_test::near;
+using kitchen_test::nearWithin;
+using kitchen_test::Rgb;
+using kitchen_test::SoftwareCanvas;
+
+namespace {
+const std::filesystem::path kSprites = std::filesystem::path(KITCHEN_TEST_DATA) / "sdl" / "sprites";
+const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kMagenta{255, 0, 255}, kBlack{0, 0, 0};
+
+// 400×200 pixels showing 10 world units top to bottom: 20 pixels per unit, the origin at (200, 100).
+class DrawerTest : public ::testing::Test {
+ protected:
+  DrawerTest() : canvas(400, 200) {}
+  void SetUp() override {
+    ASSERT_TRUE(canvas.ok()) << SDL_GetError();
+    drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+    list.clearColor = {0, 0, 0, 1};
+    list.cameraHalfHeight = 5;
+  }
+  DrawSprite sprite(const char* file, Vec2 position, Vec2 scale = {2, 2}) {
+    DrawSprite s;
+    s.file = kSprites / file;
+    s.pixelSize = {100, 100};
+    s.position = position;
+    s.scale = scale;
+    return s;
+  }
+  void draw() { drawer->draw(list); }
+
+  SoftwareCanvas canvas;
+  SdlDrawerDef def;
+  std::unique_ptr<SdlDrawer> drawer;
+  DrawList list;
+};
+
+struct SpriteCase {
+  const char* name;
+  const char* file;
+  Vec2 pivot, scale;
+  float rotation;
+  bool flipX, flipY;
+  Vec2 probeA, probeB;  // screen pixels
+  Rgb colourA, colourB;
+};
+
+// The halves picture is red on its left, blue on its right; topBottom is green above magenta.
+// At (2, 1) and scale 2 a centred sprite covers the screen square 220..260 × 100..140.
+const SpriteCase kSpriteCases[] = {
+    {"plain", "halves.svg", {0.5f, 0.5f}, {2, 2}, 0, false, false, {230, 120}, {250, 120}, kRed, kBlue},
+    {"flipX", "halves.svg", {0.5f, 0.5f}, {2, 2}, 0, true, false, {230, 120}, {250, 120}, kBlue, kRed},
+    {"negative scale",
+     "halves.svg",
+     {0.5f, 0.5f},
+     {-2, 2},
+     0,
+     false,
+     false,
+     {230, 120},
+     {250, 120},
+     kBlue,
+     kRed},
+    {"flip and negative scale cancel",
+     "halves.svg",
+     {0.5f, 0.5f},
+     {-2, 2},
+     0,
+     true,
+     false,
+     {230, 120},
+     {250, 120},
+     kRed,
+     kBlue},
+    {"quarter turn counter-clockwise",
+     "halves.svg",
+     {0.5f, 0.5f},
+     {2, 2},
+     90,
+     false,
+     false,
+     {240, 110},
+     {240, 130},
+     kRed,
+     kBlue},
+    {"half turn", "halves.svg", {0.5f, 0.5f}, {2, 2}, 180, false, false, {230, 120}, {250, 120}, kBlue, kRed},
+    {"upright",
+     "topBottom.svg",
+     {0.5f, 0.5f},
+     {2, 2},
+     0,
+     false,
+     false,
+     {240, 130},
+     {240, 110},
+     kGreen,
+     kMagenta},
+    {"flipY",
+     "topBottom.svg",
+     {0.5f, 0.5f},
+     {2, 2},
+     0,
+     false,
+     true,
+     {240, 130},
+     {240, 110},
+     kMagenta,
+     kGreen},
+    {"negative y scale",
+     "topBottom.svg",
+     {0.5f, 0.5f},
+     {2, -2},
+     0,
+     false,
+     false,
+     {240, 130},
+     {240, 110},
+     kMagenta,
+     kGreen},
+    // Pivot at the bottom-left corner: the quad starts at (2, 1) = pixel (240, 120).
+    {"corner pivot", "halves.svg", {0, 0}, {2, 2}, 0, false, false, {250, 140}, {270, 140}, kRed, kBlue},
+    {"corner pivot outside",
+     "halves.svg",
+     {0, 0},
+     {2, 2},
+     0,
+     false,
+     false,
+     {235, 140},
+     {250, 115},
+     kBlack,
+     kBlack},
+    // Turned a quarter about that corner the picture stands to the left of it, red below.
+    {"turn about the pivot",
+     "halves.svg",
+     {0, 0},
+     {2, 2},
+     90,
+     false,
+     false,
+     {220, 130},
+     {220, 150},
+     kRed,
+     kBlue},
+    // Mirrored about the corner pivot it lies left of it, red nearest the pivot.
+    {"flip about the pivot",
+     "halves.svg",
+     {0, 0},
+     {2, 2},
+     0,
+     true,
+     false,
+     {230, 140},
+     {210, 140},
+     kRed,
+     kBlue},
+};
+
+class SpriteGeometry : public DrawerTest, public ::testing::WithParamInterface<SpriteCase> {};
+
+TEST_P(SpriteGeometry, LandsWhereTheWorldPutsIt) {
+  const SpriteCase& c = GetParam();
+  DrawSprite s = sprite(c.file, {2, 1}, c.scale);
+  s.pivot = c.pivot;
+  s.rotation = c.rotation;
+  s.flipX = c.flipX;
+  s.flipY = c.flipY;
+  list.add(s);
+  draw();
+  EXPECT_PRED2(near, canvas.at(c.probeA), c.colourA) << canvas.at(c.probeA);
+  EXPECT_PRED2(near, canvas.at(c.probeB), c.colourB) << canvas.at(c.probeB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawer, SpriteGeometry, ::testing::ValuesIn(kSpriteCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+TEST_F(DrawerTest, CameraAndHalfHeightSetTheView) {
+  list.cameraPosition = {2, 1};
+  list.cameraHalfHeight = 2.5f;  // 40 pixels per unit: the 2-unit sprite fills 80 pixels
+  list.add(sprite("halves.svg", {2, 1}));
+  draw();
+  EXPECT_PRED2(near, canvas.at(165, 100), kRed);
+  EXPECT_PRED2(near, canvas.at(235, 100), kBlue);
+  EXPECT_PRED2(near, canvas.at(155, 100), kBlack);
+}
+
+TEST_F(DrawerTest, ColourAndAlphaTintTheSprite) {
+  DrawSprite half = sprite("white.svg", {-4, 0});
+  half.color = {1, 0, 0, 0.5f};
+  DrawSprite hidden = sprite("white.svg", {4, 0});
+  hidden.color = {1, 1, 1, 0};
+  list.add(half);
+  list.add(hidden);
+  draw();
+  EXPECT_PRED3(nearWithin, canvas.at(120, 100), (Rgb{128, 0, 0}), 6) << canvas.at(120, 100);
+  EXPECT_EQ(canvas.at(280, 100), kBlack);
+}
+
+TEST_F(DrawerTest, LaterItemsInTheOrderDrawOnTop) {
+  DrawSprite red = sprite("white.svg", {0, 0}), blue = sprite("white.svg", {0.5f, 0});
+  red.color = {1, 0, 0, 1};
+  blue.color = {0, 0, 1, 1};
+  list.add(red);
+  list.add(blue);
+  draw();
+  EXPECT_PRED2(near, canvas.at(205, 100), kBlue);
+  std::swap(list.order[0], list.order[1]);
+  draw();
+  EXPECT_PRED2(near, canvas.at(205, 100), kRed);
+}
+
+TEST_F(DrawerTest, ThickLinesCoverTheirWidthAndTheirBends) {
+  DrawLine l;
+  l.points = {{-4, -2}, {0, -2}, {0, 3}};  // screen (120, 60) → (200, 60) → (200, 160)
+  l.width = 0.5f;                          // 10 pixels
+  l.color = {0, 1, 0, 1};
+  list.add(l);
+  draw();
+  EXPECT_PRED2(near, canvas.at(150, 60), kGreen);
+  EXPECT_PRED2(near, canvas.at(150, 63), kGreen);
+  EXPECT_EQ(canvas.at(150, 68), kBlack);
+  EXPECT_PRED2(near, canvas.at(200, 120), kGreen);
+  EXPECT_EQ(canvas.at(208, 120), kBlack);
+  EXPECT_PRED2(near, canvas.at(203, 57), kGreen) << "the outer corner of the bend";
+}
+
+struct FillCase {
+  const char* name;
+  const char* file;  // nullptr: a plain green rectangle
+  FillMethod fill;
+  float amount;
+  bool fromEnd;
+  float rotation;
+  std::vector<std::pair<Vec2, Rgb>> probes;
+};
+
+// The rect spans 20..120 on both axes; its quarters are probed at 45 and 95.
+const FillCase kFillCases[] = {
+    {"full",
+     nullptr,
+     FillMethod::None,
+     0.3f,
+     false,
+     0,
+     {{{45, 45}, kGreen}, {{95, 95}, kGreen}, {{130, 70}, kBlack}}},
+    {"horizontal", nullptr, FillMethod::Horizontal, 0.5f, false, 0, {{{45, 70}, kGreen}, {{95, 70}, kBlack}}},
+    {"horizontal from the right",
+     nullptr,
+     FillMethod::Horizontal,
+     0.5f,
+     true,
+     0,
+     {{{45, 70}, kBlack}, {{95, 70}, kGreen}}},
+    {"vertical", nullptr, FillMethod::Vertical, 0.5f, false, 0, {{{70, 45}, kGreen}, {{70, 95}, kBlack}}},
+    {"vertical from the top",
+     nullptr,
+     FillMethod::Vertical,
+     0.5f,
+     true,
+     0,
+     {{{70, 45}, kBlack}, {{70, 95}, kGreen}}},
+    {"nothing filled", nullptr, FillMethod::Vertical, 0, false, 0, {{{70, 45}, kBlack}, {{70, 95}, kBlack}}},
+    // Radial fills start at the bottom: counter-clockwise first sweeps the bottom-right quarter.
+    {"radial quarter",
+     nullptr,
+     FillMethod::Radial360,
+     0.25f,
+     false,
+     0,
+     {{{95, 45}, kGreen}, {{45, 45}, kBlack}, {{95, 95}, kBlack}}},
+    {"radial quarter clockwise",
+     nullptr,
+     FillMethod::Radial360,
+     0.25f,
+     true,
+     0,
+     {{{45, 45}, kGreen}, {{95, 45}, kBlack}, {{45, 95}, kBlack}}},
+    {"radial three quarters",
+     nullptr,
+     FillMethod::Radial360,
+     0.75f,
+     false,
+     0,
+     {{{95, 45}, kGreen}, {{95, 95}, kGreen}, {{45, 95}, kGreen}, {{45, 45}, kBlack}}},
+    {"radial whole",
+     nullptr,
+     FillMethod::Radial360,
+     1,
+     false,
+     0,
+     {{{95, 45}, kGreen}, {{95, 95}, kGreen}, {{45, 95}, kGreen}, {{45, 45}, kGreen}}},
+    {"picture", "halves.svg", FillMethod::None, 1, false, 0, {{{45, 70}, kRed}, {{95, 70}, kBlue}}},
+    {"picture half filled",
+     "halves.svg",
+     FillMethod::Horizontal,
+     0.75f,
+     false,
+     0,
+     {{{45, 70}, kRed}, {{80, 70}, kBlue}, {{110, 70}, kBlack}}},
+    {"picture turned", "halves.svg", FillMethod::None, 1, false, 180, {{{45, 70}, kBlue}, {{95, 70}, kRed}}},
+};
+
+class ImageFill : public DrawerTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(ImageFill, ShowsThePartItsFillSays) {
+  const FillCase& c = GetParam();
+  DrawUiImage img;
+  if (c.file) img.file = kSprites / c.file;
+  img.rect = {{20, 20}, {120, 120}};
+  img.color = c.file ? Color::white() : Color{0, 1, 0, 1};
+  img.fill = c.fill;
+  img.fillAmount = c.amount;
+  img.fillFromEnd = c.fromEnd;
+  img.rotation = c.rotation;
+  list.add(img);
+  draw();
+  for (auto& [at, colour] : c.probes) EXPECT_PRED2(near, canvas.at(at), colour) << at.x << "," << at.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawer, ImageFill, ::testing::ValuesIn(kFillCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+/// Bright pixels of the picture in a screen rectangle, and their mean x.
+std::pair<int, double> brightIn(SoftwareCanvas& canvas, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  double sx = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (canvas.at(x, y).r > 128) {
+        ++n;
+        sx += x;
+      }
+  return {n, n ? sx / n : 0};
+}
+
+TEST_F(DrawerTest, TextIsDrawnInItsRectAsAligned) {
+  def.fontFile = TextCache::findFont({});
+  if (def.fontFile.empty()) GTEST_SKIP() << "no DejaVu font installed";
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  DrawText t;
+  t.text = "Hi";
+  t.rect = {{0, 50}, {400, 150}};
+  t.fontSize = 60;
+  t.color = {1, 0, 0, 1};
+  t.align = DrawText::Align::Left;
+  list.add(t);
+  draw();
+  auto [leftCount, leftX] = brightIn(canvas, 0, 0, 400, 200);
+  auto [outside, unused] = brightIn(canvas, 0, 0, 400, 50);
+  EXPECT_GT(leftCount, 100);
+  EXPECT_EQ(outside, 0) << "the text is centred vertically in its rect";
+  list.texts[0].align = DrawText::Align::Right;
+  draw();
+  auto [rightCount, rightX] = brightIn(canvas, 0, 0, 400, 200);
+  EXPECT_NEAR(rightCount, leftCount, leftCount / 10);
+  EXPECT_LT(leftX, 100);
+  EXPECT_GT(rightX, 300);
+}
+
+TEST_F(DrawerTest, TextWithoutAFontIsSkippedWithOneLine) {
+  LogCapture logs;
+  DrawText t;
+  t.text = "Hi";
+  t.rect = {{0, 0}, {400, 200}};
+  list.add(t);
+  list.add(t);
+  draw();
+  draw();
+  EXPECT_EQ(logs.count("no font"), 1);
+  EXPECT_EQ(brightIn(canvas, 0, 0, 400, 200).first, 0);
+}
+
+TEST_F(DrawerTest, BrokenAndMissingPicturesAreSkippedWithOneLineEach) {
+  LogCapture logs;
+  list.add(sprite("broken.svg", {-4, 0}));
+  list.add(sprite("missing.svg", {0, 0}));
+  list.add(sprite("halves.svg", {4, 0}));
+  DrawUiImage img;
+  img.file = kSprites / "broken.svg";
+  img.rect = {{0, 0}, {50, 50}};
+  list.add(img);
+  draw();
+  draw();
+  EXPECT_EQ(logs.count("broken.svg"), 1);
+  EXPECT_EQ(logs.count("missing.svg"), 1);
+  EXPECT_PRED2(near, canvas.at(270, 100), kRed) << "the good sprite is still drawn";
+  EXPECT_EQ(canvas.at(120, 100), kBlack);
+}
+
+TEST_F(DrawerTest, OffScreenSpritesAreNotRasterised) {
+  list.add(sprite("halves.svg", {30, 0}));
+  list.add(sprite("halves.svg", {0, -20}));
+  draw();
+  EXPECT_EQ(drawer->culled(), 2);
+  EXPECT_EQ(drawer->textures().rasterisations(), 0u);
+}
+
+TEST(TextureCacheBucket, RoundsUpByLessThanOneStep) {
+  EXPECT_EQ(TextureCache::bucket(0), 1);
+  EXPECT_EQ(TextureCache::bucket(-5), 1);
+  EXPECT_EQ(TextureCache::bucket(std::nanf("")), 1);
+  EXPECT_EQ(TextureCache::bucket(128), 128);
+  EXPECT_EQ(TextureCache::bucket(100), 108);
+  for (float px = 1; px < 5000; px *= 1.037f) {
+    int b = TextureCache::bucket(px);
+    EXPECT_GE(b, px);
+    EXPECT_LE(b, px * 1.19f + 1) << px;
+  }
+}
+
+TEST_F(DrawerTest, PicturesAreRasterisedAgainOnlyWhenTheirSizeBucketChanges) {
+  list.add(sprite("halves.svg", {0, 0}, {1, 1}));  // 20 pixels
+  draw();
+  draw();
+  list.sprites[0].scale = {1.05f, 1.05f};  // 21 pixels: the same bucket
+  draw();
+  EXPECT_EQ(drawer->textures().rasterisations(), 1u);
+  list.sprites[0].scale = {8, 8};  // 160 pixels
+  draw();
+  EXPECT_EQ(drawer->textures().rasterisations(), 2u);
+  const TextureCache::Texture* t = drawer->textures().get(kSprites / "halves.svg", {160, 160});
+  ASSERT_NE(t, nullptr);
+  EXPECT_GE(t->width, 160) << "never drawn larger than rasterised";
+  EXPECT_GE(t->height, 160);
+  EXPECT_EQ(drawer->textures().rasterisations(), 2u);
+}
+
+TEST_F(DrawerTest, TheCacheStaysUnderItsCapButKeepsWhatIsOnScreen) {
+  def.textures.byteCap = 200 * 200 * 4;
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  for (float s = 1; s < 9; s += 0.5f) {
+    list.clear();
+    list.add(sprite("halves.svg", {0, 0}, {s, s}));
+    draw();
+    EXPECT_LE(drawer->textures().bytes(), def.textures.byteCap + size_t{200 * 200 * 4});
+  }
+  // Two large sprites at once exceed the cap: both must still show.
+  list.clear();
+  list.add(sprite("halves.svg", {-5, 0}, {9, 9}));
+  list.add(sprite("topBottom.svg", {5, 0}, {9, 9}));
+  draw();
+  EXPECT_PRED2(near, canvas.at(60, 100), kRed);
+  EXPECT_PRED2(near, canvas.at(300, 130), kGreen);
+  EXPECT_EQ(drawer->textures().count(), 2u);
+}
+
+}  // namespace

@@ -46,6 +46,8 @@ std::string CommandLine::usage() {
          "  --content DIR      content folder (default: beside the executable, else the source tree)\n"
          "  --scene NAME       first scene (default: build scene 0)\n"
          "  --fullscreen       open the window full screen\n"
+         "  --software-renderer  draw with SDL's software renderer instead of OpenGL\n"
+         "  --exit-after-first-frame  quit once the first frame is shown (start-up measurements)\n"
          "  --size WxH         window or screenshot size in pixels\n"
          "  --screenshot FILE  render one picture to a PNG file and exit\n"
          "  --at SECONDS       seconds of play before the screenshot (without --script)\n"
@@ -93,6 +95,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       if (!value(c.scene)) return std::nullopt;
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
+    } else if (a == "--software-renderer") {
+      c.softwareRenderer = true;
+    } else if (a == "--exit-after-first-frame") {
+      c.exitAfterFirstFrame = true;
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       if (!toSize(v, c.width, c.height)) {

@@ -18,6 +18,8 @@ struct CommandLine {
   std::string content;        // --content (empty: found beside the executable or in the source tree)
   std::string scene;          // --scene
   bool fullscreen = false;    // --fullscreen
+  bool exitAfterFirstFrame = false;  // --exit-after-first-frame (start-up measurements)
+  bool softwareRenderer = false;     // --software-renderer
   int width = 0, height = 0;  // --size WxH (0: the mode's default)
   std::string screenshot;     // --screenshot OUT.png
   std::optional<double> at;   // --at SECONDS

@@ -125,6 +125,8 @@ int runWindow(engine::Engine& e, const app::CommandLine& flags) {
     options.height = flags.height;
   }
   options.fullscreen = flags.fullscreen;
+  if (flags.softwareRenderer) options.softwareRenderer = true;
+  if (flags.exitAfterFirstFrame) options.exitAfterFrames = 1;
   return engine::sdl::runWindow(e, options, [&] { return loadFirstScene(e, flags.scene); });
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #pragma once
 // Delayed calls of named operations and running timed sequences, both owned by a component.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,7 @@ class Scheduler {
 
   Engine& engine_;
   std::vector<Call> calls_;
-  std::vector<Running> tasks_;
+  std::deque<Running> tasks_;  // a deque: a sequence may start another while it runs, and references stay valid
 };
 
 }  // namespace engine

@@ -219,7 +219,42 @@ void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
       uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       break;
   }
+  if (i.fill != FillMethod::Radial360) {
+    // Rectangles go through RenderCopyEx: the software renderer's textured-triangle path reads past
+    // the texture at the edges and crashes, and a copy is cheaper anyway.
+    drawRect(i, v, tex, uv[0], uv[2]);
+    return;
+  }
+  for (Vec2& p : uv) p = {std::clamp(p.x, 0.0f, 0.999f), std::clamp(p.y, 0.0f, 0.999f)};
   drawRectPolygon(i, v, tex, uv);
+}
+
+void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, SDL_Texture* tex, Vec2 uvMin, Vec2 uvMax) {
+  Vec2 size = i.rect.size();
+  // The part of the rectangle that is shown, in screen pixels (y up), before rotation.
+  Vec2 lo{i.rect.min.x + uvMin.x * size.x, i.rect.min.y + uvMin.y * size.y};
+  Vec2 hi{i.rect.min.x + uvMax.x * size.x, i.rect.min.y + uvMax.y * size.y};
+  SDL_FRect dst{lo.x, v.height - hi.y, hi.x - lo.x, hi.y - lo.y};
+  if (!(dst.w > 0 && dst.h > 0)) return;
+  // Rotate about the whole rectangle's centre, as the polygon path does.
+  Vec2 centre = i.rect.center();
+  SDL_FPoint pivot{centre.x - dst.x, (v.height - centre.y) - dst.y};
+  if (!tex) {
+    SDL_Color c = sdlColor(i.color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  SDL_Rect src{static_cast<int>(std::floor(uvMin.x * tw)), static_cast<int>(std::floor((1 - uvMax.y) * th)), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::ceil(uvMax.x * tw)) - src.x);
+  src.h = std::max(1, static_cast<int>(std::ceil((1 - uvMin.y) * th)) - src.y);
+  tint(tex, i.color);
+  // Screen rotation is clockwise in SDL; the engine's angles are counter-clockwise.
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, -i.rotation, &pivot, SDL_FLIP_NONE);
+  tint(tex, Color::white());
 }
 
 void SdlDrawer::drawText(const DrawText& t, const View& v) {

@@ -48,6 +48,7 @@ class SdlDrawer {
   void drawText(const DrawText& t, const View& v);
   /// A convex polygon given in the rect's own 0..1 coordinates (y up), triangle-fanned from point 0.
   void drawRectPolygon(const DrawUiImage& i, const View& v, SDL_Texture* tex, const std::vector<Vec2>& uv);
+  void drawRect(const DrawUiImage& i, const View& v, SDL_Texture* tex, Vec2 uvMin, Vec2 uvMax);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;

@@ -1,0 +1,111 @@
+#include "game/services/RatePopup.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/harness/Trace.h"
+#include "engine/platform/Device.h"
+#include "engine/time/Clock.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+engine::Ref<RatePopup> RatePopup::instance;
+
+namespace {
+constexpr const char* kTraceEvent = "rate";
+
+void playClick() {
+  // A scene without a sound service still closes the popup.
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
+}
+}  // namespace
+
+void RatePopup::awake() {
+  if (!instance) instance = this;
+  engine::Ref<RatePopup> self(this);
+  if (engine::Button* b = rateNowButton.get())
+    b->addListener([self] {
+      if (RatePopup* p = self.get()) p->RateNow();
+    });
+  if (engine::Button* b = laterButton.get())
+    b->addListener([self] {
+      if (RatePopup* p = self.get()) p->Later();
+    });
+  if (engine::SceneObject* o = popup.get()) o->setActive(false);
+}
+
+void RatePopup::onDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+rate::RateRules RatePopup::rules() const {
+  return {.launches = minLaunches, .events = minEvents, .playSeconds = minPlaySeconds};
+}
+
+bool RatePopup::isShown() const {
+  engine::SceneObject* o = popup.get();
+  return o && o->activeSelf();
+}
+
+void RatePopup::Show(std::function<void()> onClosed) {
+  engine::SceneObject& card = *popup;
+  onClosed_ = std::move(onClosed);
+  GameManager::Instance()->ForUI = true;
+  card.setActive(true);
+  engine().trace().emit({{"ev", kTraceEvent}, {"op", "show"}});
+  for (auto& star : stars)
+    if (engine::Image* image = star.get()) image->sprite = starEmpty;
+  starClock_ = 0;
+  starsLit_ = 0;
+}
+
+// Unscaled, so the stars light up over a paused game too.
+void RatePopup::update() {
+  if (!isShown() || starsLit_ >= stars.size()) return;
+  starClock_ += engine().clock().unscaledDeltaTime();
+  while (starsLit_ < stars.size() && starClock_ >= starSeconds * static_cast<float>(starsLit_ + 1)) {
+    if (engine::Image* image = stars[starsLit_].get()) image->sprite = starFull;
+    ++starsLit_;
+  }
+}
+
+void RatePopup::RateNow() {
+  if (!isShown()) return;
+  playClick();
+  engine().trace().emit({{"ev", kTraceEvent}, {"op", "RateNow"}});
+  rate::Answered(true);
+  engine().device().openUrl(engine::Device::storeLink(engine().device().packageId()));
+  close();
+}
+
+void RatePopup::Later() {
+  if (!isShown()) return;
+  playClick();
+  engine().trace().emit({{"ev", kTraceEvent}, {"op", "Later"}});
+  rate::Answered(false);
+  close();
+}
+
+void RatePopup::close() {
+  if (engine::SceneObject* o = popup.get()) o->setActive(false);
+  GameManager::Instance()->ForUI = false;
+  if (auto done = std::exchange(onClosed_, nullptr)) done();
+}
+
+void RatePopup::describe(engine::TypeBuilder<RatePopup>& t) {
+  t.field("popup", &RatePopup::popup);
+  t.field("rateNowButton", &RatePopup::rateNowButton);
+  t.field("laterButton", &RatePopup::laterButton);
+  t.field("stars", &RatePopup::stars);
+  t.field("starFull", &RatePopup::starFull);
+  t.field("starEmpty", &RatePopup::starEmpty);
+  t.field("starSeconds", &RatePopup::starSeconds);
+  t.field("minLaunches", &RatePopup::minLaunches);
+  t.field("minEvents", &RatePopup::minEvents);
+  t.field("minPlaySeconds", &RatePopup::minPlaySeconds);
+  t.op("RateNow", &RatePopup::RateNow);
+  t.op("Later", &RatePopup::Later);
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/services/RatePrompt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/services/RatePopup.h"
+#include "game/shell/GameManager.h"
+
+namespace game::rate {
+
+namespace {
+constexpr const char* kLaunchesKey = "RateLaunches";
+constexpr const char* kEventsKey = "RateEvents";
+constexpr const char* kPlaySecondsKey = "RatePlaySeconds";
+constexpr const char* kDoneKey = "RateDone";
+constexpr int kFewestLaunches = 3;
+constexpr float kFlushSeconds = 30;  // a tap-sized write every half minute, not one a frame
+
+// Whole seconds not yet written; a run that ends between writes loses less than kFlushSeconds.
+float pendingSeconds = 0;
+
+engine::SettingsStore* store() {
+  engine::Engine* e = engine::Engine::currentOrNull();
+  return e ? &e->settings() : nullptr;
+}
+
+void flushPlayTime() {
+  engine::SettingsStore* s = store();
+  if (!s || pendingSeconds < 1) return;
+  const int whole = static_cast<int>(std::floor(pendingSeconds));
+  pendingSeconds -= static_cast<float>(whole);
+  s->setInt(kPlaySecondsKey, std::max(0, s->getInt(kPlaySecondsKey)) + whole);
+}
+}  // namespace
+
+void CountAppStart() {
+  pendingSeconds = 0;
+  if (engine::SettingsStore* s = store()) s->setInt(kLaunchesKey, std::max(0, s->getInt(kLaunchesKey)) + 1);
+}
+
+void AddPlayTime(float seconds) {
+  if (!(seconds > 0)) return;
+  pendingSeconds += seconds;
+  if (pendingSeconds >= kFlushSeconds) flushPlayTime();
+}
+
+void CountEvent() {
+  if (engine::SettingsStore* s = store()) s->setInt(kEventsKey, std::max(0, s->getInt(kEventsKey)) + 1);
+}
+
+bool IsDue(const RateRules& rules) {
+  engine::SettingsStore* s = store();
+  if (!s || s->getInt(kDoneKey) == 1) return false;
+  const float played = static_cast<float>(s->getInt(kPlaySecondsKey)) + pendingSeconds;
+  return s->getInt(kLaunchesKey) >= std::max(kFewestLaunches, rules.launches) &&
+         s->getInt(kEventsKey) >= rules.events && played >= rules.playSeconds;
+}
+
+void Answered(bool rated) {
+  engine::SettingsStore* s = store();
+  if (!s) return;
+  if (rated)
+    s->setInt(kDoneKey, 1);
+  else
+    s->setInt(kEventsKey, 0);
+}
+
+void ShowIfDue(std::function<void()> onClosed) {
+  flushPlayTime();
+  if (GameManager::Instance()->ForUI) return;
+  RatePopup* popup = RatePopup::instance.get();
+  if (!popup || popup->isShown()) return;
+  if (!IsDue(popup->rules())) return;
+  popup->Show(std::move(onClosed));
+}
+
+}  // namespace game::rate

@@ -1,0 +1,61 @@
+#include "game/shell/ExitPopUp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kOpenedLog = "Exit Button Pressed";
+}  // namespace
+
+void ExitPopUp::start() {
+  ExitPopBg->setActive(false);
+  blackTexture->setActive(false);
+}
+
+void ExitPopUp::update() {
+  if (!MainMenu::ExitIsOk || !engine().input().backKeyHeld()) return;
+  if (ExitPopBg->activeSelf()) return;
+  // A scene without a settings panel has nothing to wait for.
+  if (engine::SceneObject* panel = SettingPannal.get(); panel && panel->activeInHierarchy()) return;
+  engine::log(kOpenedLog);
+  ExitPopBg->setActive(true);
+  blackTexture->setActive(true);
+  showMainPage(false);
+}
+
+void ExitPopUp::showMainPage(bool on) {
+  if (engine::SceneObject* play = playOfMainPage.get()) play->setActive(on);
+  if (engine::SceneObject* rate = rateOfMainPage.get()) rate->setActive(on);
+}
+
+void ExitPopUp::YesButton() {
+  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  engine().device().quit();
+}
+
+void ExitPopUp::NoButton() {
+  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  ExitPopBg->setActive(false);
+  blackTexture->setActive(false);
+  showMainPage(true);
+}
+
+void ExitPopUp::describe(engine::TypeBuilder<ExitPopUp>& t) {
+  t.field("ExitPopBg", &ExitPopUp::ExitPopBg)
+      .field("playOfMainPage", &ExitPopUp::playOfMainPage)
+      .field("rateOfMainPage", &ExitPopUp::rateOfMainPage)
+      .field("blackTexture", &ExitPopUp::blackTexture)
+      .field("SettingPannal", &ExitPopUp::SettingPannal)
+      .field("buttonAudioSource", &ExitPopUp::buttonAudioSource)
+      .field("buttonClickSound", &ExitPopUp::buttonClickSound);
+  t.op("YesButton", &ExitPopUp::YesButton).op("NoButton", &ExitPopUp::NoButton);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/shell/LastScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/AnimationPlayer.h"
+#include "game/shell/LoadingMenuScene.h"
+#include "game/shell/SceneNames.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kChangeAnimation = "ChangeAnimation";
+constexpr const char* kTextClip = "TextMoving";
+constexpr const char* kLeavingLog = "asd";
+}  // namespace
+
+void LastScene::start() {
+  invoke(kChangeAnimation, kButtonsDelaySeconds);
+}
+
+void LastScene::ChangeAnimation() {
+  engine::AnimationPlayer& player = Text->requireComponent<engine::AnimationPlayer>();
+  player.selectClip(kTextClip);
+  player.play();
+  HomeButon->setActive(true);
+  SelectionButton->setActive(true);
+}
+
+void LastScene::HomeButtonFunction() {
+  engine::log(kLeavingLog);
+  LoadingMenuScene::HopTo(scenes::kMainMenu);
+}
+
+void LastScene::SelectionButtonFunction() {
+  engine::log(kLeavingLog);
+  LoadingMenuScene::HopTo(scenes::kSelection);
+}
+
+void LastScene::describe(engine::TypeBuilder<LastScene>& t) {
+  t.field("Text", &LastScene::Text)
+      .field("HomeButon", &LastScene::HomeButon)
+      .field("SelectionButton", &LastScene::SelectionButton);
+  t.op(kChangeAnimation, &LastScene::ChangeAnimation)
+      .op("HomeButtonFunction", &LastScene::HomeButtonFunction)
+      .op("SelectionButtonFunction", &LastScene::SelectionButtonFunction);
+}
+
+}  // namespace game

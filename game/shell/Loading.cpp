@@ -1,0 +1,65 @@
+#include "game/shell/Loading.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Device.h"
+#include "engine/time/Clock.h"
+#include "engine/time/TweenManager.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SceneNames.h"
+
+namespace game {
+
+int Loading::SceneToLoad = 0;
+bool Loading::LoadingAd = false;
+bool Loading::AdsDisplayed = false;
+int Loading::CounterforDisplayAds = 0;
+
+void Loading::LoadingScene(int sceneNumber) {
+  SceneToLoad = sceneNumber;
+  engine::Engine::current().scenes().loadScene(scenes::kLoading);
+  // Every second call is an advertisement visit.
+  if (++CounterforDisplayAds == 2) {
+    CounterforDisplayAds = 0;
+    LoadingAd = true;
+  } else {
+    LoadingAd = false;
+  }
+}
+
+void Loading::start() {
+  if (engine().device().networkReachable() && LoadingAd)
+    LoadingAdText->setActive(true);
+  else
+    LoadingText->setActive(true);
+  AdsDisplayed = false;
+  isLoading = true;
+}
+
+void Loading::update() {
+  if (!isLoading) return;
+  engine::Image& bar = *Bar;
+  if (bar.fillAmount() >= 1) return;
+  bar.setFillAmount(bar.fillAmount() + engine().clock().deltaTime() * kFillPerSecond);
+  if (bar.fillAmount() >= kAdMark && !AdsDisplayed) AdsDisplayed = true;
+  if (bar.fillAmount() == 1) {
+    isLoading = false;
+    engine().tweens().killAll();
+    GameManager::Instance()->ForUI = false;
+    engine().scenes().loadScene(SceneToLoad);
+  }
+}
+
+void Loading::describe(engine::TypeBuilder<Loading>& t) {
+  t.field("LoadingText", &Loading::LoadingText)
+      .field("LoadingAdText", &Loading::LoadingAdText)
+      .staticField("SceneToLoad", &Loading::SceneToLoad)
+      .staticField("LoadingAd", &Loading::LoadingAd)
+      .staticField("AdsDisplayed", &Loading::AdsDisplayed)
+      .staticField("CounterforDisplayAds", &Loading::CounterforDisplayAds)
+      .field("Bar", &Loading::Bar)
+      .field("isLoading", &Loading::isLoading);
+}
+
+}  // namespace game

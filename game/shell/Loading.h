@@ -1,0 +1,34 @@
+#pragma once
+// The transition by number ("Loading"): the bar fills in 5 s, then build scene `SceneToLoad` loads.
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class Loading : public engine::Component {
+ public:
+  static constexpr float kFillPerSecond = 0.2f;  // empty to full in 5 s
+  static constexpr float kAdMark = 0.4f;         // where an advertisement visit is marked
+
+  engine::Ref<engine::SceneObject> LoadingText;    // caption of an ordinary visit; inactive in the scene
+  engine::Ref<engine::SceneObject> LoadingAdText;  // caption of an advertisement visit; inactive in the scene
+  static int SceneToLoad;
+  static bool LoadingAd;            // this visit is an advertisement visit
+  static bool AdsDisplayed;         // the bar passed kAdMark in this visit
+  static int CounterforDisplayAds;  // calls of LoadingScene, modulo 2
+  engine::Ref<engine::Image> Bar;   // the progress bar; starts empty in the scene
+
+  /// Hop by number.
+  static void LoadingScene(int sceneNumber);
+
+  void start() override;
+  void update() override;
+
+  static void describe(engine::TypeBuilder<Loading>& t);
+
+ private:
+  bool isLoading = false;
+};
+
+}  // namespace game

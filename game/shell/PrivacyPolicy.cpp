@@ -1,0 +1,36 @@
+#include "game/shell/PrivacyPolicy.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/services/MobAdsNetwork.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kPrivacyKey = "Privacy";
+}  // namespace
+
+// The back key may not leave the game while the notice is on screen.
+void PrivacyPolicy::ShowPrivacy() {
+  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpOpen);
+  MainMenu::ExitIsOk = false;
+  privacyPanel->setActive(true);
+}
+
+void PrivacyPolicy::PrivacyOkay() {
+  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpClose);
+  engine().settings().setInt(kPrivacyKey, 1);
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance) ads->ShowBanner();
+  privacyPanel->setActive(false);
+  MainMenu::ExitIsOk = true;
+}
+
+void PrivacyPolicy::describe(engine::TypeBuilder<PrivacyPolicy>& t) {
+  t.field("privacyPanel", &PrivacyPolicy::privacyPanel);
+  t.op("ShowPrivacy", &PrivacyPolicy::ShowPrivacy).op("PrivacyOkay", &PrivacyPolicy::PrivacyOkay);
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The privacy panel of the main menu: opened from the privacy button, confirmed with its OK button. The
+// confirmation is remembered in the settings store ("Privacy" = 1), so later visits start without it.
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+class PrivacyPolicy : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> privacyPanel;
+
+  // Click handlers, bound in the scene.
+  void ShowPrivacy();
+  void PrivacyOkay();
+
+  static void describe(engine::TypeBuilder<PrivacyPolicy>& t);
+};
+
+}  // namespace game

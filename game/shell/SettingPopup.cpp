@@ -1,0 +1,228 @@
+#include "game/shell/SettingPopup.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/time/Clock.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/LoadingMenuScene.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kIsFirstTime = "IsFirstTime";
+constexpr const char* kVolume = "Volume";
+constexpr const char* kMusic = "Music";
+constexpr const char* kVibration = "Vibration";
+constexpr const char* kBgSound = "BgSound";
+constexpr const char* kWaitingForSound = "waitingforSound";
+constexpr float kHomeDelaySeconds = 0.25f;
+}  // namespace
+
+template <class F>
+void SettingPopup::listen(const engine::Ref<engine::Button>& button, F handler) {
+  button->addListener([self = engine::Ref<SettingPopup>(this), handler] { ((*self).*handler)(); });
+}
+
+void SettingPopup::start() {
+  SettingPanelPopup->setActive(false);
+  SettingCloseButton->interactable = false;
+
+  listen(MusicButton, &SettingPopup::MusicBtn);
+  listen(VolumeButton, &SettingPopup::VolumeBtn);
+  listen(VibrationButton, &SettingPopup::VibrationBtn);
+  if (HomeButton) listen(HomeButton, &SettingPopup::HomeBtn);
+  listen(SettingOpenButton, &SettingPopup::settingPanelOpen);
+  listen(SettingCloseButton, &SettingPopup::settingPanelClose);
+
+  volumeHome_ = VolumeBtnPosition->transform().localPosition();
+  musicHome_ = MusicBtnPosition->transform().localPosition();
+  vibrationHome_ = VibrationBtnPosition->transform().localPosition();
+
+  engine::SettingsStore& settings = engine().settings();
+  if (settings.getInt(kIsFirstTime) != 1) {
+    // First run: everything on, and the switches stay as built in the scene.
+    settings.setInt(kIsFirstTime, 1);
+    settings.setInt(kMusic, 1);
+    settings.setInt(kVolume, 1);
+    settings.setInt(kVibration, 1);
+    SoundManager& sound = *SoundManager::instance;
+    sound.effectSource->setVolume(1);
+    sound.loopSource->setVolume(1);
+    setMusicVolume(1);
+    return;
+  }
+  applyStoredStates();
+}
+
+// Rebuilt from the scene positions every time, so earlier toggles in other scenes leave no trace.
+void SettingPopup::applyStoredStates() {
+  engine::SettingsStore& settings = engine().settings();
+
+  bool volumeOn = settings.getInt(kVolume) == 1;
+  setEffectVolumes(volumeOn ? 1.0f : 0.0f);
+  VolumeText->sprite = volumeOn ? VolumeOn : VolumeOff;
+  VolumeBtnPosition->transform().setLocalPosition(
+      {volumeHome_.x + (volumeOn ? 0 : transformValue), volumeHome_.y, 0});
+
+  bool musicOn = settings.getInt(kMusic) == 1;
+  setMusicVolume(musicOn ? 1.0f : 0.0f);
+  MusicBtnPosition->transform().setLocalPosition(
+      {musicHome_.x + (musicOn ? 0 : transformValue), musicHome_.y, 0});
+  MusicText->sprite = musicOn ? MusicOn : MusicOff;
+
+  bool vibrationOn = settings.getInt(kVibration) == 1;
+  VibrationText->sprite = vibrationOn ? VibrationOn : VibrationOff;
+  VibrationBtnPosition->transform().setLocalPosition(
+      {vibrationHome_.x + (vibrationOn ? 0 : transformValue), vibrationHome_.y, 0});
+}
+
+// The other-loop channel is left at its scene volume on purpose.
+void SettingPopup::setEffectVolumes(float volume) {
+  SoundManager& sound = *SoundManager::instance;
+  sound.effectSource->setVolume(volume);
+  sound.loopSource->setVolume(volume);
+  sound.fireOtherloopSource->setVolume(volume);
+  sound.owlOtherloopSource->setVolume(volume);
+}
+
+// A scene without background music simply has nothing to set.
+void SettingPopup::setMusicVolume(float volume) {
+  engine::SceneObject* music = engine().world().find(kBgSound);
+  if (!music) return;
+  if (auto* source = music->getComponent<engine::AudioSource>()) source->setVolume(volume);
+}
+
+void SettingPopup::moveKnob(engine::SceneObject& knob, float dx) {
+  engine::Vec3 p = knob.transform().localPosition();
+  knob.transform().setLocalPosition({p.x + dx, p.y, 0});
+}
+
+void SettingPopup::playClick() {
+  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+}
+
+void SettingPopup::VolumeBtn() {
+  playClick();
+  engine::SettingsStore& settings = engine().settings();
+  if (settings.getInt(kVolume) == 1) {
+    settings.setInt(kVolume, 0);
+    moveKnob(*VolumeBtnPosition, transformValue);
+    setEffectVolumes(0);
+    VolumeText->sprite = VolumeOff;
+  } else {
+    settings.setInt(kVolume, 1);
+    moveKnob(*VolumeBtnPosition, -transformValue);
+    setEffectVolumes(1);
+    VolumeText->sprite = VolumeOn;
+  }
+}
+
+void SettingPopup::MusicBtn() {
+  playClick();
+  engine::SettingsStore& settings = engine().settings();
+  if (settings.getInt(kMusic) == 1) {
+    settings.setInt(kMusic, 0);
+    setMusicVolume(0);
+    moveKnob(*MusicBtnPosition, transformValue);
+    MusicText->sprite = MusicOff;
+  } else {
+    settings.setInt(kMusic, 1);
+    setMusicVolume(1);
+    moveKnob(*MusicBtnPosition, -transformValue);
+    MusicText->sprite = MusicOn;
+  }
+}
+
+void SettingPopup::VibrationBtn() {
+  playClick();
+  engine::SettingsStore& settings = engine().settings();
+  if (settings.getInt(kVibration) == 1) {
+    settings.setInt(kVibration, 0);
+    moveKnob(*VibrationBtnPosition, transformValue);
+    VibrationText->sprite = VibrationOff;
+  } else {
+    settings.setInt(kVibration, 1);
+    engine().device().vibrate();  // a sample of what was just turned on
+    moveKnob(*VibrationBtnPosition, -transformValue);
+    VibrationText->sprite = VibrationOn;
+  }
+}
+
+void SettingPopup::settingPanelOpen() {
+  GameManager& game = *GameManager::Instance();
+  if (game.ForUI) return;  // another popup owns the screen
+  SettingPanelPopup->setActive(true);
+  SettingCloseButton->interactable = true;
+  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpOpen);
+  game.ForUI = true;
+  engine().clock().setTimeScale(0);
+}
+
+void SettingPopup::settingPanelClose() {
+  engine().clock().setTimeScale(1);
+  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpClose);
+  GameManager& game = *GameManager::Instance();
+  game.ForUI = false;
+  game.HandlingInstrumentSounds = false;
+  SettingCloseButton->interactable = false;
+  SettingPanelPopup->setActive(false);
+}
+
+// The time scale comes back first, so the delayed call runs in ordinary game time.
+void SettingPopup::HomeBtn() {
+  playClick();
+  engine().clock().setTimeScale(1);
+  GameManager::Instance()->ForUI = false;
+  invoke(kWaitingForSound, kHomeDelaySeconds);
+}
+
+void SettingPopup::waitingforSound() {
+  GameManager::Instance()->ForUI = false;
+  LoadingMenuScene::HopTo(scenes::kMainMenu);
+}
+
+void SettingPopup::SelectionButton() {
+  playClick();
+  GameManager::Instance()->ForUI = false;
+  engine().clock().setTimeScale(1);
+  LoadingMenuScene::HopTo(scenes::kSelection);
+}
+
+void SettingPopup::describe(engine::TypeBuilder<SettingPopup>& t) {
+  t.field("transformValue", &SettingPopup::transformValue)
+      .field("SettingPanelPopup", &SettingPopup::SettingPanelPopup)
+      .field("SettingOpenButton", &SettingPopup::SettingOpenButton)
+      .field("SettingCloseButton", &SettingPopup::SettingCloseButton)
+      .field("HomeButton", &SettingPopup::HomeButton)
+      .field("VolumeButton", &SettingPopup::VolumeButton)
+      .field("VolumeText", &SettingPopup::VolumeText)
+      .field("VolumeOn", &SettingPopup::VolumeOn)
+      .field("VolumeOff", &SettingPopup::VolumeOff)
+      .field("VolumeBtnPosition", &SettingPopup::VolumeBtnPosition)
+      .field("MusicButton", &SettingPopup::MusicButton)
+      .field("MusicText", &SettingPopup::MusicText)
+      .field("MusicOn", &SettingPopup::MusicOn)
+      .field("MusicOff", &SettingPopup::MusicOff)
+      .field("MusicBtnPosition", &SettingPopup::MusicBtnPosition)
+      .field("VibrationButton", &SettingPopup::VibrationButton)
+      .field("VibrationText", &SettingPopup::VibrationText)
+      .field("VibrationOn", &SettingPopup::VibrationOn)
+      .field("VibrationOff", &SettingPopup::VibrationOff)
+      .field("VibrationBtnPosition", &SettingPopup::VibrationBtnPosition);
+  t.op("MusicBtn", &SettingPopup::MusicBtn)
+      .op("VolumeBtn", &SettingPopup::VolumeBtn)
+      .op("VibrationBtn", &SettingPopup::VibrationBtn)
+      .op("HomeBtn", &SettingPopup::HomeBtn)
+      .op("settingPanelOpen", &SettingPopup::settingPanelOpen)
+      .op("settingPanelClose", &SettingPopup::settingPanelClose)
+      .op("SelectionButton", &SettingPopup::SelectionButton)
+      .op("waitingforSound", &SettingPopup::waitingforSound);
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+// The one sound service of a scene: plays every effect and loop on behalf of the other components, on
+// five audio sources set in the scene. Reached through the static `instance`; the newest scene's
+// component replaces the one before. Every operation writes {"ev":"sound","op":...,"clip":...} to the
+// trace.
+//
+// `instance` is a weak reference: it is not cleared when its scene unloads, but once the component is
+// gone `SoundManager::instance->...` ends the calling callback (one log line) instead of touching freed
+// memory.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+using engine::AudioClipRef;
+
+class SoundManager : public engine::Component {
+ public:
+  static engine::Ref<SoundManager> instance;
+
+  // The five channels.
+  engine::Ref<engine::AudioSource> effectSource;         // one-shots, may overlap
+  engine::Ref<engine::AudioSource> loopSource;           // pretend-play effect loop
+  engine::Ref<engine::AudioSource> OtherloopSource;      // second loop channel; the settings never touch it
+  engine::Ref<engine::AudioSource> fireOtherloopSource;  // frying, brushing, bowl shaking
+  engine::Ref<engine::AudioSource> owlOtherloopSource;   // stirring, can pause and resume
+
+  // Clips, in declaration order.
+  AudioClipRef buttonClick, PopUpOpen, PopUpClose, KnifeSound, FalseBurgerCut, WoringComplete,
+      VegCuttingSound, LattucSceneTabSound, ItemPick, ItemDrop, MixingSound, FrySound, WaterPauring,
+      BowlShake, BurushSound, SelectClick, hitPSEffect, ThinkSoundEffect, PlayGamesound, PlacementSound,
+      ThingTapSound, NormalButtonSound, CranepickandDropSound, ParticleSoundAftertask, CharacterScreenInSound,
+      CharacterScreenOutSound, ArrowSound, CandleOn, CandleOf, winSound, lossSound;
+  std::vector<AudioClipRef> arrayOfCheerUps;  // PlayCherUp picks one; must not be empty when it is called
+  AudioClipRef LetsPlay, FireSound, Sitar;
+
+  void awake() override;
+
+  // Effect channel.
+  void PlayEffect(const AudioClipRef& clip);
+  void PlayEffectStop();
+  void PlayCherUp();
+  // Loop channel.
+  void PlayLoop(const AudioClipRef& clip);
+  void StopLoop();
+  // Other-loop channel.
+  void PlayOtherLoop(const AudioClipRef& clip);
+  void StopOtherLoop();
+  // Fire channel.
+  void FrySoundStart(const AudioClipRef& clip);
+  void FrySoundStop();
+  void BowlShakeSart(const AudioClipRef& clip);
+  void BowlShakePause();
+  void BowlShakeStop();
+  void FireOtherLoop(const AudioClipRef& clip);
+  void FireStopOtherLoop();
+  // Owl channel.
+  void OwlOtherLoop(const AudioClipRef& clip);
+  void OwlStopOtherLoop();
+  void MixingSoundStart(const AudioClipRef& clip);
+  void MixingSoundPause();
+  void MixingSoundStop();
+  void BushSoundStart(const AudioClipRef& clip);
+  void BushSoundPause();
+  void BushSoundPauseStop();
+
+  /// The owl channel's pause marker: 1 after a pause, 2 after the resume that follows it.
+  [[nodiscard]] int pauseMarker() const { return counter; }
+
+  static void describe(engine::TypeBuilder<SoundManager>& t);
+
+ private:
+  void trace(const char* op, const AudioClipRef& clip);
+  static void startLoop(engine::AudioSource& source, const AudioClipRef& clip);
+  static void stopLoop(engine::AudioSource& source);
+  void startResumable(const AudioClipRef& clip);
+  void pauseResumable();
+
+  int counter = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/time/Clock.h"
+#include "tests/game/services/ServicesTestSupport.h"
+
+using servicestest::Fixture;
+
+namespace {
+
+// The full-screen card lies over the scene's own interface and takes its touches.
+TEST(HouseAdProvider, InterstitialCoversTheSceneClosableFromTwoSecondsAndClosesItselfAtFive) {
+  Fixture f;
+  game::MobAdsNetwork& ads = f.loadInitialised();
+  int gameTaps = 0;
+  f.find("GameButton")->getComponent<engine::Button>()->addListener([&] { ++gameTaps; });
+  f.e.clock().setTimeScale(0);  // a paused game does not hold the card on the screen
+
+  ads.ShowInterstitial();
+  f.frame();
+  EXPECT_TRUE(f.shown("HouseInterstitial"));
+  EXPECT_FALSE(f.shown("HouseInterstitialClose"));
+  f.tap("GameButton");
+  EXPECT_EQ(gameTaps, 0);
+
+  f.advance(1.8f);
+  EXPECT_FALSE(f.shown("HouseInterstitialClose"));
+  f.find("MobAdsNetwork")->getComponent<game::HouseAdProvider>()->CloseInterstitial();  // too early: stays
+  EXPECT_TRUE(f.shown("HouseInterstitial"));
+  f.advance(0.3f);
+  EXPECT_TRUE(f.shown("HouseInterstitialClose"));
+  f.tap("HouseInterstitialClose");
+  EXPECT_FALSE(f.shown("HouseInterstitial"));
+  ASSERT_EQ(f.traced("ad", "event").back()["event"], "closed");
+  f.tap("GameButton");
+  EXPECT_EQ(gameTaps, 1);
+
+  f.advance(1);  // the next one has loaded
+  ads.ShowInterstitial();
+  f.advance(4.9f);
+  EXPECT_TRUE(f.shown("HouseInterstitial"));
+  f.advance(0.2f);
+  EXPECT_FALSE(f.shown("HouseInterstitial"));
+  EXPECT_FALSE(f.shown("HouseInterstitialClose"));
+}
+
+TEST(HouseAdProvider, AdsLoadAfterAWhileAndFailOffline) {
+  Fixture f;
+  game::MobAdsNetwork& ads = f.load();
+  auto* house = f.find("MobAdsNetwork")->getComponent<game::HouseAdProvider>();
+  ASSERT_EQ(ads.provider(), house);
+  int loaded = 0, failed = 0;
+  auto first = house->createInterstitial("a");
+  first->events.loaded = [&] { ++loaded; };
+  first->events.failed = [&] { ++failed; };
+  first->load({});
+  EXPECT_EQ(loaded, 0);  // never from inside the call
+  f.advance(0.4f);
+  EXPECT_FALSE(first->isLoaded());
+  f.advance(0.2f);
+  EXPECT_TRUE(first->isLoaded());
+  EXPECT_EQ(loaded, 1);
+
+  f.e.device().setNetworkReachable(false);
+  auto second = house->createInterstitial("b");
+  second->events.failed = [&] { ++failed; };
+  second->load({});
+  f.advance(0.6f);
+  EXPECT_FALSE(second->isLoaded());
+  EXPECT_EQ(failed, 1);
+
+  first->show();
+  f.frame();
+  EXPECT_TRUE(f.shown("HouseInterstitial"));
+  first.reset();  // destroyed while shown: the card goes with it
+  f.frame();
+  EXPECT_FALSE(f.shown("HouseInterstitial"));
+}
+
+TEST(HouseAdProvider, RewardedCardEarnsAfterWatchingAndRefusesToShowUnloaded) {
+  Fixture f;
+  f.load();
+  auto* house = f.find("MobAdsNetwork")->getComponent<game::HouseAdProvider>();
+  std::vector<std::string> seen;
+  auto ad = house->createRewarded("r");
+  ad->events.earned = [&] { seen.push_back("earned"); };
+  ad->events.failedToShow = [&] { seen.push_back("failedToShow"); };
+  ad->events.closed = [&] { seen.push_back("closed"); };
+  ad->show();
+  EXPECT_EQ(seen, std::vector<std::string>{"failedToShow"});
+  ad->load({});
+  f.advance(0.6f);
+  ad->show();
+  f.advance(4.9f);
+  EXPECT_FALSE(f.shown("HouseRewardedClose"));
+  f.advance(0.2f);
+  EXPECT_TRUE(f.shown("HouseRewardedClose"));
+  f.tap("HouseRewardedClose");
+  EXPECT_EQ(seen, (std::vector<std::string>{"failedToShow", "earned", "closed"}));
+  EXPECT_FALSE(f.shown("HouseRewarded"));
+  EXPECT_FALSE(ad->isLoaded());  // one showing per load
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Registers the lettuce-washing components under the names scene files use.
+#include "engine/core/TypeRegistry.h"
+#include "game/GameTypes.h"
+#include "game/minigames/lettuce_washing/WashingDrag.h"
+#include "game/minigames/lettuce_washing/WashingLatus.h"
+
+namespace game {
+
+void registerLettuceWashingTypes() {
+  auto& registry = engine::TypeRegistry::global();
+  registry.add<WashingLatus>("WashingLatus");
+  registry.add<WashingDrag>("WashingDrag");
+}
+
+}  // namespace game

@@ -1,0 +1,253 @@
+#include "game/minigames/lettuce_washing/WashingDrag.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Tween.h"
+#include "game/minigames/lettuce_washing/WashingLatus.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kBowlName = "Bowl";
+constexpr const char* kFreshLeaf0 = "fresh Lettuce (2)";
+constexpr const char* kFreshLeaf2 = "fresh Lettuce (1)";
+constexpr const char* kFreshLeaf4 = "fresh Lettuce";
+constexpr const char* kBadLeaf1 = "BadLattus (1)";
+constexpr const char* kBadLeaf3 = "BadLattus";
+constexpr const char* kRightClip = "BowlItemRightMovingAnim";
+constexpr const char* kLeftClip = "BowlItemLeftMovingAnim";
+constexpr const char* kTrayArrowClip = "TrayArowIndication";
+constexpr const char* kDustbinArrowClip = "DustbinArowIndication";
+constexpr const char* kLogStill = "Drag out";
+constexpr const char* kLogMoving = "Drag in";
+
+constexpr engine::Vec3 kTrayArrowAt{4.21f, 1.54f, 0};
+constexpr engine::Vec3 kDustbinArrowAt{-5.21f, -1.85f, 0};
+// Where each bad leaf drops from and falls to, local to the leaves' parent.
+constexpr engine::Vec3 kBadLeaf1DropFrom{-3.58f, -0.77f, 0};
+constexpr engine::Vec3 kBadLeaf3DropFrom{-3.56f, -1.18f, 0};
+constexpr engine::Vec3 kBadLeafFallTo{-3.63f, -3.28f, 0};
+constexpr float kFallSeconds = 0.5f;
+
+// The stain's opacity at the washing counts where it changes; the last one is the washed lettuce.
+struct StainStep {
+  int count;
+  float opacity;
+};
+constexpr StainStep kStainSteps[] = {{3, 0.3f}, {5, 0.5f}, {6, 0.6f}, {8, 0.8f}, {10, 1.0f}};
+
+void playEffect(AudioClipRef SoundManager::*clip) {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->*clip);
+}
+
+bool inside(engine::Vec3 p, float minX, float maxX, float minY, float maxY) {
+  return p.x > minX && p.x < maxX && p.y > minY && p.y < maxY;
+}
+
+}  // namespace
+
+bool WashingDrag::isFreshLeaf(std::string_view name) {
+  return name == kFreshLeaf0 || name == kFreshLeaf2 || name == kFreshLeaf4;
+}
+
+bool WashingDrag::isBadLeaf(std::string_view name) {
+  return name == kBadLeaf1 || name == kBadLeaf3;
+}
+
+float WashingDrag::stainOpacityFor(int count) {
+  for (const StainStep& s : kStainSteps)
+    if (s.count == count) return s.opacity;
+  return -1;
+}
+
+bool WashingDrag::isBowl() const {
+  return object().name() == kBowlName;
+}
+
+void WashingDrag::findController() {
+  washingLatus = engine().world().findComponent<WashingLatus>();
+  T = GameManager::Instance()->TrayControler;
+  D = GameManager::Instance()->DustbinControler;
+}
+
+void WashingDrag::pauseOwnAnimation(bool paused) {
+  if (auto* animation = getComponent<engine::AnimationPlayer>()) animation->setEnabled(!paused);
+}
+
+void WashingDrag::setDustbinOrders(int body, int front) {
+  engine::SceneObject& bin = *washingLatus->Dustbin;
+  bin.requireComponent<engine::SpriteRenderer>().sortingOrder = body;
+  bin.child(0).requireComponent<engine::SpriteRenderer>().sortingOrder = front;
+}
+
+// --- Pointer handlers ---
+
+void WashingDrag::downReactions() {
+  if (auto* sprite = getComponent<engine::SpriteRenderer>()) {
+    SortingOrder = sprite->sortingOrder;
+    // The bowl stays in its own depth: its front wall already draws over the leaves in it.
+    if (!isBowl()) sprite->sortingOrder = kHeldSortingOrder;
+  }
+  if (isBowl()) {
+    WashingLatus::hideHint(*washingLatus->BowlDragIndication);
+    return;
+  }
+  pauseOwnAnimation(true);
+  WashingLatus::hideHint(*washingLatus->Indication);
+  const std::string& name = object().name();
+  engine::SceneObject& arrow = *washingLatus->ArrowIndication;
+  if (isFreshLeaf(name)) {
+    arrow.transform().setPosition(kTrayArrowAt);
+    arrow.setActive(true);
+    arrow.requireComponent<engine::AnimationPlayer>().play(kTrayArrowClip);
+  } else if (isBadLeaf(name)) {
+    arrow.transform().setPosition(kDustbinArrowAt);
+    arrow.setActive(true);
+    arrow.requireComponent<engine::AnimationPlayer>().play(kDustbinArrowClip);
+    // The leaf falls in between the dustbin's body and its front.
+    setDustbinOrders(kBinHeldOrder, kBinFrontHeldOrder);
+  }
+}
+
+engine::Vec3 WashingDrag::dragPosition(engine::Vec3 pointer) {
+  engine::Vec3 p = MiniGameDrag::dragPosition(pointer);
+  if (isBowl()) p = {std::clamp(p.x, kBowlMinX, kBowlMaxX), kBowlY, 0};
+  return p;
+}
+
+void WashingDrag::afterMovementDetector() {
+  if (isBowl()) shakeStep();
+}
+
+void WashingDrag::shakeStep() {
+  engine::SceneObject& bowl = *washingLatus->Bowl;
+  auto& animation = bowl.requireComponent<engine::AnimationPlayer>();
+  animation.setEnabled(true);
+  SoundManager* sound = SoundManager::instance.get();
+  if (!movedThisStep()) {
+    engine::log(kLogStill);
+    if (sound) sound->BowlShakePause();
+    return;
+  }
+  engine::log(kLogMoving);
+  if (sound) sound->BowlShakeSart(sound->BowlShake);
+  float x = transform().position().x;
+  if (PreviousPosition.x < x)
+    animation.play(kRightClip);
+  else if (PreviousPosition.x > x)
+    animation.play(kLeftClip);
+  WashingLatus& scene = *washingLatus;
+  if (scene.BowlCounter != WashingLatus::kWashedCount) {
+    BowlTimer += engine().clock().fixedDeltaTime() * kWashRate;
+    scene.BowlCounter = static_cast<int>(std::floor(BowlTimer));
+  }
+  float opacity = stainOpacityFor(scene.BowlCounter);
+  if (opacity >= 0) scene.Stain->requireComponent<engine::SpriteRenderer>().color = {1, 1, 1, opacity};
+  if (scene.BowlCounter == WashingLatus::kWashedCount) {
+    if (sound) sound->BowlShakeStop();
+    scene.LattusRemovedFromBowl();
+  }
+  markStepHandled();
+}
+
+void WashingDrag::dragReactions() {
+  if (isBowl()) return;
+  engine::Vec3 p = transform().position();
+  GameManager& gm = *GameManager::Instance();
+  if (gm.TrayControler && inside(p, kTrayMinX, kTrayMaxX, kTrayMinY, kTrayMaxY))
+    dropOnTray();
+  else if (gm.DustbinControler && inside(p, kBinMinX, kBinMaxX, kBinMinY, kBinMaxY))
+    dropInDustbin();
+}
+
+void WashingDrag::dropOnTray() {
+  playEffect(&SoundManager::ItemDrop);
+  GameManager& gm = *GameManager::Instance();
+  gm.TrayControler = false;
+  WashingLatus& scene = *washingLatus;
+  WashingLatus::hideHint(*scene.ArrowIndication);
+  const std::string& name = object().name();
+  auto leaf = [&](int i) -> engine::SceneObject& { return *engine::at(scene.LattusLeaf, i, "LattusLeaf"); };
+  if (name == kFreshLeaf0) {
+    scene.Tray->child(0).setActive(true);
+    object().setActive(false);
+    WashingLatus::showHint(*scene.Indication);
+    scene.removeHandleAndCollider(leaf(0));
+    scene.addHandle(leaf(1));
+    gm.DustbinControler = true;
+  } else if (name == kFreshLeaf2) {
+    scene.Tray->child(1).setActive(true);
+    object().setActive(false);
+    WashingLatus::showHint(*scene.Indication);
+    gm.DustbinControler = true;
+    scene.removeHandleAndCollider(leaf(2));
+    scene.addHandle(leaf(3));
+  } else if (name == kFreshLeaf4) {
+    scene.Tray->child(2).setActive(true);
+    object().setActive(false);
+    scene.RemoveDustbinAndTray();
+  }
+}
+
+void WashingDrag::dropInDustbin() {
+  playEffect(&SoundManager::FalseBurgerCut);
+  GameManager::Instance()->DustbinControler = false;
+  WashingLatus& scene = *washingLatus;
+  WashingLatus::hideHint(*scene.ArrowIndication);
+  const std::string& name = object().name();
+  if (!isBadLeaf(name)) return;
+  const bool first = name == kBadLeaf1;
+  WashingLatus::showHint(*scene.Indication);
+  engine::Vec3 from = first ? kBadLeaf1DropFrom : kBadLeaf3DropFrom;
+  transform().setLocalPosition(from);
+  engine::SceneObject& dropped = object();
+  engine::tween::scale(dropped, 0.0f, kFallSeconds).ease(engine::Ease::Linear);
+  // The leaf falls from its drop point even while the finger still holds it, so the start is fixed.
+  // The controller owns the completion: it hands the turn on, whatever becomes of this handle.
+  WashingLatus* controller = &scene;
+  engine::tween::moveLocal(dropped, kBadLeafFallTo, kFallSeconds)
+      .ease(engine::Ease::Linear)
+      .from(from)
+      .onComplete(controller, [controller, first, target = engine::Ref<engine::SceneObject>(&dropped)] {
+        engine::SceneObject& self = *engine::at(controller->LattusLeaf, first ? 1 : 3, "LattusLeaf");
+        controller->removeHandleAndCollider(self);
+        controller->addHandle(*engine::at(controller->LattusLeaf, first ? 2 : 4, "LattusLeaf"));
+        GameManager::Instance()->TrayControler = true;
+        target->setActive(false);
+      });
+}
+
+void WashingDrag::upReactions() {
+  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStop();
+  if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->sortingOrder = SortingOrder;
+  if (isBowl()) {
+    WashingLatus::showHint(*washingLatus->BowlDragIndication);
+    return;
+  }
+  pauseOwnAnimation(false);
+  WashingLatus::hideHint(*washingLatus->ArrowIndication);
+  if (isBadLeaf(object().name())) setDustbinOrders(kBinOrder, kBinFrontOrder);
+}
+
+void WashingDrag::describe(engine::TypeBuilder<WashingDrag>& t) {
+  t.base<MiniGameDrag>()
+      .field("washingLatus", &WashingDrag::washingLatus)
+      .field("SortingOrder", &WashingDrag::SortingOrder)
+      .field("BowlTimer", &WashingDrag::BowlTimer)
+      .field("T", &WashingDrag::T)
+      .field("D", &WashingDrag::D);
+}
+
+}  // namespace game

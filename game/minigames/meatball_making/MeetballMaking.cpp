@@ -1,0 +1,222 @@
+#include "game/minigames/meatball_making/MeetballMaking.h"
+
+#include <algorithm>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Tween.h"
+#include "game/minigames/meatball_making/MeetBallDrag.h"
+#include "game/services/MobAdsNetwork.h"
+#include "game/services/RatePrompt.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/LoadingMenuScene.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kBowlShakeClip = "BowlShakeAnim";
+constexpr const char* kChangeSceneOp = "ChangeScene";
+constexpr int kLevelAfterChain1 = 2;
+
+constexpr engine::Vec3 kMeatballInBowl{0, 0.49f, 0};
+constexpr engine::Vec3 kTrayMeatballScale{0.768f, 0.768f, 0};
+constexpr float kTrayMeatballSeconds = 0.8f;
+constexpr engine::Color kGreen{0, 1, 0, 1};
+constexpr engine::Color kRed{1, 0, 0, 1};
+
+// The reset after a too-long press: the meatball waits, shrinks away, then presses open again.
+constexpr float kResetPause = 0.2f, kResetShrink = 0.2f, kResetRest = 0.42f;
+
+// The end: the bowl slides out to the right, the tray to the middle, then the badge grows in.
+constexpr float kBowlOutX = 18, kTrayInX = 0.04f, kEndStepSeconds = 0.5f;
+constexpr engine::Vec3 kBadgeScale{0.9f, 0.9f, 0};
+
+constexpr float kPlayButtonDelay = 0.3f;
+
+void playEffect(engine::AudioClipRef SoundManager::*clip) {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->*clip);
+}
+
+}  // namespace
+
+void MeetballMaking::start() {
+  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  rate::ShowIfDue();
+  rate::CountEvent();
+  MeetBallCounter = 1;
+  decisionDone = true;
+  showCircleIndication();
+}
+
+void MeetballMaking::update() {
+  if (GameManager::Instance()->ForUI) return;
+  engine::Input& input = engine().input();
+  engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
+  if (!decisionDone) return;
+
+  // Once the fourth meatball is on the tray the bowl slides away; it must not roll a fifth on its way.
+  if (input.pointerDown() && MeetBallCounter <= kMeatballs) {
+    engine::Rect area = BowlCopy2->requireComponent<engine::SpriteRenderer>().bounds();
+    if (area.contains(p)) {
+      hideCircleIndication();
+      playEffect(&SoundManager::ItemPick);
+      scalling = true;
+    }
+  }
+  if (input.pointerUp()) onPointerReleased();
+
+  float dt = engine().clock().deltaTime();
+  if (scalling) {
+    if (scaleValue > kMaxScale) return;
+    grow(dt);
+  } else {
+    if (!(scaleValue > 0)) {
+      scaleValue = 0;
+      return;
+    }
+    // Never below 0: a negative size would mirror the meatball and leave a sliver of it in the bowl.
+    scaleValue = std::max(0.0f, scaleValue - dt * kShrinkPerSecond);
+  }
+  meetBall->transform().setLocalScale({scaleValue, scaleValue, 0});
+}
+
+void MeetballMaking::onPointerReleased() {
+  if (MeetBallCounter <= kMeatballs) showCircleIndication();
+  scalling = false;
+  if (scaleValue > kWindowMin && scaleValue < kWindowMax) {
+    if (!meetBall->getComponent<MeetBallDrag>()) meetBall->addComponent<MeetBallDrag>();
+    ArrowIndication->setActive(true);
+    decisionDone = false;
+  }
+}
+
+void MeetballMaking::grow(float dt) {
+  if (scaleValue > kWindowMin && scaleValue < kWindowMax) {
+    showCircleIndication();
+    setCircleColor(kGreen);
+  } else if (scaleValue >= kWindowMax) {
+    fail();
+  }
+  scaleValue += dt * kGrowPerSecond;
+}
+
+void MeetballMaking::fail() {
+  playEffect(&SoundManager::FalseBurgerCut);
+  setCircleColor(kRed);
+  Bowl->requireComponent<engine::AnimationPlayer>().play(kBowlShakeClip);
+  startCoroutine(resetSequence());
+  decisionDone = false;
+  showCircleIndication();
+}
+
+engine::Task MeetballMaking::resetSequence() {
+  co_await engine::wait(kResetPause);
+  engine::tween::scale(*meetBall, engine::Vec3{0, 0, 0}, kResetShrink).ease(engine::Ease::Linear);
+  co_await engine::wait(kResetRest);
+  Bowl->requireComponent<engine::AnimationPlayer>().clearClip();
+  meetBall->transform().setLocalScale({0, 0, 0});
+  setCircleColor(engine::Color::white());
+  scaleValue = 0;
+  scalling = false;
+  decisionDone = true;
+}
+
+void MeetballMaking::PlacingMeatBallInray() {
+  playEffect(&SoundManager::ItemDrop);
+  WhiteCircle->setActive(true);
+  setCircleColor(engine::Color::white());
+  scaleValue = 0;
+  scalling = false;
+  decisionDone = true;
+
+  engine::World& world = engine().world();
+  world.destroy(meetBall->getComponent<MeetBallDrag>());
+  world.destroy(meetBall->getComponent<engine::BoxCollider>());
+  meetBall->transform().setLocalScale({0, 0, 0});
+  meetBall->transform().setLocalPosition(kMeatballInBowl);
+
+  int n = MeetBallCounter;
+  if (n < 1 || n > kMeatballs) return;
+  engine::SceneObject& placed =
+      engine::at(TrayMeetBalls, n - 1, "TrayMeetBalls").checked("TrayMeetBalls entry");
+  placed.setActive(true);
+  engine::tween::scale(placed, kTrayMeatballScale, kTrayMeatballSeconds).ease(engine::Ease::Linear);
+  MeetBallCounter = n + 1;
+  if (n < kMeatballs)
+    showCircleIndication();
+  else
+    startEndSequence();
+}
+
+void MeetballMaking::startEndSequence() {
+  hideCircleIndication();
+  engine::tween::moveX(*Bowl, kBowlOutX, kEndStepSeconds).ease(engine::Ease::Linear).onComplete(this, [this] {
+    engine::tween::moveX(*Tray, kTrayInX, kEndStepSeconds)
+        .ease(engine::Ease::Linear)
+        .onComplete(this, [this] {
+          playEffect(&SoundManager::WoringComplete);
+          YouDidIt->setActive(true);
+          engine::tween::scale(YouDidIt->child(0), kBadgeScale, kEndStepSeconds)
+              .ease(engine::Ease::Linear)
+              .onComplete(this, [this] { PlayButton->setActive(true); });
+        });
+  });
+}
+
+void MeetballMaking::PlayButtonFunction() {
+  playEffect(&SoundManager::buttonClick);
+  GameManager::Instance()->SelectedLevel = kLevelAfterChain1;
+  invoke(kChangeSceneOp, kPlayButtonDelay);
+}
+
+void MeetballMaking::ChangeScene() {
+  LoadingMenuScene::HopTo(scenes::kSelection);
+  GameManager::Instance()->SelectedLevel = kLevelAfterChain1;
+}
+
+void MeetballMaking::showCircleIndication() {
+  CircleIndication->setActive(true);
+  auto& anim = CircleIndication->requireComponent<engine::AnimationPlayer>();
+  if (!anim.isPlaying()) anim.play();
+}
+
+void MeetballMaking::hideCircleIndication() {
+  CircleIndication->setActive(false);
+  CircleIndication->requireComponent<engine::AnimationPlayer>().stop();
+}
+
+void MeetballMaking::setCircleColor(engine::Color c) {
+  WhiteCircle->requireComponent<engine::SpriteRenderer>().color = c;
+}
+
+void MeetballMaking::describe(engine::TypeBuilder<MeetballMaking>& t) {
+  t.field("WhiteCircle", &MeetballMaking::WhiteCircle)
+      .field("meetBall", &MeetballMaking::meetBall)
+      .field("Bowl", &MeetballMaking::Bowl)
+      .field("BowlCopy2", &MeetballMaking::BowlCopy2)
+      .field("Tray", &MeetballMaking::Tray)
+      .field("PlayButton", &MeetballMaking::PlayButton)
+      .field("CircleIndication", &MeetballMaking::CircleIndication)
+      .field("YouDidIt", &MeetballMaking::YouDidIt)
+      .field("ArrowIndication", &MeetballMaking::ArrowIndication)
+      .field("scalling", &MeetballMaking::scalling)
+      .field("decisionDone", &MeetballMaking::decisionDone)
+      .field("TrayMeetBalls", &MeetballMaking::TrayMeetBalls)
+      .field("scaleValue", &MeetballMaking::scaleValue)
+      .field("MeetBallCounter", &MeetballMaking::MeetBallCounter);
+  t.op("PlacingMeatBallInray", &MeetballMaking::PlacingMeatBallInray)
+      .op("PlayButtonFunction", &MeetballMaking::PlayButtonFunction)
+      .op(kChangeSceneOp, &MeetballMaking::ChangeScene);
+}
+
+}  // namespace game

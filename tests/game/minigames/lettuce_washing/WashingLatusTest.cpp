@@ -1,0 +1,275 @@
+// Lettuce washing played on the real scene file through the pointer: the washing rules of the bowl,
+// the pour, and the sorting of the leaves by their drop areas.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/harness/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/minigames/lettuce_washing/WashingDrag.h"
+#include "game/minigames/lettuce_washing/WashingLatus.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/ShellTestSupport.h"
+
+namespace {
+
+using engine::Vec2;
+using game::GameManager;
+using game::WashingDrag;
+using game::WashingLatus;
+
+constexpr Vec2 kShakeRight{2.2f, -1.53f};
+constexpr Vec2 kShakeLeft{-2.0f, -1.53f};
+constexpr Vec2 kOverTray{4.3f, -0.8f};
+constexpr Vec2 kOverDustbin{-5.2f, -3.1f};
+
+class WashingLatusTest : public ::testing::Test {
+ protected:
+  engine::Engine e{shelltest::freshConfig()};
+  std::vector<nlohmann::json> events;
+
+  WashingLatusTest() {
+    // "Drag in" / "Drag out" are written on every drag frame; the trace still gets them.
+    engine::setLogToStderr(false);
+    e.trace().addListener([this](const nlohmann::json& ev) { events.push_back(ev); });
+    EXPECT_TRUE(e.scenes().loadFile(shelltest::contentDir() + "/scenes/WashingLatus.json", "WashingLatus"));
+  }
+
+  ~WashingLatusTest() override { engine::setLogToStderr(true); }
+
+  void frame() { e.frame(1.0f / 60); }
+  void advance(float seconds) {
+    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) frame();
+  }
+  WashingLatus& scene() { return *e.world().findComponent<WashingLatus>(); }
+  engine::SceneObject& bowl() { return *scene().Bowl; }
+  engine::SceneObject& leaf(int i) { return *scene().LattusLeaf.at(i); }
+  float stainOpacity() { return scene().Stain->requireComponent<engine::SpriteRenderer>().color.a; }
+
+  Vec2 screen(Vec2 world) { return e.camera().worldToScreen(world); }
+  Vec2 at(engine::SceneObject& o) { return {o.transform().position().x, o.transform().position().y}; }
+  void press(Vec2 world) {
+    e.input().pushDown(0, screen(world));
+    frame();
+  }
+  void moveTo(Vec2 world) {
+    e.input().pushMove(0, screen(world));
+    frame();
+  }
+  void release(Vec2 world) {
+    e.input().pushUp(0, screen(world));
+    frame();
+  }
+  /// Down on `from`, a straight move to `to` over `frames` frames, then up there.
+  void dragTo(Vec2 from, Vec2 to, int frames = 20) {
+    press(from);
+    for (int i = 1; i <= frames; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / frames));
+    release(to);
+  }
+  /// One frame of the bowl sweeping right and left, 0.2 units a frame, as a shaking child does.
+  void shakeStep(int& i) {
+    const int sweep = 21;  // frames from one side to the other
+    int phase = i++ % (2 * sweep);
+    float t = static_cast<float>(phase < sweep ? phase : 2 * sweep - phase) / sweep;
+    moveTo(kShakeLeft + (kShakeRight - kShakeLeft) * t);
+  }
+
+  std::vector<std::pair<std::string, std::string>> soundOps(size_t from = 0) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (size_t i = from; i < events.size(); ++i)
+      if (events[i]["ev"] == "sound")
+        out.emplace_back(events[i]["op"], events[i]["clip"].is_string() ? events[i]["clip"] : "");
+    return out;
+  }
+  bool played(const std::string& op, const std::string& clip, size_t from = 0) const {
+    for (auto& s : soundOps(from))
+      if (s.first == op && s.second == clip) return true;
+    return false;
+  }
+
+  /// Plays up to the moment the bowl can be shaken.
+  void fillTheBowl() {
+    advance(0.7f);
+    press(at(*scene().Tap));
+    release(at(*scene().Tap));
+    advance(2.3f);
+    ASSERT_NE(bowl().getComponent<WashingDrag>(), nullptr);
+  }
+  /// Holds the bowl and shakes it until the washing is done (or a limit); returns the frames it took.
+  int washTheBowl() {
+    press(at(bowl()));
+    int i = 0;
+    while (!scene().BowlClick && i < 600) shakeStep(i);
+    release(kShakeLeft);
+    return i;
+  }
+  /// Plays up to the leaves being sortable.
+  void readyToSort() {
+    fillTheBowl();
+    washTheBowl();
+    press(at(bowl()));
+    release(at(bowl()));
+    advance(6.2f);
+    ASSERT_NE(leaf(0).getComponent<WashingDrag>(), nullptr);
+  }
+};
+
+TEST_F(WashingLatusTest, HoldingTheBowlStillWashesNothingAndPausesTheShakeSound) {
+  fillTheBowl();
+  press(at(bowl()));
+  moveTo(at(bowl()));  // the first drag frame runs the shaking step once
+  size_t mark = events.size();
+  for (int i = 0; i < 30; ++i) moveTo(at(bowl()));
+  EXPECT_EQ(scene().BowlCounter, 0);
+  EXPECT_FLOAT_EQ(bowl().getComponent<WashingDrag>()->BowlTimer, 0.1f);
+  auto ops = soundOps(mark);
+  ASSERT_FALSE(ops.empty());
+  for (auto& op : ops) EXPECT_EQ(op.first, "BowlShakePause");
+  mark = events.size();
+  release(at(bowl()));
+  EXPECT_TRUE(played("FrySoundStop", "", mark));
+  EXPECT_TRUE(scene().BowlDragIndication->activeSelf());
+  EXPECT_FALSE(scene().BowlClick);
+}
+
+TEST_F(WashingLatusTest, ShakingStepsTheStainThroughItsOpacitiesAndWashesInAboutTwoHundredFrames) {
+  fillTheBowl();
+  press(at(bowl()));
+  // opacity seen at each counter value; counts 4, 7 and 9 keep the one before.
+  const std::vector<std::pair<int, float>> expected = {{0, 0},    {1, 0},    {2, 0},    {3, 0.3f}, {4, 0.3f},
+                                                       {5, 0.5f}, {6, 0.6f}, {7, 0.6f}, {8, 0.8f}, {9, 0.8f}};
+  int i = 0;
+  std::set<std::string> clips;
+  auto shake = [&] {
+    shakeStep(i);
+    clips.insert(bowl().requireComponent<engine::AnimationPlayer>().currentClipName());
+  };
+  for (auto [count, opacity] : expected) {
+    while (scene().BowlCounter < count && i < 600) shake();
+    ASSERT_EQ(scene().BowlCounter, count);
+    EXPECT_FLOAT_EQ(stainOpacity(), opacity) << "at count " << count;
+  }
+  while (!scene().BowlClick && i < 600) shake();
+  EXPECT_TRUE(played("BowlShakeSart", "BowlShake"));
+  EXPECT_TRUE(clips.contains("BowlItemRightMovingAnim"));
+  EXPECT_TRUE(clips.contains("BowlItemLeftMovingAnim"));
+  EXPECT_EQ(scene().BowlCounter, 10);
+  EXPECT_FLOAT_EQ(stainOpacity(), 1);
+  EXPECT_NEAR(i, 200, 12) << "a moving step counts on every second frame only";
+  EXPECT_TRUE(played("BowlShakeStop", ""));
+  // The washed bowl is put back under the tap and waits for a tap.
+  frame();
+  EXPECT_EQ(bowl().getComponent<WashingDrag>(), nullptr);
+  EXPECT_FLOAT_EQ(at(bowl()).x, 0);
+  EXPECT_FLOAT_EQ(at(bowl()).y, -1.53f);
+  EXPECT_TRUE(scene().WaterDraIndication->activeSelf());
+}
+
+TEST_F(WashingLatusTest, TheBowlStopsAtTheEdgesOfTheSink) {
+  fillTheBowl();
+  press(at(bowl()));
+  for (Vec2 far : {Vec2{40, 3}, Vec2{-40, -5}}) {
+    for (int i = 0; i < 10; ++i) moveTo(far);
+    EXPECT_FLOAT_EQ(at(bowl()).x, far.x > 0 ? WashingDrag::kBowlMaxX : WashingDrag::kBowlMinX);
+    EXPECT_FLOAT_EQ(at(bowl()).y, WashingDrag::kBowlY);
+  }
+  release(kShakeLeft);
+  EXPECT_FLOAT_EQ(at(bowl()).x, 0);
+}
+
+TEST_F(WashingLatusTest, TappingTheBowlPoursOnlyOnceTheWashingIsDone) {
+  fillTheBowl();
+  size_t mark = events.size();
+  press(at(bowl()));
+  release(at(bowl()));
+  EXPECT_TRUE(played("PlayEffect", "ItemPick", mark));
+  EXPECT_NE(bowl().getComponent<engine::Collider>(), nullptr);
+  EXPECT_FALSE(scene().isInvoking("LattusDrag"));
+  EXPECT_TRUE(scene().WalterInBowlLayer->child(0).activeSelf());
+
+  washTheBowl();
+  press(at(bowl()));
+  release(at(bowl()));
+  EXPECT_FALSE(scene().BowlClick);
+  EXPECT_EQ(bowl().getComponent<engine::Collider>(), nullptr);
+  EXPECT_TRUE(scene().isInvoking("LattusDrag"));
+  EXPECT_FALSE(scene().WalterInBowlLayer->child(0).activeSelf());
+  EXPECT_EQ(scene().WalterInBowlLayer->requireComponent<engine::SpriteRenderer>().sprite,
+            scene().StainWaterLayer);
+  mark = events.size();
+  press(at(bowl()));  // nothing left to tap: the press reaches no collider of the bowl
+  release(at(bowl()));
+  EXPECT_FALSE(played("PlayEffect", "ItemPick", mark));
+}
+
+TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
+  readyToSort();
+  struct Case {
+    int leaf;
+    Vec2 wrongSide, rightSide;
+  };
+  for (Case c : {Case{0, kOverDustbin, kOverTray}, Case{1, kOverTray, kOverDustbin}}) {
+    engine::SceneObject& l = leaf(c.leaf);
+    const bool tray = GameManager::Instance()->TrayControler,
+               dustbin = GameManager::Instance()->DustbinControler;
+    const Vec2 home = at(l);
+    const int order = l.requireComponent<engine::SpriteRenderer>().sortingOrder;
+    dragTo(home, c.wrongSide);
+    EXPECT_TRUE(l.activeSelf()) << l.name();
+    EXPECT_FLOAT_EQ(at(l).x, home.x);
+    EXPECT_FLOAT_EQ(at(l).y, home.y);
+    EXPECT_EQ(l.requireComponent<engine::SpriteRenderer>().sortingOrder, order);
+    EXPECT_EQ(GameManager::Instance()->TrayControler, tray);
+    EXPECT_EQ(GameManager::Instance()->DustbinControler, dustbin);
+    EXPECT_FALSE(scene().ArrowIndication->activeSelf());
+    dragTo(home, c.rightSide);
+    advance(0.6f);
+    EXPECT_FALSE(l.activeSelf()) << l.name();
+  }
+  EXPECT_TRUE(scene().Tray->child(0).activeSelf());
+  EXPECT_FALSE(scene().Tray->child(1).activeSelf());
+  EXPECT_NE(leaf(2).getComponent<WashingDrag>(), nullptr) << "the turn passes on once the bad leaf is in";
+  EXPECT_TRUE(GameManager::Instance()->TrayControler);
+  EXPECT_FALSE(GameManager::Instance()->DustbinControler);
+}
+
+TEST_F(WashingLatusTest, ThePlayButtonWaitsForAllFiveLeavesAndThenLeadsToMeatballMaking) {
+  readyToSort();
+  const Vec2 targets[] = {kOverTray, kOverDustbin, kOverTray, kOverDustbin};
+  for (int i = 0; i < 4; ++i) {
+    dragTo(at(leaf(i)), targets[i]);
+    advance(0.6f);
+  }
+  scene().RemoveDustbinAndTray();  // a leaf is still in the bowl
+  advance(2);
+  EXPECT_FALSE(scene().PlayButton->activeSelf());
+
+  dragTo(at(leaf(4)), kOverTray);
+  advance(0.9f);
+  EXPECT_FALSE(scene().PlayButton->activeSelf()) << "the bowl and the dustbin slide away first";
+  advance(0.6f);
+  EXPECT_TRUE(scene().PlayButton->activeSelf());
+  EXPECT_TRUE(played("PlayEffect", "WoringComplete"));
+  EXPECT_FLOAT_EQ(at(*scene().Tray).x, 0);
+
+  scene().PlaybuttonFunction();
+  EXPECT_TRUE(played("PlayEffect", "buttonClick"));
+  advance(0.4f);
+  EXPECT_EQ(game::LoadingMenuScene::sceneName, "MeatballMaking");
+}
+
+}  // namespace

@@ -10,19 +10,19 @@ namespace app {
 struct CommandLine {
   enum class Mode { Window, Headless, Screenshot, Help };
   Mode mode = Mode::Window;
-  std::string script;         // --script
-  std::string trace;          // --trace
-  uint32_t seed = 1;          // --seed
-  std::string settings;       // --settings (empty: the user's data folder)
-  bool offline = false;       // --offline
-  std::string content;        // --content (empty: found beside the executable or in the source tree)
-  std::string scene;          // --scene
-  bool fullscreen = false;    // --fullscreen
+  std::string script;                // --script
+  std::string trace;                 // --trace
+  uint32_t seed = 1;                 // --seed
+  std::string settings;              // --settings (empty: the user's data folder)
+  bool offline = false;              // --offline
+  std::string content;               // --content (empty: found beside the executable or in the source tree)
+  std::string scene;                 // --scene
+  bool fullscreen = false;           // --fullscreen
   bool exitAfterFirstFrame = false;  // --exit-after-first-frame (start-up measurements)
   bool softwareRenderer = false;     // --software-renderer
-  int width = 0, height = 0;  // --size WxH (0: the mode's default)
-  std::string screenshot;     // --screenshot OUT.png
-  std::optional<double> at;   // --at SECONDS
+  int width = 0, height = 0;         // --size WxH (0: the mode's default)
+  std::string screenshot;            // --screenshot OUT.png
+  std::optional<double> at;          // --at SECONDS
 
   /// The flags, or nullopt with `error` set (the caller prints usage and exits 2).
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

@@ -9,7 +9,8 @@ void registerGameTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::TypeRegistry::global().addGlobal<GameManager>("GameManager", [] { return GameManager::Instance(); });
+  engine::TypeRegistry::global().addGlobal<GameManager>("GameManager",
+                                                        [] { return GameManager::Instance(); });
   registerShellTypes();
   registerServicesTypes();
   registerDragHandleTypes();

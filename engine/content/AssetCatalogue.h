@@ -20,7 +20,8 @@ class AssetCatalogue {
   /// The loader returns nullptr for an asset that does not exist (or throws std::runtime_error with a
   /// message for one that exists but is broken).
   template <class A>
-  void registerLoader(std::function<std::shared_ptr<const A>(const std::string& name, AssetCatalogue&)> loader) {
+  void registerLoader(
+      std::function<std::shared_ptr<const A>(const std::string& name, AssetCatalogue&)> loader) {
     loaders_[typeid(A)] = [loader](const std::string& n, AssetCatalogue& c) -> std::shared_ptr<const void> {
       return loader(n, c);
     };

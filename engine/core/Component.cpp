@@ -7,8 +7,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->world().engine(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->world().engine();
+}
 
 void Component::setEnabled(bool on) {
   if (on == enabled_) return;
@@ -16,7 +20,9 @@ void Component::setEnabled(bool on) {
   if (alive()) owner_->world().enabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && alive() && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && alive() && owner_->activeInHierarchy();
+}
 
 std::string Component::describe() const {
   return (typeName_.empty() ? std::string("component") : typeName_) + " on \"" + owner_->path() + "\"";
@@ -28,8 +34,12 @@ void Component::invoke(std::string_view operation, float delaySeconds) {
 void Component::invokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds) {
   engine().scheduler().invoke(*this, operation, delaySeconds, repeatSeconds);
 }
-void Component::cancelInvoke(std::string_view operation) { engine().scheduler().cancel(*this, operation); }
-void Component::cancelInvoke() { engine().scheduler().cancelAll(*this); }
+void Component::cancelInvoke(std::string_view operation) {
+  engine().scheduler().cancel(*this, operation);
+}
+void Component::cancelInvoke() {
+  engine().scheduler().cancelAll(*this);
+}
 bool Component::isInvoking(std::string_view operation) const {
   return engine().scheduler().isPending(*this, operation);
 }
@@ -46,7 +56,11 @@ bool Component::callOperation(std::string_view operation) {
   return true;
 }
 
-void Component::startCoroutine(Task task) { engine().scheduler().start(*this, std::move(task)); }
-void Component::stopAllCoroutines() { engine().scheduler().stopAll(*this); }
+void Component::startCoroutine(Task task) {
+  engine().scheduler().start(*this, std::move(task));
+}
+void Component::stopAllCoroutines() {
+  engine().scheduler().stopAll(*this);
+}
 
 }  // namespace engine

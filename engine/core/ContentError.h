@@ -11,7 +11,9 @@ class ContentError : public std::runtime_error {
   explicit ContentError(const std::string& what) : std::runtime_error(what) {}
 };
 
-[[noreturn]] inline void missing(const std::string& what) { throw ContentError(what); }
+[[noreturn]] inline void missing(const std::string& what) {
+  throw ContentError(what);
+}
 
 /// Checked list access: a missing entry ends the current callback.
 template <class List>

@@ -33,7 +33,9 @@ Engine& Engine::current() {
   if (!e) missing("engine (none is running)");
   return *e;
 }
-Engine* Engine::currentOrNull() { return currentEngine(); }
+Engine* Engine::currentOrNull() {
+  return currentEngine();
+}
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   previous_ = currentEngine();

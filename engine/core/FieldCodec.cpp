@@ -19,7 +19,8 @@ float component(const nlohmann::json& j, const char* key, size_t index, float fa
   return it == j.end() ? fallback : detail::readFloat(*it);
 }
 void checkShape(const nlohmann::json& j, size_t minSize, size_t maxSize, const char* expected) {
-  if (j.is_array() ? (j.size() < minSize || j.size() > maxSize) : !j.is_object()) detail::wrongType(j, expected);
+  if (j.is_array() ? (j.size() < minSize || j.size() > maxSize) : !j.is_object())
+    detail::wrongType(j, expected);
 }
 }  // namespace
 

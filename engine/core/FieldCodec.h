@@ -45,7 +45,9 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 namespace detail {
-inline const char* jsonTypeName(const nlohmann::json& j) { return j.type_name(); }
+inline const char* jsonTypeName(const nlohmann::json& j) {
+  return j.type_name();
+}
 [[noreturn]] inline void wrongType(const nlohmann::json& j, const char* expected) {
   throw FieldError(std::string("expected ") + expected + ", found " + jsonTypeName(j));
 }
@@ -69,7 +71,8 @@ struct FieldCodec<bool> : FieldCodecBase<bool> {
 };
 
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : FieldCodecBase<T> {
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+    : FieldCodecBase<T> {
   static T read(const nlohmann::json& j, LoadContext&) {
     if (j.is_number_integer()) return static_cast<T>(j.get<long long>());
     if (j.is_number_float()) {

@@ -38,7 +38,8 @@ FieldValue FieldCodec<Ref<T>>::write(const Ref<T>& r) {
 }
 
 template <class A>
-std::shared_ptr<const A> FieldCodec<std::shared_ptr<const A>>::read(const nlohmann::json& j, LoadContext& ctx) {
+std::shared_ptr<const A> FieldCodec<std::shared_ptr<const A>>::read(const nlohmann::json& j,
+                                                                    LoadContext& ctx) {
   if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return nullptr;
   if (!j.is_string()) detail::wrongType(j, "an asset name");
   std::string name = j.get<std::string>();

@@ -22,7 +22,11 @@ void log(std::string_view text) {
   if (sink()) sink()(text);
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
-void setLogToStderr(bool on) { toStderr() = on; }
+void setLogSink(LogSink s) {
+  sink() = std::move(s);
+}
+void setLogToStderr(bool on) {
+  toStderr() = on;
+}
 
 }  // namespace engine

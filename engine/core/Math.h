@@ -18,8 +18,16 @@ struct Vec2 {
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   [[nodiscard]] float length() const { return std::sqrt(x * x + y * y); }
   [[nodiscard]] float lengthSquared() const { return x * x + y * y; }
@@ -35,18 +43,38 @@ struct Vec3 {
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
   [[nodiscard]] constexpr Vec2 xy() const { return {x, y}; }
   [[nodiscard]] float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float distance(Vec2 a, Vec2 b) {
+  return (a - b).length();
+}
+inline float distance(Vec3 a, Vec3 b) {
+  return (a - b).length();
+}
+inline Vec2 lerp(Vec2 a, Vec2 b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+inline float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 /// Rotates v by `degrees` counter-clockwise.
 inline Vec2 rotate(Vec2 v, float degrees) {
@@ -78,7 +106,9 @@ struct Rect {
   Vec2 min, max;
   [[nodiscard]] Vec2 center() const { return (min + max) * 0.5f; }
   [[nodiscard]] Vec2 size() const { return max - min; }
-  [[nodiscard]] bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  [[nodiscard]] bool contains(Vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
 };
 
 }  // namespace engine

@@ -161,7 +161,8 @@ bool SceneManager::switchTo(const std::filesystem::path& file, const std::string
   if (cam.is_object()) {
     if (cam.contains("position") && cam["position"].is_array() && cam["position"].size() >= 2)
       camera.setPosition({cam["position"][0].get<float>(), cam["position"][1].get<float>()});
-    if (cam.contains("halfHeight") && cam["halfHeight"].is_number()) camera.setHalfHeight(cam["halfHeight"].get<float>());
+    if (cam.contains("halfHeight") && cam["halfHeight"].is_number())
+      camera.setHalfHeight(cam["halfHeight"].get<float>());
   }
   engine_.trace().emit({{"ev", "scene"}, {"name", name}});
   for (auto& fn : loaded_) fn(name);

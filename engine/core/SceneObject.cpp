@@ -47,8 +47,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 }
 
 SceneObject& SceneObject::child(int index) const {
-  if (index < 0 || index >= childCount())
-    missing("child " + std::to_string(index) + " of \"" + name_ + "\"");
+  if (index < 0 || index >= childCount()) missing("child " + std::to_string(index) + " of \"" + name_ + "\"");
   return *children_[static_cast<size_t>(index)];
 }
 
@@ -76,7 +75,9 @@ SceneObject* SceneObject::find(std::string_view path) const {
   return const_cast<SceneObject*>(at);
 }
 
-std::string SceneObject::describe() const { return "object \"" + path() + "\""; }
+std::string SceneObject::describe() const {
+  return "object \"" + path() + "\"";
+}
 
 std::string SceneObject::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;

@@ -143,8 +143,8 @@ class SceneObject : public Object {
 
 }  // namespace engine
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/FieldCodecRefs.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -43,6 +43,8 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::find(const Component& c) const { return find(std::type_index(typeid(c))); }
+const TypeInfo* TypeRegistry::find(const Component& c) const {
+  return find(std::type_index(typeid(c)));
+}
 
 }  // namespace engine

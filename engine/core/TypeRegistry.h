@@ -41,8 +41,8 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // empty for globals
-  std::function<bool(const Component&)> isInstance;     // empty for globals
-  std::function<void*()> globalInstance;                // set for registered global objects
+  std::function<bool(const Component&)> isInstance;    // empty for globals
+  std::function<void*()> globalInstance;               // set for registered global objects
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(void* self)>, std::less<>> operations;
 
@@ -72,7 +72,9 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.isStatic = true;
-    f.set = [variable](void*, const nlohmann::json& j, LoadContext& ctx) { *variable = FieldCodec<M>::read(j, ctx); };
+    f.set = [variable](void*, const nlohmann::json& j, LoadContext& ctx) {
+      *variable = FieldCodec<M>::read(j, ctx);
+    };
     f.get = [variable](void*) { return FieldCodec<M>::write(*variable); };
     f.objectAt = [variable](void*, int index) { return FieldCodec<M>::objectAt(*variable, index); };
     replace(std::move(f));
@@ -116,7 +118,9 @@ class TypeBuilder {
 };
 
 template <class T>
-concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+  T::describe(b);
+};
 
 /// Process-wide: types do not change while the program runs, whichever engine is current.
 class TypeRegistry {

@@ -232,7 +232,8 @@ void World::flushDestroyed() {
       if (o->parent_) std::erase(o->parent_->children_, o);
     std::sort(all.begin(), all.end());
     // Components still waiting to wake (a nested suspended build) must not outlive their objects.
-    std::erase_if(pendingWake_, [&](Component* c) { return std::binary_search(all.begin(), all.end(), c->owner_); });
+    std::erase_if(pendingWake_,
+                  [&](Component* c) { return std::binary_search(all.begin(), all.end(), c->owner_); });
     std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
       return std::binary_search(all.begin(), all.end(), p.get());
     });

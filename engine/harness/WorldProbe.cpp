@@ -31,7 +31,9 @@ void WorldProbe::describe(TypeBuilder<WorldProbe>& t) {
 }
 
 void WorldProbe::TweenMover() {
-  tween::move(*mover, tweenTarget, tweenSeconds).ease(Ease::Linear).onComplete(this, [this] { ++tweensDone; });
+  tween::move(*mover, tweenTarget, tweenSeconds).ease(Ease::Linear).onComplete(this, [this] {
+    ++tweensDone;
+  });
 }
 
 void WorldProbe::QueryPoint() {
@@ -58,7 +60,9 @@ void TriggerCounter::onTriggerEnter(Collider& other) {
   lastOther = other.object().name();
 }
 
-void TriggerCounter::onTriggerExit(Collider&) { ++exits; }
+void TriggerCounter::onTriggerExit(Collider&) {
+  ++exits;
+}
 
 void registerWorldProbeTypes() {
   TypeRegistry::global().add<WorldProbe>("WorldProbe");

@@ -14,11 +14,11 @@ class WorldProbe : public Component {
  public:
   static void describe(TypeBuilder<WorldProbe>& t);
 
-  Ref<SceneObject> mover;   // moved by TweenMover
-  Vec3 tweenTarget;         // world position the mover goes to
-  float tweenSeconds = 1;   // linear
-  int tweensDone = 0;       // completion callbacks that ran
-  Vec2 queryPoint;          // QueryPoint looks here
+  Ref<SceneObject> mover;  // moved by TweenMover
+  Vec3 tweenTarget;        // world position the mover goes to
+  float tweenSeconds = 1;  // linear
+  int tweensDone = 0;      // completion callbacks that ran
+  Vec2 queryPoint;         // QueryPoint looks here
   float queryRadius = 0.1f;
   int queryHits = 0;
   std::string firstQueryHit;  // object name of the first collider found

@@ -7,11 +7,21 @@
 
 namespace engine {
 
-void Input::pushDown(int id, Vec2 s) { queue_.push_back({Kind::Down, id, s}); }
-void Input::pushMove(int id, Vec2 s) { queue_.push_back({Kind::Move, id, s}); }
-void Input::pushUp(int id, Vec2 s) { queue_.push_back({Kind::Up, id, s}); }
-void Input::pushCancel(int id) { queue_.push_back({Kind::Cancel, id, {}}); }
-void Input::pushBackKey(bool down) { queue_.push_back({down ? Kind::BackDown : Kind::BackUp, 0, {}}); }
+void Input::pushDown(int id, Vec2 s) {
+  queue_.push_back({Kind::Down, id, s});
+}
+void Input::pushMove(int id, Vec2 s) {
+  queue_.push_back({Kind::Move, id, s});
+}
+void Input::pushUp(int id, Vec2 s) {
+  queue_.push_back({Kind::Up, id, s});
+}
+void Input::pushCancel(int id) {
+  queue_.push_back({Kind::Cancel, id, {}});
+}
+void Input::pushBackKey(bool down) {
+  queue_.push_back({down ? Kind::BackDown : Kind::BackUp, 0, {}});
+}
 
 Touch* Input::findTouch(int id) {
   for (auto& t : touches_)
@@ -26,7 +36,9 @@ const Touch& Input::touch(int index) const {
 
 void Input::beginFrame() {
   // Touches that ended last frame are gone; the rest start as stationary.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.delta = {};

@@ -14,7 +14,9 @@ class Camera {
   [[nodiscard]] float halfHeight() const { return halfHeight_; }
   void setHalfHeight(float h) { halfHeight_ = h > 0 ? h : halfHeight_; }
   [[nodiscard]] float halfWidth() const { return halfHeight_ * aspect(); }
-  [[nodiscard]] float aspect() const { return screenHeight_ > 0 ? screenWidth_ / screenHeight_ : 16.0f / 9.0f; }
+  [[nodiscard]] float aspect() const {
+    return screenHeight_ > 0 ? screenWidth_ / screenHeight_ : 16.0f / 9.0f;
+  }
 
   [[nodiscard]] float screenWidth() const { return screenWidth_; }
   [[nodiscard]] float screenHeight() const { return screenHeight_; }
@@ -39,7 +41,8 @@ class Camera {
   }
   /// The world rectangle the camera shows.
   [[nodiscard]] Rect viewRect() const {
-    return {{position_.x - halfWidth(), position_.y - halfHeight_}, {position_.x + halfWidth(), position_.y + halfHeight_}};
+    return {{position_.x - halfWidth(), position_.y - halfHeight_},
+            {position_.x + halfWidth(), position_.y + halfHeight_}};
   }
 
  private:

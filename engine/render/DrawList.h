@@ -45,7 +45,7 @@ struct DrawUiImage {
 
 struct DrawText {
   std::string text;
-  Rect rect;  // pixels
+  Rect rect;            // pixels
   float fontSize = 48;  // pixels
   Color color;
   enum class Align { Left, Center, Right } align = Align::Center;
@@ -73,10 +73,22 @@ struct DrawList {
     texts.clear();
     order.clear();
   }
-  void add(DrawSprite s) { order.push_back({DrawItem::Kind::Sprite, sprites.size()}); sprites.push_back(std::move(s)); }
-  void add(DrawLine l) { order.push_back({DrawItem::Kind::Line, lines.size()}); lines.push_back(std::move(l)); }
-  void add(DrawUiImage i) { order.push_back({DrawItem::Kind::UiImage, images.size()}); images.push_back(std::move(i)); }
-  void add(DrawText t) { order.push_back({DrawItem::Kind::Text, texts.size()}); texts.push_back(std::move(t)); }
+  void add(DrawSprite s) {
+    order.push_back({DrawItem::Kind::Sprite, sprites.size()});
+    sprites.push_back(std::move(s));
+  }
+  void add(DrawLine l) {
+    order.push_back({DrawItem::Kind::Line, lines.size()});
+    lines.push_back(std::move(l));
+  }
+  void add(DrawUiImage i) {
+    order.push_back({DrawItem::Kind::UiImage, images.size()});
+    images.push_back(std::move(i));
+  }
+  void add(DrawText t) {
+    order.push_back({DrawItem::Kind::Text, texts.size()});
+    texts.push_back(std::move(t));
+  }
 };
 
 }  // namespace engine

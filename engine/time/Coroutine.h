@@ -75,10 +75,16 @@ struct WaitAwaiter {
 };
 
 /// Waits `seconds` of scaled time.
-inline WaitAwaiter wait(float seconds) { return {{WaitKind::Scaled, seconds}}; }
+inline WaitAwaiter wait(float seconds) {
+  return {{WaitKind::Scaled, seconds}};
+}
 /// Waits `seconds` of unscaled (real) time.
-inline WaitAwaiter waitRealtime(float seconds) { return {{WaitKind::Realtime, seconds}}; }
+inline WaitAwaiter waitRealtime(float seconds) {
+  return {{WaitKind::Realtime, seconds}};
+}
 /// Waits `frames` frames (1 = resume on the next frame).
-inline WaitAwaiter waitFrames(int frames = 1) { return {{WaitKind::Frames, static_cast<float>(frames)}}; }
+inline WaitAwaiter waitFrames(int frames = 1) {
+  return {{WaitKind::Frames, static_cast<float>(frames)}};
+}
 
 }  // namespace engine

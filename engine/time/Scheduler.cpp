@@ -13,7 +13,8 @@ void Scheduler::invoke(Component& owner, std::string_view operation, float delay
     log(owner.describe() + " has no operation \"" + std::string(operation) + "\" to call later");
     return;
   }
-  calls_.push_back({Ref<Object>(&owner), &owner, std::string(operation), nullptr, delay, repeat, false, frame()});
+  calls_.push_back(
+      {Ref<Object>(&owner), &owner, std::string(operation), nullptr, delay, repeat, false, frame()});
 }
 
 void Scheduler::cancel(const Component& owner, std::string_view operation) {
@@ -110,10 +111,18 @@ void Scheduler::update(float scaledDt, float unscaledDt) {
     WaitRequest& w = r->task.wait();
     bool due = false;
     switch (w.kind) {
-      case WaitKind::None: due = true; break;
-      case WaitKind::Frames: due = (w.amount -= 1) <= 0; break;
-      case WaitKind::Scaled: due = (w.amount -= scaledDt) <= 1e-5; break;
-      case WaitKind::Realtime: due = (w.amount -= unscaledDt) <= 1e-5; break;
+      case WaitKind::None:
+        due = true;
+        break;
+      case WaitKind::Frames:
+        due = (w.amount -= 1) <= 0;
+        break;
+      case WaitKind::Scaled:
+        due = (w.amount -= scaledDt) <= 1e-5;
+        break;
+      case WaitKind::Realtime:
+        due = (w.amount -= unscaledDt) <= 1e-5;
+        break;
     }
     if (!due) continue;
     resume(tasks_[i]);  // may push new tasks: re-read by index afterwards
@@ -122,7 +131,9 @@ void Scheduler::update(float scaledDt, float unscaledDt) {
   std::erase_if(tasks_, [](const Running& r) { return r.stopped; });
 }
 
-uint64_t Scheduler::frame() const { return engine_.clock().frameCount(); }
+uint64_t Scheduler::frame() const {
+  return engine_.clock().frameCount();
+}
 
 void Scheduler::clear() {
   calls_.clear();

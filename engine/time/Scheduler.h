@@ -60,7 +60,8 @@ class Scheduler {
 
   Engine& engine_;
   std::vector<Call> calls_;
-  std::deque<Running> tasks_;  // a deque: a sequence may start another while it runs, and references stay valid
+  std::deque<Running>
+      tasks_;  // a deque: a sequence may start another while it runs, and references stay valid
 };
 
 }  // namespace engine

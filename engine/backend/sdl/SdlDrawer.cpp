@@ -248,7 +248,8 @@ void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, SDL_Texture* tex, 
   }
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-  SDL_Rect src{static_cast<int>(std::floor(uvMin.x * tw)), static_cast<int>(std::floor((1 - uvMax.y) * th)), 0, 0};
+  SDL_Rect src{static_cast<int>(std::floor(uvMin.x * tw)), static_cast<int>(std::floor((1 - uvMax.y) * th)),
+               0, 0};
   src.w = std::max(1, static_cast<int>(std::ceil(uvMax.x * tw)) - src.x);
   src.h = std::max(1, static_cast<int>(std::ceil((1 - uvMin.y) * th)) - src.y);
   tint(tex, i.color);

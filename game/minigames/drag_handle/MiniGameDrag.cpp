@@ -10,7 +10,9 @@ namespace game {
 
 using engine::Vec3;
 
-bool MiniGameDrag::gateClosed() const { return GameManager::Instance()->ForUI || dragOff; }
+bool MiniGameDrag::gateClosed() const {
+  return GameManager::Instance()->ForUI || dragOff;
+}
 
 Vec3 MiniGameDrag::pointerWorld() const {
   engine::Vec2 p = engine().camera().screenToWorld(engine().input().pointerPosition());

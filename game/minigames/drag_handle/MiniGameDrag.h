@@ -23,7 +23,9 @@ class DragEvent {
     handlers_.emplace_back(++nextId_, std::move(fn));
     return nextId_;
   }
-  void remove(int id) { std::erase_if(handlers_, [id](auto& h) { return h.first == id; }); }
+  void remove(int id) {
+    std::erase_if(handlers_, [id](auto& h) { return h.first == id; });
+  }
   [[nodiscard]] bool empty() const { return handlers_.empty(); }
   void raise() const {
     auto copy = handlers_;

@@ -202,7 +202,9 @@ TEST(MobAdsNetwork, NonPersonalisedExtraFollowsConsentSet) {
     for (auto& r : requests) {
       EXPECT_EQ(r["keywords"], nlohmann::json::array({"game"}));
       EXPECT_EQ(r["extras"].contains("npa"), c.npa) << r.dump();
-      if (c.npa) EXPECT_EQ(r["extras"]["npa"], "1");
+      if (c.npa) {
+        EXPECT_EQ(r["extras"]["npa"], "1");
+      }
     }
     EXPECT_EQ(game::MobAdsNetwork::instance->consentSet, !c.npa);
   }

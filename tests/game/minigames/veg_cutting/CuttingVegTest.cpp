@@ -108,7 +108,9 @@ class CuttingVegTest : public ::testing::Test {
   void cutVegetable() {
     for (int tap = 0; tap < CuttingVeg::kTapsPerVegetable; ++tap) {
       tapKnife();
-      if (tap + 1 < CuttingVeg::kTapsPerVegetable) ASSERT_TRUE(waitForKnife()) << "after tap " << tap + 1;
+      if (tap + 1 < CuttingVeg::kTapsPerVegetable) {
+        ASSERT_TRUE(waitForKnife()) << "after tap " << tap + 1;
+      }
     }
   }
   void playToTomato() {

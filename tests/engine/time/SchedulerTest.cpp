@@ -98,3 +98,26 @@ TEST_F(SchedulerTest, SequencesWaitInScaledAndRealTime) {
 }
 
 }  // namespace
+
+// A sequence that starts more sequences while it runs (the list of running sequences grows under it).
+struct Spawner : engine::Component {
+  int finished = 0;
+  engine::Task child() {
+    co_await engine::waitFrames(1);
+    ++finished;
+  }
+  engine::Task parent() {
+    for (int i = 0; i < 64; ++i) startCoroutine(child());
+    co_await engine::waitFrames(1);
+    for (int i = 0; i < 64; ++i) startCoroutine(child());
+    ++finished;
+  }
+};
+
+TEST_F(SchedulerTest, ASequenceMayStartOthersWhileItRuns) {
+  auto* s = e.world().createObject("spawner")->addComponent<Spawner>();
+  s->startCoroutine(s->parent());
+  frames(4);
+  EXPECT_EQ(s->finished, 129);
+  EXPECT_EQ(e.scheduler().runningSequences(), 0u);
+}

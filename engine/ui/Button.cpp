@@ -70,6 +70,17 @@ void Button::removeAllListeners() {
   listeners_.clear();
 }
 
+void runBinding(const ButtonBinding& b, Component& owner, const char* moment) {
+  Component* target = b.target.get();
+  owner.engine().guard(target ? target : &owner, moment, [&] {
+    if (!target) missing("the " + b.component + " bound here (for " + b.operation + ")");
+    const TypeInfo* type = TypeRegistry::global().find(b.component);
+    const auto* op = type ? type->operation(b.operation) : nullptr;
+    if (!op) missing("operation " + b.component + "." + b.operation);
+    (*op)(static_cast<void*>(target));
+  });
+}
+
 void Button::invokeClick() {
   Engine& e = engine();
   // Copies: a handler may add or remove handlers (or bindings) while the click runs. A listener removed by
@@ -78,16 +89,7 @@ void Button::invokeClick() {
   std::vector<int> ids;
   for (auto& l : listeners_) ids.push_back(l.first);
 
-  for (const ButtonBinding& b : bindings) {
-    Component* target = b.target.get();
-    e.guard(target ? target : this, kClickMoment, [&] {
-      if (!target) missing("the " + b.component + " bound to this button (for " + b.operation + ")");
-      const TypeInfo* type = TypeRegistry::global().find(b.component);
-      const auto* op = type ? type->operation(b.operation) : nullptr;
-      if (!op) missing("operation " + b.component + "." + b.operation);
-      (*op)(static_cast<void*>(target));
-    });
-  }
+  for (const ButtonBinding& b : bindings) runBinding(b, *this, kClickMoment);
   for (int id : ids) {
     auto it =
         std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });

@@ -29,6 +29,9 @@ struct ButtonBinding {
   std::string operation;  // operation name, as written
 };
 
+/// Runs one binding at the callback boundary; `owner` is named in the log line when its target is gone.
+void runBinding(const ButtonBinding& binding, Component& owner, const char* moment);
+
 template <>
 struct FieldCodec<ButtonBinding> {
   static ButtonBinding read(const nlohmann::json& j, LoadContext& ctx);

@@ -46,14 +46,17 @@ class HouseBanner : public AdProvider::Banner {
   std::shared_ptr<State> state_;
 };
 
-class HouseInterstitial : public AdProvider::Interstitial {
+/// The interstitial and the rewarded card: full-screen ads that load and show the same way and differ
+/// only in the events they report.
+template <class Base, auto EventsSlot>
+class HouseFullScreenAd : public Base {
  public:
-  HouseInterstitial(HouseAdProvider& provider, std::shared_ptr<State> state)
+  HouseFullScreenAd(HouseAdProvider& provider, std::shared_ptr<State> state)
       : provider_(&provider), state_(std::move(state)) {
-    state_->interstitialEvents = &events;
+    (*state_).*EventsSlot = &this->events;
   }
-  ~HouseInterstitial() override {
-    state_->interstitialEvents = nullptr;
+  ~HouseFullScreenAd() override {
+    (*state_).*EventsSlot = nullptr;
     state_->phase = Phase::Done;
     if (HouseAdProvider* p = provider_.get()) p->adGone(state_.get());
   }
@@ -70,29 +73,8 @@ class HouseInterstitial : public AdProvider::Interstitial {
   std::shared_ptr<State> state_;
 };
 
-class HouseRewarded : public AdProvider::Rewarded {
- public:
-  HouseRewarded(HouseAdProvider& provider, std::shared_ptr<State> state)
-      : provider_(&provider), state_(std::move(state)) {
-    state_->rewardedEvents = &events;
-  }
-  ~HouseRewarded() override {
-    state_->rewardedEvents = nullptr;
-    state_->phase = Phase::Done;
-    if (HouseAdProvider* p = provider_.get()) p->adGone(state_.get());
-  }
-  void load(const AdRequest&) override {
-    if (HouseAdProvider* p = provider_.get()) p->startLoad(state_);
-  }
-  [[nodiscard]] bool isLoaded() const override { return state_->phase == Phase::Loaded; }
-  void show() override {
-    if (HouseAdProvider* p = provider_.get()) p->startShow(state_);
-  }
-
- private:
-  engine::Ref<HouseAdProvider> provider_;
-  std::shared_ptr<State> state_;
-};
+using HouseInterstitial = HouseFullScreenAd<AdProvider::Interstitial, &State::interstitialEvents>;
+using HouseRewarded = HouseFullScreenAd<AdProvider::Rewarded, &State::rewardedEvents>;
 
 std::function<void()> loadedEvent(const State& s) {
   if (s.bannerEvents) return s.bannerEvents->loaded;

@@ -166,10 +166,14 @@ const SpriteCase kSpriteCases[] = {
      kBlue},
 };
 
-class SpriteGeometry : public DrawerTest, public ::testing::WithParamInterface<SpriteCase> {};
+// Each case drawn both ways: copied as a rectangle (screenshots) and as its outline's mesh (the window).
+class SpriteGeometry : public DrawerTest,
+                       public ::testing::WithParamInterface<std::tuple<SpriteCase, bool>> {};
 
 TEST_P(SpriteGeometry, LandsWhereTheWorldPutsIt) {
-  const SpriteCase& c = GetParam();
+  const auto& [c, meshes] = GetParam();
+  def.meshes = meshes;
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
   DrawSprite s = sprite(c.file, {2, 1}, c.scale);
   s.pivot = c.pivot;
   s.rotation = c.rotation;
@@ -181,12 +185,55 @@ TEST_P(SpriteGeometry, LandsWhereTheWorldPutsIt) {
   EXPECT_PRED2(near, canvas.at(c.probeB), c.colourB) << canvas.at(c.probeB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawer, SpriteGeometry, ::testing::ValuesIn(kSpriteCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+INSTANTIATE_TEST_SUITE_P(Drawer, SpriteGeometry,
+                         ::testing::Combine(::testing::ValuesIn(kSpriteCases), ::testing::Bool()),
+                         [](const auto& info) {
+                           std::string n = std::get<0>(info.param).name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n + (std::get<1>(info.param) ? "_mesh" : "_copy");
+                         });
+
+/// Pixels that show something in `a` with nothing shown around them in `b`. The two renderer paths sample
+/// differently at the edges (the software renderer's triangles take the nearest texel), so the pixels
+/// around one count too; a cut-off piece of art is a whole region missing.
+int missingPixels(SoftwareCanvas& a, SoftwareCanvas& b, int w, int h) {
+  auto shows = [](Rgb c) { return c.r + c.g + c.b > 60; };
+  int n = 0;
+  for (int y = 2; y + 2 < h; ++y)
+    for (int x = 2; x + 2 < w; ++x) {
+      if (!shows(a.at(x, y))) continue;
+      bool near = false;
+      for (int dy = -2; dy <= 2 && !near; ++dy)
+        for (int dx = -2; dx <= 2 && !near; ++dx) near = shows(b.at(x + dx, y + dy));
+      if (!near) ++n;
+    }
   return n;
-});
+}
+
+TEST_F(DrawerTest, OutlineMeshesShowWhatCopiedRectanglesShow) {
+  // Round and thin art, turned, mirrored, tinted and overlapping: the outline must never cut into it.
+  SoftwareCanvas copied(400, 200);
+  SdlDrawerDef copyDef = def, meshDef = def;
+  copyDef.meshes = false;
+  meshDef.meshes = true;
+  SdlDrawer copier(copied.renderer(), copyDef), mesher(canvas.renderer(), meshDef);
+  const char* files[] = {"disc.svg", "stick.svg", "halves.svg"};
+  for (int i = 0; i < 12; ++i) {
+    DrawSprite s =
+        sprite(files[i % 3], {-8.0f + 1.4f * i, (i % 4) - 1.5f}, {1.5f, i % 5 == 0 ? -1.5f : 1.5f});
+    s.rotation = 37.0f * i;
+    s.pivot = {0.3f, 0.6f};
+    s.color = {1, i % 2 ? 0.5f : 1, 1, i % 3 ? 1 : 0.6f};
+    list.add(s);
+  }
+  copier.draw(list);
+  mesher.draw(list);
+  // Lone pixels at the tips of the thin sticks fall differently between the two ways of sampling; a cut
+  // into the art or a neighbour bleeding in would be hundreds of pixels.
+  EXPECT_LE(missingPixels(copied, canvas, 400, 200), 20);
+  EXPECT_LE(missingPixels(canvas, copied, 400, 200), 20) << "the mesh shows nothing the copy does not";
+}
 
 TEST_F(DrawerTest, CameraAndHalfHeightSetTheView) {
   list.cameraPosition = {2, 1};
@@ -444,13 +491,17 @@ TEST_F(DrawerTest, PicturesAreRasterisedAgainOnlyWhenTheirSizeBucketChanges) {
 }
 
 TEST_F(DrawerTest, TheCacheStaysUnderItsCapButKeepsWhatIsOnScreen) {
+  // Both kinds of texture: pictures of their own, and atlas pages of 256 × 256 for those up to 64 pixels.
   def.textures.byteCap = 200 * 200 * 4;
+  def.textures.atlasSide = 256;
+  def.textures.atlasEntry = 64;
   drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  const size_t page = 256 * 256 * 4;
   for (float s = 1; s < 9; s += 0.5f) {
     list.clear();
     list.add(sprite("halves.svg", {0, 0}, {s, s}));
     draw();
-    EXPECT_LE(drawer->textures().bytes(), def.textures.byteCap + size_t{200 * 200 * 4});
+    EXPECT_LE(drawer->textures().bytes(), def.textures.byteCap + std::max(size_t{200 * 200 * 4}, page));
   }
   // Two large sprites at once exceed the cap: both must still show.
   list.clear();
@@ -460,6 +511,37 @@ TEST_F(DrawerTest, TheCacheStaysUnderItsCapButKeepsWhatIsOnScreen) {
   EXPECT_PRED2(near, canvas.at(60, 100), kRed);
   EXPECT_PRED2(near, canvas.at(300, 130), kGreen);
   EXPECT_EQ(drawer->textures().count(), 2u);
+}
+
+TEST_F(DrawerTest, SmallPicturesShareAPageAndKeepToTheirOwnPart) {
+  // Four pictures side by side on one page: each shows only itself, copied and as a mesh.
+  for (bool meshes : {false, true}) {
+    SCOPED_TRACE(meshes ? "mesh" : "copy");
+    def.meshes = meshes;
+    drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+    list.clear();
+    list.add(sprite("halves.svg", {-6, 0}));
+    list.add(sprite("topBottom.svg", {-2, 0}));
+    list.add(sprite("disc.svg", {2, 0}));
+    list.add(sprite("white.svg", {6, 0}));
+    draw();
+    EXPECT_EQ(drawer->textures().pages(), 1u);
+    EXPECT_EQ(drawer->textures().count(), 4u);
+    EXPECT_PRED2(near, canvas.at(65, 100), kRed);
+    EXPECT_PRED2(near, canvas.at(95, 100), kBlue);
+    EXPECT_PRED2(near, canvas.at(160, 115), kGreen);
+    EXPECT_PRED2(near, canvas.at(160, 85), kMagenta);
+    EXPECT_PRED2(near, canvas.at(240, 100), (Rgb{255, 204, 0}));
+    EXPECT_EQ(canvas.at(222, 82), kBlack) << "the disc's corner stays empty";
+    EXPECT_PRED2(near, canvas.at(320, 100), (Rgb{255, 255, 255}));
+    // At each picture's edges nothing of its neighbours on the page bleeds in.
+    EXPECT_LT(canvas.at(61, 100).g, 40);
+    EXPECT_LT(canvas.at(99, 100).g, 40);
+    for (int x : {141, 179}) {
+      Rgb edge = canvas.at(x, 110);
+      EXPECT_TRUE(edge.r < 40 && edge.b < 40) << x << ": " << edge;
+    }
+  }
 }
 
 }  // namespace

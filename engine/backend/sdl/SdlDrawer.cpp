@@ -49,7 +49,13 @@ std::vector<Vec2> radialPolygon(float amount, bool clockwise) {
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer, const SdlDrawerDef& def)
     : renderer_(renderer),
       textures_(renderer, def.textures),
-      texts_(renderer, def.fontFile, def.textCacheEntries) {}
+      texts_(renderer, def.fontFile, def.textCacheEntries) {
+  SDL_RendererInfo info{};
+  bool accelerated = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+  meshes_ = def.meshes.value_or(accelerated);
+  // The software renderer's triangles read one pixel past a texture sampled right up to its edge.
+  softwareUv_ = !accelerated;
+}
 
 void SdlDrawer::draw(const DrawList& list) {
   int w = 0, h = 0;
@@ -74,6 +80,7 @@ void SdlDrawer::draw(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   for (const DrawItem& item : list.order) {
+    if (item.kind != DrawItem::Kind::Sprite) flushMeshes();
     switch (item.kind) {
       case DrawItem::Kind::Sprite:
         if (item.index < list.sprites.size()) drawSprite(list.sprites[item.index], v);
@@ -89,6 +96,7 @@ void SdlDrawer::draw(const DrawList& list) {
         break;
     }
   }
+  flushMeshes();
   // After a resize the old sizes are not coming back: free them now rather than when the cache fills.
   if (resized) textures_.dropUnused();
 }
@@ -105,16 +113,60 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
     return;
   }
   const TextureCache::Texture* tex = textures_.get(s.file, {w, h});
-  if (!tex) return;
+  if (!tex || tex->outline.empty()) return;
   // A negative scale mirrors about the pivot just as the flip flags do; two mirrors cancel.
   bool flipX = (s.scale.x < 0) != s.flipX, flipY = (s.scale.y < 0) != s.flipY;
   SDL_FPoint pivot{(flipX ? 1 - s.pivot.x : s.pivot.x) * w, (flipY ? s.pivot.y : 1 - s.pivot.y) * h};
+  if (meshes_) {
+    queueMesh(s, *tex, at, pivot, {w, h}, flipX, flipY);
+    return;
+  }
+  flushMeshes();
   SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_Rect src{tex->x, tex->y, tex->width, tex->height};
   tint(tex->texture, s.color);
   // SDL turns clockwise on a y-down screen, the world counter-clockwise with y up: the same sense.
-  SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, -s.rotation, &pivot,
+  SDL_RenderCopyExF(renderer_, tex->texture, &src, &dst, -s.rotation, &pivot,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlDrawer::queueMesh(const DrawSprite& s, const TextureCache::Texture& tex, Vec2 at, SDL_FPoint pivot,
+                          Vec2 size, bool flipX, bool flipY) {
+  if (tex.texture != batchTexture_) flushMeshes();
+  batchTexture_ = tex.texture;
+  // The same placement as RenderCopyEx: mirrored inside the quad, then turned about the pivot (SDL turns
+  // clockwise on its y-down screen, the world counter-clockwise with y up: the same sense).
+  float radians = -s.rotation * kDegToRad, c = std::cos(radians), sn = std::sin(radians);
+  SDL_Color colour = sdlColor(s.color);
+  // Half a pixel in from the edge keeps the software renderer's sampling inside the picture.
+  float uMax = softwareUv_ ? 1 - 0.5f / static_cast<float>(tex.width) : 1;
+  float vMax = softwareUv_ ? 1 - 0.5f / static_cast<float>(tex.height) : 1;
+  int first = static_cast<int>(batchVertices_.size());
+  for (Vec2 uv : tex.outline) {
+    float x = (flipX ? 1 - uv.x : uv.x) * size.x - pivot.x, y = (flipY ? 1 - uv.y : uv.y) * size.y - pivot.y;
+    SDL_Vertex vertex;
+    vertex.position = {at.x + x * c - y * sn, at.y + x * sn + y * c};
+    vertex.color = colour;
+    Vec2 t = tex.uv({std::min(uv.x, uMax), std::min(uv.y, vMax)});
+    vertex.tex_coord = {t.x, t.y};
+    batchVertices_.push_back(vertex);
+  }
+  for (int k = 1; k + 1 < static_cast<int>(tex.outline.size()); ++k)
+    batchIndices_.insert(batchIndices_.end(), {first, first + k, first + k + 1});
+}
+
+void SdlDrawer::flushMeshes() {
+  if (!batchIndices_.empty()) {
+    // Vertex colours tint the geometry; the texture's own modulation stays neutral.
+    tint(batchTexture_, Color::white());
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+  }
+  batchTexture_ = nullptr;
+  batchVertices_.clear();
+  batchIndices_.clear();
 }
 
 void SdlDrawer::drawLine(const DrawLine& l, const View& v) {
@@ -165,7 +217,7 @@ void SdlDrawer::drawLine(const DrawLine& l, const View& v) {
                      static_cast<int>(idx.size()));
 }
 
-void SdlDrawer::drawRectPolygon(const DrawUiImage& i, const View& v, SDL_Texture* tex,
+void SdlDrawer::drawRectPolygon(const DrawUiImage& i, const View& v, const TextureCache::Texture* tex,
                                 const std::vector<Vec2>& uv) {
   if (uv.size() < 3) return;
   Vec2 size = i.rect.size(), centre = i.rect.center();
@@ -174,13 +226,14 @@ void SdlDrawer::drawRectPolygon(const DrawUiImage& i, const View& v, SDL_Texture
   verts.reserve(uv.size());
   for (Vec2 p : uv) {
     Vec2 local = rotate({(p.x - 0.5f) * size.x, (p.y - 0.5f) * size.y}, i.rotation);
-    verts.push_back({{centre.x + local.x, v.height - (centre.y + local.y)}, c, {p.x, 1 - p.y}});
+    Vec2 t = tex ? tex->uv({p.x, 1 - p.y}) : Vec2{p.x, 1 - p.y};
+    verts.push_back({{centre.x + local.x, v.height - (centre.y + local.y)}, c, {t.x, t.y}});
   }
   std::vector<int> idx;
   idx.reserve((uv.size() - 2) * 3);
   for (int k = 1; k + 1 < static_cast<int>(uv.size()); ++k) idx.insert(idx.end(), {0, k, k + 1});
-  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
+                     idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
@@ -192,13 +245,12 @@ void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
     ++culled_;
     return;
   }
-  SDL_Texture* tex = nullptr;
+  const TextureCache::Texture* tex = nullptr;
   if (!i.file.empty()) {
-    const TextureCache::Texture* t = textures_.get(i.file, size);
-    if (!t) return;
-    tex = t->texture;
+    tex = textures_.get(i.file, size);
+    if (!tex) return;
     // Vertex colours tint geometry; the texture's own modulation must stay neutral.
-    tint(tex, Color::white());
+    tint(tex->texture, Color::white());
   }
   std::vector<Vec2> uv;
   switch (i.fill) {
@@ -225,11 +277,16 @@ void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
     drawRect(i, v, tex, uv[0], uv[2]);
     return;
   }
-  for (Vec2& p : uv) p = {std::clamp(p.x, 0.0f, 0.999f), std::clamp(p.y, 0.0f, 0.999f)};
+  // The software renderer's triangles read past a picture sampled right up to its edge.
+  if (tex) {
+    float du = 0.5f / static_cast<float>(tex->width), dv = 0.5f / static_cast<float>(tex->height);
+    for (Vec2& p : uv) p = {std::clamp(p.x, du, 1 - du), std::clamp(p.y, dv, 1 - dv)};
+  }
   drawRectPolygon(i, v, tex, uv);
 }
 
-void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, SDL_Texture* tex, Vec2 uvMin, Vec2 uvMax) {
+void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, const TextureCache::Texture* tex, Vec2 uvMin,
+                         Vec2 uvMax) {
   Vec2 size = i.rect.size();
   // The part of the rectangle that is shown, in screen pixels (y up), before rotation.
   Vec2 lo{i.rect.min.x + uvMin.x * size.x, i.rect.min.y + uvMin.y * size.y};
@@ -246,16 +303,17 @@ void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, SDL_Texture* tex, 
     SDL_RenderFillRectF(renderer_, &dst);
     return;
   }
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  int tw = tex->width, th = tex->height;
   SDL_Rect src{static_cast<int>(std::floor(uvMin.x * tw)), static_cast<int>(std::floor((1 - uvMax.y) * th)),
                0, 0};
   src.w = std::max(1, static_cast<int>(std::ceil(uvMax.x * tw)) - src.x);
   src.h = std::max(1, static_cast<int>(std::ceil((1 - uvMin.y) * th)) - src.y);
-  tint(tex, i.color);
+  src.x += tex->x;
+  src.y += tex->y;
+  tint(tex->texture, i.color);
   // Screen rotation is clockwise in SDL; the engine's angles are counter-clockwise.
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, -i.rotation, &pivot, SDL_FLIP_NONE);
-  tint(tex, Color::white());
+  SDL_RenderCopyExF(renderer_, tex->texture, &src, &dst, -i.rotation, &pivot, SDL_FLIP_NONE);
+  tint(tex->texture, Color::white());
 }
 
 void SdlDrawer::drawText(const DrawText& t, const View& v) {

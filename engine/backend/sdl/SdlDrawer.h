@@ -4,14 +4,14 @@
 // World to screen: pixels per world unit = output height / (2 × camera half-height); the world's y goes
 // up, SDL's goes down. User-interface items are already in pixels with the origin at the bottom-left.
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/render/DrawList.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL_render.h>
 
 namespace engine::sdl {
 
@@ -19,6 +19,10 @@ struct SdlDrawerDef {
   std::filesystem::path fontFile;  // empty: text labels are not drawn
   TextureCacheDef textures;
   size_t textCacheEntries = 256;
+  /// Sprites as their opaque outlines (Outline.h), sprites after one another with the same texture in one
+  /// call. Unset: on accelerated renderers, where the pixels a quad covers are what a frame costs; the
+  /// software renderer (screenshots) copies rectangles, which it does faster and with smoother edges.
+  std::optional<bool> meshes;
 };
 
 class SdlDrawer {
@@ -43,18 +47,28 @@ class SdlDrawer {
     }
   };
   void drawSprite(const DrawSprite& s, const View& v);
+  /// Adds a sprite's outline to the batch; `pivot` and `size` in screen pixels as RenderCopyEx takes them.
+  void queueMesh(const DrawSprite& s, const TextureCache::Texture& tex, Vec2 at, SDL_FPoint pivot, Vec2 size,
+                 bool flipX, bool flipY);
+  void flushMeshes();
   void drawLine(const DrawLine& l, const View& v);
   void drawImage(const DrawUiImage& i, const View& v);
   void drawText(const DrawText& t, const View& v);
   /// A convex polygon given in the rect's own 0..1 coordinates (y up), triangle-fanned from point 0.
-  void drawRectPolygon(const DrawUiImage& i, const View& v, SDL_Texture* tex, const std::vector<Vec2>& uv);
-  void drawRect(const DrawUiImage& i, const View& v, SDL_Texture* tex, Vec2 uvMin, Vec2 uvMax);
+  void drawRectPolygon(const DrawUiImage& i, const View& v, const TextureCache::Texture* tex,
+                       const std::vector<Vec2>& uv);
+  void drawRect(const DrawUiImage& i, const View& v, const TextureCache::Texture* tex, Vec2 uvMin,
+                Vec2 uvMax);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   TextCache texts_;
   int lastWidth_ = 0, lastHeight_ = 0;
   int culled_ = 0;
+  bool meshes_ = false, softwareUv_ = false;
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
 };
 
 }  // namespace engine::sdl

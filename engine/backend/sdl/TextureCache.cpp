@@ -6,14 +6,27 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "engine/backend/sdl/Outline.h"
 #include "engine/core/Log.h"
 
 namespace engine::sdl {
 namespace {
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;  // larger files are not art; refuse before parsing
+
+/// Pictures without an alpha channel (or in a format not worth scanning) show their whole rectangle.
+std::vector<Vec2> outlineOf(SDL_Surface* s) {
+  const std::vector<Vec2> whole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return whole;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return whole;
+  auto outline =
+      opaqueOutline(static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, s->format->Amask);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return outline;
+}
 
 bool isSvg(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
@@ -36,37 +49,62 @@ int TextureCache::bucket(float pixels) {
 }
 
 void TextureCache::release(Slot& s) {
-  if (s.tex.texture) SDL_DestroyTexture(s.tex.texture);
-  bytes_ -= s.bytes;
+  if (!s.page && s.tex.texture) {
+    SDL_DestroyTexture(s.tex.texture);
+    bytes_ -= s.bytes;
+  }
   s.tex.texture = nullptr;
+}
+
+void TextureCache::dropPage(Page* page) {
+  for (auto it = slots_.begin(); it != slots_.end();)
+    it = it->second.page == page ? slots_.erase(it) : std::next(it);
+  if (page->texture) SDL_DestroyTexture(page->texture);
+  bytes_ -= static_cast<size_t>(def_.atlasSide) * static_cast<size_t>(def_.atlasSide) * 4;
+  std::erase_if(pages_, [page](const std::unique_ptr<Page>& p) { return p.get() == page; });
 }
 
 void TextureCache::clear() {
   for (auto& [key, slot] : slots_) release(slot);
   slots_.clear();
+  while (!pages_.empty()) dropPage(pages_.back().get());
 }
 
 void TextureCache::dropUnused() {
   for (auto it = slots_.begin(); it != slots_.end();) {
-    if (it->second.lastUsed != frame_) {
+    if (!it->second.page && it->second.lastUsed != frame_) {
       release(it->second);
       it = slots_.erase(it);
     } else {
       ++it;
     }
   }
+  // A page goes only as a whole: one entry still on screen keeps it.
+  std::vector<Page*> unused;
+  for (auto& p : pages_)
+    if (p->lastUsed != frame_) unused.push_back(p.get());
+  for (Page* p : unused) dropPage(p);
 }
 
 void TextureCache::evict() {
   while (bytes_ > def_.byteCap) {
+    // The least recently drawn picture of its own or page, whichever is older.
     auto oldest = slots_.end();
     for (auto it = slots_.begin(); it != slots_.end(); ++it)
-      if (it->second.lastUsed != frame_ &&
+      if (!it->second.page && it->second.lastUsed != frame_ &&
           (oldest == slots_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
-    if (oldest == slots_.end()) return;  // everything left is on screen now
-    release(oldest->second);
-    slots_.erase(oldest);
+    Page* oldestPage = nullptr;
+    for (auto& p : pages_)
+      if (p->lastUsed != frame_ && (!oldestPage || p->lastUsed < oldestPage->lastUsed)) oldestPage = p.get();
+    if (oldestPage && (oldest == slots_.end() || oldestPage->lastUsed < oldest->second.lastUsed)) {
+      dropPage(oldestPage);
+    } else if (oldest != slots_.end()) {
+      release(oldest->second);
+      slots_.erase(oldest);
+    } else {
+      return;  // everything left is on screen now
+    }
   }
 }
 
@@ -93,8 +131,8 @@ const std::string* TextureCache::svgText(const std::filesystem::path& file, std:
   return &svgText_.emplace(key, text.str()).first->second;
 }
 
-SDL_Texture* TextureCache::load(const std::filesystem::path& file, bool svg, int w, int h, int& outW,
-                                int& outH, std::string& error) {
+SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg, int w, int h,
+                                     std::string& error) {
   SDL_Surface* surface = nullptr;
   if (svg) {
     const std::string* text = svgText(file, error);
@@ -110,17 +148,102 @@ SDL_Texture* TextureCache::load(const std::filesystem::path& file, bool svg, int
     return nullptr;
   }
   ++rasterisations_;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  outW = surface->w;
-  outH = surface->h;
-  SDL_FreeSurface(surface);
-  if (!tex) {
-    error = SDL_GetError();
-    return nullptr;
+  return surface;
+}
+
+TextureCache::Page* TextureCache::newPage() {
+  int side = def_.atlasSide;
+  // Left as the driver makes it: every entry is written with its gutter, and no sampling reaches beyond,
+  // so the page's memory is only touched where pictures are.
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  auto page = std::make_unique<Page>();
+  page->texture = t;
+  page->lastUsed = frame_;
+  bytes_ += static_cast<size_t>(side) * static_cast<size_t>(side) * 4;
+  pages_.push_back(std::move(page));
+  return pages_.back().get();
+}
+
+bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
+  const int cellW = argb->w + 2 * kGutter, cellH = argb->h + 2 * kGutter, side = def_.atlasSide;
+  auto fits = [&](Page& p) -> std::pair<int, int> {
+    // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf).
+    for (auto& shelf : p.shelves)
+      if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 && side - shelf.used >= cellW) {
+        std::pair<int, int> at{shelf.used, shelf.y};
+        shelf.used += cellW;
+        return at;
+      }
+    if (side - p.top >= cellH) {
+      p.shelves.push_back({p.top, cellH, cellW});
+      p.top += cellH;
+      return {0, p.shelves.back().y};
+    }
+    return {-1, -1};
+  };
+  Page* page = nullptr;
+  std::pair<int, int> at{-1, -1};
+  for (auto& p : pages_)
+    if ((at = fits(*p)).first >= 0) {
+      page = p.get();
+      break;
+    }
+  if (!page) {
+    page = newPage();
+    if (!page || (at = fits(*page)).first < 0) return false;
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  return tex;
+  // The picture inside a transparent frame: filtering at its edge reads the frame, not a neighbour.
+  std::vector<Uint32> cell(static_cast<size_t>(cellW) * static_cast<size_t>(cellH), 0);
+  for (int row = 0; row < argb->h; ++row)
+    std::memcpy(&cell[static_cast<size_t>(row + kGutter) * cellW + kGutter],
+                static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(row) * argb->pitch,
+                static_cast<size_t>(argb->w) * 4);
+  SDL_Rect cellRect{at.first, at.second, cellW, cellH};
+  if (SDL_UpdateTexture(page->texture, &cellRect, cell.data(), cellW * 4) != 0) return false;
+  SDL_Rect dst{at.first + kGutter, at.second + kGutter, argb->w, argb->h};
+  page->lastUsed = frame_;
+  slot.page = page;
+  slot.tex.texture = page->texture;
+  slot.tex.x = dst.x;
+  slot.tex.y = dst.y;
+  slot.tex.textureWidth = side;
+  slot.tex.textureHeight = side;
+  return true;
+}
+
+bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
+  slot.tex.width = surface->w;
+  slot.tex.height = surface->h;
+  slot.tex.outline = outlineOf(surface);
+  bool atlas = def_.atlasSide > 0 && surface->w <= def_.atlasEntry && surface->h <= def_.atlasEntry &&
+               surface->w + 2 * kGutter <= def_.atlasSide && surface->h + 2 * kGutter <= def_.atlasSide;
+  if (atlas) {
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    bool placed = argb && placeInAtlas(argb, slot);
+    if (argb && argb != surface) SDL_FreeSurface(argb);
+    if (placed) return true;
+    // A full or failing atlas still leaves the picture its own texture.
+  }
+  slot.page = nullptr;
+  slot.tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!slot.tex.texture) {
+    error = SDL_GetError();
+    return false;
+  }
+  slot.tex.x = slot.tex.y = 0;
+  slot.tex.textureWidth = surface->w;
+  slot.tex.textureHeight = surface->h;
+  slot.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+  bytes_ += slot.bytes;
+  SDL_SetTextureBlendMode(slot.tex.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(slot.tex.texture, SDL_ScaleModeLinear);
+  return true;
 }
 
 const TextureCache::Texture* TextureCache::get(const std::filesystem::path& file, Vec2 drawnPixels) {
@@ -141,22 +264,21 @@ const TextureCache::Texture* TextureCache::get(const std::filesystem::path& file
   Key key{name, w, h};
   if (auto it = slots_.find(key); it != slots_.end()) {
     it->second.lastUsed = frame_;
+    if (it->second.page) it->second.page->lastUsed = frame_;
     return &it->second.tex;
   }
   std::string error;
-  int tw = 0, th = 0;
-  SDL_Texture* tex = load(file, svg, w, h, tw, th, error);
-  if (!tex) {
+  SDL_Surface* surface = rasterise(file, svg, w, h, error);
+  Slot slot;
+  bool placed = surface && place(surface, slot, error);
+  if (surface) SDL_FreeSurface(surface);
+  if (!placed) {
     failed_.insert(name);
     log("cannot draw picture " + name + ": " + error);
     return nullptr;
   }
-  Slot slot;
-  slot.tex = {tex, tw, th};
-  slot.bytes = static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
   slot.lastUsed = frame_;
-  bytes_ += slot.bytes;
-  auto it = slots_.emplace(key, slot).first;
+  auto it = slots_.emplace(key, std::move(slot)).first;
   evict();
   return &it->second.tex;
 }

@@ -3,32 +3,53 @@
 //
 // SVG art is rasterised at the drawn size rounded up to a size bucket (steps of 2^(1/4), about 19%), so a
 // sprite whose scale is tweened costs a few rasterisations instead of one per frame, and is never scaled
-// up by more than one bucket. Bitmaps (PNG) are loaded once at their own size. The cache holds at most
-// `byteCap` bytes of pixels; the least recently drawn textures go first, never one drawn this frame.
+// up by more than one bucket. Bitmaps (PNG) are loaded once at their own size.
+//
+// Pictures up to `atlasEntry` pixels a side share atlas pages, so that sprites drawn one after another
+// come from one texture and go to the GPU in one call whatever art they show; larger ones (backgrounds)
+// get a texture each. Every entry keeps a transparent gutter around it, so filtering at its edge never
+// picks up a neighbour. The cache holds at most `byteCap` bytes of pixels: the least recently drawn
+// textures and pages go first, never one drawn this frame.
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
 struct TextureCacheDef {
   size_t byteCap = size_t{64} << 20;  // bytes of texture pixels (4 per pixel)
   int maxSide = 4096;                 // pixels; larger requests are rasterised smaller
+  int atlasSide = 2048;               // pixels a side of an atlas page; 0: every picture on its own
+  int atlasEntry = 256;               // pixels; pictures larger on either side get their own texture
 };
 
 class TextureCache {
  public:
   struct Texture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels
+    SDL_Texture* texture = nullptr;  // an atlas page or the picture's own texture
+    int x = 0, y = 0;                // where the picture sits in it, pixels
+    int width = 0, height = 0;       // the picture's size, pixels
+    int textureWidth = 0, textureHeight = 0;
+    /// Where the picture is not transparent (see Outline.h), in its own 0..1 coordinates; empty when
+    /// nothing of it shows.
+    std::vector<Vec2> outline;
+
+    /// A point of the picture (0..1, y down) in the texture's coordinates, as geometry samples it.
+    [[nodiscard]] Vec2 uv(Vec2 p) const {
+      return {(static_cast<float>(x) + p.x * static_cast<float>(width)) / static_cast<float>(textureWidth),
+              (static_cast<float>(y) + p.y * static_cast<float>(height)) / static_cast<float>(textureHeight)};
+    }
   };
 
   TextureCache(SDL_Renderer* renderer, const TextureCacheDef& def);
@@ -37,7 +58,7 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   /// The texture of `file` for drawing at `drawnPixels`; nullptr when the file cannot be drawn (one log
-  /// line per file, then it is not tried again). Valid until the next call.
+  /// line per file, then it is not tried again). Valid until the next frame begins.
   const Texture* get(const std::filesystem::path& file, Vec2 drawnPixels);
 
   /// Starts a frame: textures drawn from now on count as in use.
@@ -50,27 +71,46 @@ class TextureCache {
   [[nodiscard]] static int bucket(float pixels);
 
   [[nodiscard]] size_t bytes() const { return bytes_; }
+  /// Pictures held, in pages or on their own.
   [[nodiscard]] size_t count() const { return slots_.size(); }
+  [[nodiscard]] size_t pages() const { return pages_.size(); }
   /// Rasterisations so far (tests and benchmarks watch it).
   [[nodiscard]] size_t rasterisations() const { return rasterisations_; }
 
  private:
+  static constexpr int kGutter = 2;  // transparent pixels between atlas entries
+
+  /// An atlas page filled shelf by shelf: each shelf a row of entries no taller than it.
+  struct Page {
+    SDL_Texture* texture = nullptr;
+    struct Shelf {
+      int y = 0, height = 0, used = 0;
+    };
+    std::vector<Shelf> shelves;
+    int top = 0;  // pixels of the page's height taken by shelves
+    unsigned long long lastUsed = 0;
+  };
   struct Slot {
     Texture tex;
-    size_t bytes = 0;
+    Page* page = nullptr;  // null: the slot owns tex.texture
+    size_t bytes = 0;      // for a slot of its own
     unsigned long long lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, int>;
 
-  SDL_Texture* load(const std::filesystem::path& file, bool svg, int w, int h, int& outW, int& outH,
-                    std::string& error);
+  SDL_Surface* rasterise(const std::filesystem::path& file, bool svg, int w, int h, std::string& error);
+  bool place(SDL_Surface* surface, Slot& slot, std::string& error);
+  bool placeInAtlas(SDL_Surface* argb, Slot& slot);
+  Page* newPage();
   const std::string* svgText(const std::filesystem::path& file, std::string& error);
   void evict();
   void release(Slot& s);
+  void dropPage(Page* page);
 
   SDL_Renderer* renderer_;
   TextureCacheDef def_;
   std::map<Key, Slot> slots_;
+  std::vector<std::unique_ptr<Page>> pages_;
   std::map<std::string, std::string> svgText_;  // file contents, read once
   std::set<std::string> failed_;
   size_t bytes_ = 0, rasterisations_ = 0;

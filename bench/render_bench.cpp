@@ -5,7 +5,9 @@
 //                        display), as the window plays. Each iteration draws the frame, reads a few of its
 //                        pixels back so the GPU (or llvmpipe) really finishes it, and presents. Budget:
 //                        under 8 ms. Arg: sprite count. The "overdraw" counter says how many screens'
-//                        worth of pixels the sprites cover: llvmpipe's time follows it.
+//                        worth of pixels the sprites' quads cover (the drawer crops each to the box of
+//                        what shows of it); "pages" how many atlas pages their 70 textures (14 pictures
+//                        at five sizes) took: sprites from one page go to the GPU in one call.
 //   BM_SoftwareFrame     The same at 1920×1080 on the software renderer used for screenshots: the reason
 //                        the window does not use it.
 #include <benchmark/benchmark.h>
@@ -104,6 +106,7 @@ void runFrames(benchmark::State& state, bool accelerated, int w, int h) {
       pixels += s.pixelSize.x * s.pixelSize.y * std::abs(s.scale.x * s.scale.y) * perUnit * perUnit;
     state.counters["overdraw"] = pixels / (static_cast<double>(w) * h);
     state.counters["culled"] = drawer.culled();
+    state.counters["pages"] = static_cast<double>(drawer.textures().pages());
     state.counters["cores"] = std::thread::hardware_concurrency();
     state.SetLabel(info.name);
   }

@@ -493,7 +493,7 @@ TEST_F(DrawerTest, PicturesAreRasterisedAgainOnlyWhenTheirSizeBucketChanges) {
 TEST_F(DrawerTest, TheCacheStaysUnderItsCapButKeepsWhatIsOnScreen) {
   // Both kinds of texture: pictures of their own, and atlas pages of 256 × 256 for those up to 64 pixels.
   def.textures.byteCap = 200 * 200 * 4;
-  def.textures.atlasSide = 256;
+  def.textures.atlasWidth = def.textures.atlasHeight = 256;
   def.textures.atlasEntry = 64;
   drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
   const size_t page = 256 * 256 * 4;

@@ -60,7 +60,7 @@ void TextureCache::dropPage(Page* page) {
   for (auto it = slots_.begin(); it != slots_.end();)
     it = it->second.page == page ? slots_.erase(it) : std::next(it);
   if (page->texture) SDL_DestroyTexture(page->texture);
-  bytes_ -= static_cast<size_t>(def_.atlasSide) * static_cast<size_t>(def_.atlasSide) * 4;
+  bytes_ -= pageBytes();
   std::erase_if(pages_, [page](const std::unique_ptr<Page>& p) { return p.get() == page; });
 }
 
@@ -152,33 +152,33 @@ SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg
 }
 
 TextureCache::Page* TextureCache::newPage() {
-  int side = def_.atlasSide;
-  // Left as the driver makes it: every entry is written with its gutter, and no sampling reaches beyond,
-  // so the page's memory is only touched where pictures are.
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+  // Not cleared: every entry is written with its gutter and no sampling reaches beyond, so the rest of
+  // the page is never read.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     def_.atlasWidth, def_.atlasHeight);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   auto page = std::make_unique<Page>();
   page->texture = t;
   page->lastUsed = frame_;
-  bytes_ += static_cast<size_t>(side) * static_cast<size_t>(side) * 4;
+  bytes_ += pageBytes();
   pages_.push_back(std::move(page));
   return pages_.back().get();
 }
 
 bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
-  const int cellW = argb->w + 2 * kGutter, cellH = argb->h + 2 * kGutter, side = def_.atlasSide;
+  const int cellW = argb->w + 2 * kGutter, cellH = argb->h + 2 * kGutter;
   auto fits = [&](Page& p) -> std::pair<int, int> {
     // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf).
     for (auto& shelf : p.shelves)
-      if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 && side - shelf.used >= cellW) {
+      if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 &&
+          def_.atlasWidth - shelf.used >= cellW) {
         std::pair<int, int> at{shelf.used, shelf.y};
         shelf.used += cellW;
         return at;
       }
-    if (side - p.top >= cellH) {
+    if (def_.atlasHeight - p.top >= cellH) {
       p.shelves.push_back({p.top, cellH, cellW});
       p.top += cellH;
       return {0, p.shelves.back().y};
@@ -210,8 +210,8 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
   slot.tex.texture = page->texture;
   slot.tex.x = dst.x;
   slot.tex.y = dst.y;
-  slot.tex.textureWidth = side;
-  slot.tex.textureHeight = side;
+  slot.tex.textureWidth = def_.atlasWidth;
+  slot.tex.textureHeight = def_.atlasHeight;
   return true;
 }
 
@@ -219,8 +219,9 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
   slot.tex.width = surface->w;
   slot.tex.height = surface->h;
   slot.tex.outline = outlineOf(surface);
-  bool atlas = def_.atlasSide > 0 && surface->w <= def_.atlasEntry && surface->h <= def_.atlasEntry &&
-               surface->w + 2 * kGutter <= def_.atlasSide && surface->h + 2 * kGutter <= def_.atlasSide;
+  bool atlas = def_.atlasWidth > 0 && def_.atlasHeight > 0 && surface->w <= def_.atlasEntry &&
+               surface->h <= def_.atlasEntry && surface->w + 2 * kGutter <= def_.atlasWidth &&
+               surface->h + 2 * kGutter <= def_.atlasHeight;
   if (atlas) {
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface

@@ -30,8 +30,11 @@ namespace engine::sdl {
 struct TextureCacheDef {
   size_t byteCap = size_t{64} << 20;  // bytes of texture pixels (4 per pixel)
   int maxSide = 4096;                 // pixels; larger requests are rasterised smaller
-  int atlasSide = 2048;               // pixels a side of an atlas page; 0: every picture on its own
-  int atlasEntry = 256;               // pixels; pictures larger on either side get their own texture
+  // An atlas page's size in pixels (0: every picture on its own): 16 MB, which a software GPU's driver
+  // touches whole, but one page holds a busy scene's props at several sizes (half that size took two,
+  // and sprites alternating between pages cannot go to the GPU together).
+  int atlasWidth = 2048, atlasHeight = 2048;
+  int atlasEntry = 256;  // pixels; pictures larger on either side get their own texture
 };
 
 class TextureCache {
@@ -102,6 +105,9 @@ class TextureCache {
   bool place(SDL_Surface* surface, Slot& slot, std::string& error);
   bool placeInAtlas(SDL_Surface* argb, Slot& slot);
   Page* newPage();
+  [[nodiscard]] size_t pageBytes() const {
+    return static_cast<size_t>(def_.atlasWidth) * static_cast<size_t>(def_.atlasHeight) * 4;
+  }
   const std::string* svgText(const std::filesystem::path& file, std::string& error);
   void evict();
   void release(Slot& s);

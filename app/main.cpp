@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr const char* kFirstFrameLine = "first frame shown\n";  // --exit-after-first-frame, on stdout
 constexpr float kHeadlessWidth = 1920, kHeadlessHeight = 1080;
 
 bool isContentDir(const fs::path& dir) {
@@ -126,7 +127,14 @@ int runWindow(engine::Engine& e, const app::CommandLine& flags) {
   }
   options.fullscreen = flags.fullscreen;
   if (flags.softwareRenderer) options.softwareRenderer = true;
-  if (flags.exitAfterFirstFrame) options.exitAfterFrames = 1;
+  if (flags.exitAfterFirstFrame) {
+    options.exitAfterFrames = 1;
+    // Start-up measurements stop their clock at this line, not at the process's exit.
+    options.afterFrame = [] {
+      std::fputs(kFirstFrameLine, stdout);
+      std::fflush(stdout);
+    };
+  }
   return engine::sdl::runWindow(e, options, [&] { return loadFirstScene(e, flags.scene); });
 }
 

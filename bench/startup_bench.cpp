@@ -2,7 +2,9 @@
 //
 //   BM_ColdStart         The game's executable from process start until its first frame is shown
 //                        (`kitchen --exit-after-first-frame`, the window on SDL's offscreen driver when
-//                        there is no display), wall time including process exit. Budget: under 300 ms.
+//                        there is no display): wall time from spawning it until it writes "first frame
+//                        shown" to its stdout; its exit is waited for outside the timing. Budget: under
+//                        300 ms.
 //   BM_FirstFrameInProcess  The same inside this process: engine, content, window, renderer, sound and the
 //                        first scene up to the first frame shown (no exec or dynamic loading).
 //   BM_PlayingMemory     Resident memory (VmRSS of /proc/self/status) after 120 frames of the first
@@ -11,9 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(KITCHEN_SOURCE_DIR) / "content";
+constexpr const char* kFirstFrameLine = "first frame shown\n";  // the game's stdout after its first present
 constexpr const char* kArt[] = {"tomato",        "onion", "star",   "meatball", "burgerGood", "knife",
                                 "lettuceFresh1", "crumb", "bubble", "sparkle",  "waterDrop",  "bowl"};
 
@@ -71,6 +77,28 @@ bool loadFirstScene(engine::Engine& e) {
   return first && e.scenes().loadNow(first->name);
 }
 
+/// Reads `fd` until `line` has arrived (true) or the pipe ends without it (false).
+bool readUntil(int fd, const std::string& line, std::string& seen) {
+  char buf[512];
+  while (seen.find(line) == std::string::npos) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    seen.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+/// Reads what is left until the writer closes the pipe, so the game never blocks on a full one.
+void drain(int fd) {
+  char buf[512];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+  }
+}
+
 void BM_ColdStart(benchmark::State& state) {
   headlessDisplay();
   fs::path exe = kitchenExe();
@@ -81,15 +109,34 @@ void BM_ColdStart(benchmark::State& state) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   for (auto _ : state) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return state.SkipWithError("cannot make a pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);  // dup2 clears close-on-exec
+    auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+      close(out[0]);
       return state.SkipWithError(("cannot start " + exe.string()).c_str());
+    }
+    std::string seen;
+    bool shown = readUntil(out[0], kFirstFrameLine, seen);
+    auto end = std::chrono::steady_clock::now();
+    drain(out[0]);
+    close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!shown)
       return state.SkipWithError(
-          "the game did not exit cleanly: does app/main.cpp pass --exit-after-first-frame "
-          "to WindowOptions::exitAfterFrames?");
+          "the game never said \"first frame shown\" (does app/main.cpp write it after "
+          "the first present with --exit-after-first-frame?)");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return state.SkipWithError("the game did not exit cleanly after its first frame");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   fs::remove(settings);
 }
@@ -136,7 +183,7 @@ void BM_PlayingMemory(benchmark::State& state) {
   state.counters["VmRSS_MB"] = megabytes;
 }
 
-BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_FirstFrameInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_PlayingMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

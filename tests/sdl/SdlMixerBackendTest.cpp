@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -14,35 +16,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/backend/sdl/SdlMixerBackend.h"
 #include "sdl/SoftwareCanvas.h"
+#include "sdl/WavFile.h"
 
 using namespace engine;
 using engine::sdl::SdlMixerBackend;
 using kitchen_test::LogCapture;
+using kitchen_test::writeWav;
 
 namespace {
-
-/// A mono 16-bit tone of `seconds`.
-void writeWav(const std::filesystem::path& file, double seconds) {
-  const int rate = 22050;
-  const auto samples = static_cast<uint32_t>(seconds * rate);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
-}
 
 class MixerTest : public ::testing::Test {
  protected:
@@ -166,6 +147,86 @@ TEST_F(MixerTest, BadSoundFilesAreReportedOnceAndPlayNothing) {
   }
   mixer->play(c, clip("long"), false, 1);
   EXPECT_TRUE(mixer->isPlaying(c));
+}
+
+/// Sets an environment variable for one scope, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The game opens the device on a thread of its own while the main thread reads SDL's hints, so the
+// attempt must leave them alone whichever way it goes; the dummy driver takes over when the device
+// fails and the game still hears (silently) every clip for its length.
+TEST(MixerOpening, FallsBackToTheDummyDriverWithoutTouchingHintsOffTheMainThread) {
+  struct Case {
+    const char* driver;      // SDL_AUDIODRIVER
+    const char* diskFile;    // SDL_DISKAUDIOFILE: where the "disk" driver writes (here: where it cannot)
+    const char* logged;      // the log line, or nullptr for none
+    bool hintsOnMainThread;  // the dummy driver is only reachable by hint, set by finishOpen
+  };
+  const Case cases[] = {
+      {"dummy", nullptr, nullptr, false},
+      // A driver that starts but whose device will not open, as ALSA does on a machine without a card.
+      {"disk", "/nonexistent/kitchen/sound.raw", "): sounds play silently", false},
+      // No driver starts at all.
+      {"nosuchdriver", nullptr,
+       "no sound device (Audio target 'nosuchdriver' not available): sounds play silently", true},
+  };
+  auto dir = std::filesystem::temp_directory_path() / ("kitchen_mixer_open_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  writeWav(dir / "tone.wav", 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    ScopedEnv driver("SDL_AUDIODRIVER", c.driver), disk("SDL_DISKAUDIOFILE", c.diskFile);
+    int hintChanges = 0;
+    SDL_HintCallback counter = [](void* n, const char*, const char*, const char*) {
+      ++*static_cast<int*>(n);
+    };
+    SDL_AddHintCallback(SDL_HINT_AUDIODRIVER, counter, &hintChanges);
+    hintChanges = 0;  // adding the callback calls it once
+    SdlMixerBackend::Attempt attempt;
+    std::thread([&] { attempt = SdlMixerBackend::attemptOpen(); }).join();
+    EXPECT_EQ(hintChanges, 0) << "the attempt set a hint";
+    LogCapture logs;
+    SdlMixerBackend::Opened opened = SdlMixerBackend::finishOpen(std::move(attempt));
+    SDL_DelHintCallback(SDL_HINT_AUDIODRIVER, counter, &hintChanges);
+    EXPECT_EQ(hintChanges > 0, c.hintsOnMainThread);
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), std::string(c.driver)) << "the hint is back as it was";
+    EXPECT_TRUE(logs.lines.empty()) << "finishOpen only returns its line";
+    if (c.logged) {
+      EXPECT_NE(opened.message.find(c.logged), std::string::npos) << opened.message;
+      EXPECT_EQ(opened.message.rfind("no sound device (", 0), 0u) << opened.message;
+    } else {
+      EXPECT_EQ(opened.message, "");
+    }
+    ASSERT_NE(opened.mixer, nullptr);
+    EXPECT_EQ(opened.mixer->driver(), "dummy");
+    auto ch = opened.mixer->openChannel();
+    opened.mixer->play(ch, {"tone", dir / "tone.wav", 5}, false, 1);
+    EXPECT_TRUE(opened.mixer->isPlaying(ch));
+    opened.mixer.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closing the mixer stops the audio it started";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(MixerTest, UnknownChannelsAreIgnored) {

@@ -3,24 +3,32 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessAudioBackend.h"
 #include "engine/backend/headless/HeadlessDevice.h"
+#include "engine/backend/sdl/SdlMixerBackend.h"
 #include "engine/backend/sdl/SdlRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
 #include "sdl/SoftwareCanvas.h"
+#include "sdl/WavFile.h"
 
 using namespace engine;
 using kitchen_test::near;
@@ -124,17 +132,12 @@ TEST_F(RunnerTest, TheWindowRunsFramesAndGivesTheServicesBack) {
   options.height = 200;
   options.softwareRenderer = true;
   options.exitAfterFrames = 3;
-  bool audioWasSdl = false;
-  int status = engine::sdl::runWindow(*engine, options, [&] {
-    audioWasSdl = dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()) == nullptr;
-    return engine->scenes().loadNow("Fixture");
-  });
+  int status = engine::sdl::runWindow(*engine, options, [&] { return engine->scenes().loadNow("Fixture"); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(engine->clock().frameCount(), 3u);
   EXPECT_FLOAT_EQ(engine->camera().screenWidth(), 320);
   EXPECT_FLOAT_EQ(engine->camera().screenHeight(), 200);
   EXPECT_FLOAT_EQ(engine->camera().halfHeight(), 5.4f) << "the width follows the aspect, not the height";
-  EXPECT_TRUE(audioWasSdl);
   EXPECT_NE(dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()), nullptr);
   EXPECT_NE(dynamic_cast<HeadlessDevice*>(&engine->device().backend()), nullptr);
 }
@@ -157,6 +160,110 @@ TEST_F(RunnerTest, AFirstSceneThatFailsEndsTheWindowWithAnError) {
   options.sound = false;
   EXPECT_EQ(engine::sdl::runWindow(*engine, options, [] { return false; }), 1);
   EXPECT_EQ(engine->clock().frameCount(), 0u);
+}
+
+// The sound device opens on a thread of its own while the first scene starts on the headless one; when it
+// takes over, what played goes on there as it was, and nothing already heard is heard again.
+TEST_F(RunnerTest, TheSoundDeviceTakesOverPlayingSourcesAfterTheFirstFrame) {
+  auto dir = scratch("sounds");
+  std::filesystem::create_directories(dir);
+  kitchen_test::writeWav(dir / "loop.wav", 0.1);
+  kitchen_test::writeWav(dir / "long.wav", 5);
+  auto loopClip = std::make_shared<AudioClip>(AudioClip{"loop", dir / "loop.wav", 0.1f});
+  auto longClip = std::make_shared<AudioClip>(AudioClip{"long", dir / "long.wav", 5});
+
+  engine::sdl::WindowOptions options;
+  options.width = 160;
+  options.height = 90;
+  options.softwareRenderer = true;
+  AudioSource* speaker = nullptr;
+  bool startedHeadless = false;
+  int frames = 0, framesOnMixer = 0, mixerFrom = 0;
+  int mixerChannelsPlaying = -1, loopVolume = -1;
+  bool playingAfterTheSwap = false, stillLooping = false;
+  constexpr int kGiveUpAfter = 600;  // frames (about ten seconds) without the sound device
+  constexpr int kWatchFor = 20;      // frames on the sound device: the 0.1 s loop comes round three times
+  options.afterFrame = [&] {
+    ++frames;
+    if (!dynamic_cast<sdl::SdlMixerBackend*>(&engine->audio().backend())) {
+      if (frames >= kGiveUpAfter) engine->device().quit();
+      return;
+    }
+    if (++framesOnMixer == 1) {
+      mixerFrom = frames;
+      playingAfterTheSwap = speaker->isPlaying();
+      mixerChannelsPlaying = Mix_Playing(-1);
+      for (int m = 0; m < Mix_AllocateChannels(-1); ++m)
+        if (Mix_Playing(m)) loopVolume = Mix_Volume(m, -1);
+    } else if (framesOnMixer == kWatchFor) {
+      stillLooping = speaker->isPlaying();
+      engine->device().quit();
+    }
+  };
+  int status = engine::sdl::runWindow(*engine, options, [&] {
+    startedHeadless = dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()) != nullptr;
+    if (!engine->scenes().loadNow("Fixture")) return false;
+    speaker = engine->world().createObject("Speaker")->addComponent<AudioSource>();
+    speaker->setClip(loopClip);
+    speaker->setLoop(true);
+    speaker->setVolume(0.3f);
+    speaker->play();
+    speaker->playOneShot(longClip);  // would still sound on the mixer if it were played again there
+    return true;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(startedHeadless) << "the first scene waited for the sound device";
+  ASSERT_GT(framesOnMixer, 0) << "the sound device never took over";
+  EXPECT_GE(mixerFrom, 2) << "the sound device took over before the first frame was shown";
+  EXPECT_TRUE(playingAfterTheSwap);
+  EXPECT_EQ(mixerChannelsPlaying, 1) << "only the loop plays on the sound device, not the one-shot again";
+  EXPECT_EQ(loopVolume, static_cast<int>(0.3f * MIX_MAX_VOLUME + 0.5f));
+  EXPECT_TRUE(stillLooping);
+  EXPECT_NE(dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()), nullptr);
+}
+
+// However the window ends, the thread that opens the sound device is joined and what it opened is closed
+// again (an audio subsystem left started would keep SDL from shutting down).
+TEST_F(RunnerTest, EveryWayOutOfTheWindowClosesTheSoundDevice) {
+  struct Case {
+    const char* name;
+    int exitAfterFrames;
+    std::function<bool(Engine&)> firstScene;
+    int status;
+  };
+  auto closeWindow = [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  };
+  const Case cases[] = {
+      {"the first scene fails", 0, [](Engine&) { return false; }, 1},
+      {"the window closes before the first frame", 0,
+       [&](Engine& e) {
+         closeWindow();
+         return e.scenes().loadNow("Fixture");
+       },
+       0},
+      {"the game quits", 0,
+       [](Engine& e) {
+         e.device().quit();
+         return e.scenes().loadNow("Fixture");
+       },
+       0},
+      {"the first frame was the last", 1, [](Engine& e) { return e.scenes().loadNow("Fixture"); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::sdl::WindowOptions options;
+    options.width = 160;
+    options.height = 90;
+    options.softwareRenderer = true;
+    options.exitAfterFrames = c.exitAfterFrames;
+    EXPECT_EQ(engine::sdl::runWindow(*engine, options, [&] { return c.firstScene(*engine); }), c.status);
+    EXPECT_NE(dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL shut down";
+  }
 }
 
 TEST(KitchenScreenshot, TheGameExecutableDrawsTheFixtureScene) {

@@ -19,26 +19,67 @@ bool openMixer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
+
+std::string noSound(const std::string& why, const char* consequence) {
+  return "no sound device (" + why + "): " + consequence;
+}
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+  Opened opened = finishOpen(attemptOpen());
+  if (!opened.message.empty()) log(opened.message);
+  return std::move(opened.mixer);
+}
+
+SdlMixerBackend::Attempt SdlMixerBackend::attemptOpen() {
+  Attempt a;
   Mix_Init(MIX_INIT_OGG);
-  if (openMixer()) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    a.why = SDL_GetError();
+    a.noDriver = true;
+    Mix_Quit();
+    return a;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) == 0) {
     const char* d = SDL_GetCurrentAudioDriver();
-    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(d ? d : ""));
+    a.mixer.reset(new SdlMixerBackend(d ? d : ""));
+    return a;
   }
-  std::string why = SDL_GetError();
-  // The dummy driver still plays every clip for its length, so isPlaying and the game's timing hold.
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  bool dummy = openMixer();
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  if (dummy) {
-    log("no sound device (" + why + "): sounds play silently");
-    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend("dummy"));
+  a.why = SDL_GetError();
+  // The dummy driver still plays every clip for its length, so isPlaying and the game's timing hold. It is
+  // named to SDL_AudioInit rather than through the driver hint, which would race with the main thread
+  // reading hints; the subsystem stays counted as started, as Mix_OpenAudio wants it (it would start it
+  // again otherwise, on the driver that just failed).
+  SDL_AudioQuit();
+  if (SDL_AudioInit("dummy") == 0 && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) == 0) {
+    a.mixer.reset(new SdlMixerBackend("dummy"));
+    return a;
   }
-  log("no sound device (" + why + "): the game runs without sound");
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   Mix_Quit();
-  return nullptr;
+  return a;
+}
+
+SdlMixerBackend::Opened SdlMixerBackend::finishOpen(Attempt attempt) {
+  if (attempt.noDriver) {
+    // No driver started, so there was no subsystem to switch over to the dummy driver: only the hint can
+    // ask for it, and hints are set on the main thread.
+    Mix_Init(MIX_INIT_OGG);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    bool dummy = openMixer();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (dummy)
+      attempt.mixer.reset(new SdlMixerBackend("dummy"));
+    else
+      Mix_Quit();
+  }
+  Opened opened;
+  if (!attempt.mixer)
+    opened.message = noSound(attempt.why, "the game runs without sound");
+  else if (!attempt.why.empty())
+    opened.message = noSound(attempt.why, "sounds play silently");
+  opened.mixer = std::move(attempt.mixer);
+  return opened;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {

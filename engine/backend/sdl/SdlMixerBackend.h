@@ -23,6 +23,23 @@ class SdlMixerBackend final : public AudioBackend {
   /// Opens the sound device, or SDL's dummy driver when there is none (sounds then run their length in
   /// silence, so the game's timing holds). nullptr, with one log line, when neither opens.
   static std::unique_ptr<SdlMixerBackend> open();
+
+  /// open() in two halves, so that the slow one (SDL tries driver after driver) can run on a thread of its
+  /// own while the main thread opens the window. attemptOpen() calls SDL's audio and mixer functions only:
+  /// it sets no hints (the main thread reads them meanwhile) and writes no log. finishOpen() runs on the
+  /// main thread once the attempt has returned; when SDL started no audio driver at all it opens the dummy
+  /// one itself, which only a hint can ask for. An attempt dropped unfinished closes what it opened.
+  struct Attempt {
+    std::unique_ptr<SdlMixerBackend> mixer;  // nullptr: nothing opened
+    std::string why;                         // why the sound device did not open ("": it did)
+    bool noDriver = false;  // no audio driver started at all: the dummy one is left to finishOpen()
+  };
+  struct Opened {
+    std::unique_ptr<SdlMixerBackend> mixer;  // nullptr: the game runs without sound
+    std::string message;                     // the line to log ("": nothing to say)
+  };
+  [[nodiscard]] static Attempt attemptOpen();
+  [[nodiscard]] static Opened finishOpen(Attempt attempt);
   ~SdlMixerBackend() override;
 
   Channel openChannel() override;

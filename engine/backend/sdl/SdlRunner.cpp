@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/FramePacer.h"
@@ -92,6 +95,53 @@ bool showsWindow(const SDL_Event& e) {
           e.window.event == SDL_WINDOWEVENT_MAXIMIZED);
 }
 
+/// Opens the sound device on a thread of its own. SDL tries one audio driver after another before it
+/// settles (a tenth of a second here even when none answers), and the window, the renderer, the first
+/// scene and the first frame need not wait for that: the game starts on the headless device and the mixer
+/// takes over at the start of a later frame.
+class BackgroundMixer {
+ public:
+  BackgroundMixer() = default;
+  BackgroundMixer(const BackgroundMixer&) = delete;
+  BackgroundMixer& operator=(const BackgroundMixer&) = delete;
+  /// Joins the thread; a mixer that was never taken closes here, on the calling thread.
+  ~BackgroundMixer() { join(); }
+
+  void start() {
+    try {
+      thread_ = std::thread([this] { open(); });
+    } catch (const std::system_error&) {
+      open();  // no thread to spare: the sound device opens here, as it did before there was one
+    }
+  }
+  /// The thread has finished and its mixer was not taken yet.
+  [[nodiscard]] bool ready() const { return !taken_ && done_.load(std::memory_order_acquire); }
+  /// Waits for the thread, then finishes opening on this (the main) thread and logs what there is to say.
+  /// nullptr when there is no sound, or when it was taken before.
+  std::unique_ptr<SdlMixerBackend> take() {
+    join();
+    if (taken_) return nullptr;
+    taken_ = true;
+    SdlMixerBackend::Opened opened = SdlMixerBackend::finishOpen(std::move(attempt_));
+    if (!opened.message.empty()) log(opened.message);
+    return std::move(opened.mixer);
+  }
+
+ private:
+  void open() {
+    attempt_ = SdlMixerBackend::attemptOpen();
+    done_.store(true, std::memory_order_release);
+  }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  SdlMixerBackend::Attempt attempt_;  // written by the thread, read after it was joined
+  bool taken_ = false;
+};
+
 class WindowLoop {
  public:
   WindowLoop(Engine& engine, const WindowOptions& options)
@@ -103,6 +153,8 @@ class WindowLoop {
   }
 
   int run(const std::function<bool()>& firstScene) {
+    // Video is up (the session started it), so the audio subsystem may start beside it.
+    if (options_.sound) sound_.start();
     int w = std::clamp(options_.width, 1, kMaxSide), h = std::clamp(options_.height, 1, kMaxSide);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -125,12 +177,6 @@ class WindowLoop {
     const char* driver = SDL_GetCurrentVideoDriver();
     waitForGpu_ = (info.flags & SDL_RENDERER_ACCELERATED) && driver && std::string(driver) == "offscreen";
     updateSizes();
-    if (options_.sound) {
-      if (auto mixer = SdlMixerBackend::open()) {
-        mixer_ = mixer.get();
-        engine_.audio().setBackend(std::move(mixer));
-      }
-    }
     auto device = std::make_unique<SdlDeviceBackend>();
     device_ = device.get();
     engine_.device().setBackend(std::move(device));
@@ -139,11 +185,12 @@ class WindowLoop {
 
     FramePacer pacer(frameCap(window_.get(), vsync));
     DrawList list;
-    int shown = 0;
+    long long shown = 0;  // frames shown
     while (running_) {
       pollEvents();
       if (hidden_) waitUntilShown(pacer);
       if (!running_) break;
+      if (shown > 0) takeMixerWhenReady();
       float dt = pacer.beginFrame();
       updateSizes();
       engine_.frame(dt);
@@ -152,7 +199,8 @@ class WindowLoop {
       if (waitForGpu_) waitForGpu();
       SDL_RenderPresent(renderer_.get());
       if (options_.afterFrame) options_.afterFrame();
-      if (options_.exitAfterFrames > 0 && ++shown >= options_.exitAfterFrames) break;
+      ++shown;
+      if (options_.exitAfterFrames > 0 && shown >= options_.exitAfterFrames) break;
       pacer.endFrame();
     }
     return 0;
@@ -164,6 +212,17 @@ class WindowLoop {
     if (hidesWindow(e)) hidden_ = true;
     if (showsWindow(e)) hidden_ = false;
     input_.handle(e);
+  }
+
+  // Between frames, with the window shown: the sources move over as they are (AudioSystem::setBackend).
+  // Not before the first frame is up, which is what the player waits for: the move decodes every clip that
+  // plays for the mixer (the music takes tens of milliseconds).
+  void takeMixerWhenReady() {
+    if (!sound_.ready()) return;
+    if (auto mixer = sound_.take()) {
+      mixer_ = mixer.get();
+      engine_.audio().setBackend(std::move(mixer));
+    }
   }
 
   void pollEvents() {
@@ -207,10 +266,11 @@ class WindowLoop {
   WindowPtr window_;
   RendererPtr renderer_;
   std::unique_ptr<SdlDrawer> drawer_;
-  SdlMixerBackend* mixer_ = nullptr;    // owned by the engine's audio system while the loop runs
+  SdlMixerBackend* mixer_ = nullptr;    // owned by the engine's audio system once taken
   SdlDeviceBackend* device_ = nullptr;  // owned by the engine's device
   int drawableW_ = 0, drawableH_ = 0;
   bool running_ = true, hidden_ = false, waitForGpu_ = false;
+  BackgroundMixer sound_;  // the last member, so its thread is joined before anything else closes
 };
 
 }  // namespace

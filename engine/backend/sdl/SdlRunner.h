@@ -30,15 +30,19 @@ struct WindowOptions {
   /// Ends the loop after this many frames were shown (0: only when the game or the window quits).
   /// 1 serves to measure the cold start (`--exit-after-first-frame`).
   int exitAfterFrames = 0;
-  bool sound = true;  // false: the headless sound device stays
+  /// The sound device opens on a thread of its own while the window and the first scene come up; until it
+  /// is open the headless one plays, and it takes over at the start of a frame once it is open and the
+  /// first frame was shown (sources keep playing). false: the headless sound device stays.
+  bool sound = true;
   /// Called after each frame is shown (benchmarks read the process's memory here).
   std::function<void()> afterFrame;
 };
 
 /// Opens the window, connects input, sound and device services to `engine`, and runs the frame loop
-/// until the engine or the window asks to quit. `firstScene` runs once after the backends are set up
-/// and before the first frame (it loads the first scene). Returns the process exit code. The engine's
-/// headless sound and device services are back in place when it returns.
+/// until the engine or the window asks to quit. `firstScene` runs once after the window, the renderer and
+/// the device service are set up (the sound device may still be opening) and before the first frame (it
+/// loads the first scene). Returns the process exit code. The engine's headless sound and device services
+/// are back in place when it returns.
 int runWindow(Engine& engine, const WindowOptions& options, const std::function<bool()>& firstScene);
 
 struct ScreenshotOptions {

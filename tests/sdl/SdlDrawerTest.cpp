@@ -514,7 +514,9 @@ TEST_F(DrawerTest, TheCacheStaysUnderItsCapButKeepsWhatIsOnScreen) {
 }
 
 TEST_F(DrawerTest, SmallPicturesShareAPageAndKeepToTheirOwnPart) {
-  // Four pictures side by side on one page: each shows only itself, copied and as a mesh.
+  // Four pictures side by side on one page, which starts with room for one and grows on the way:
+  // each shows only itself, copied and as a mesh.
+  def.textures.atlasStart = 64;
   for (bool meshes : {false, true}) {
     SCOPED_TRACE(meshes ? "mesh" : "copy");
     def.meshes = meshes;

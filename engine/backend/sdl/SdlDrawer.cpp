@@ -55,6 +55,8 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, const SdlDrawerDef& def)
   meshes_ = def.meshes.value_or(accelerated);
   // The software renderer's triangles read one pixel past a texture sampled right up to its edge.
   softwareUv_ = !accelerated;
+  // The queued sprites refer to the page as it was: they go out before it is replaced.
+  textures_.setBeforePageGrows([this] { flushMeshes(); });
 }
 
 void SdlDrawer::draw(const DrawList& list) {

@@ -17,6 +17,10 @@ namespace engine::sdl {
 namespace {
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;  // larger files are not art; refuse before parsing
 
+size_t pixelBytes(int w, int h) {
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
 /// Pictures without an alpha channel (or in a format not worth scanning) show their whole rectangle.
 std::vector<Vec2> outlineOf(SDL_Surface* s) {
   const std::vector<Vec2> whole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -60,7 +64,7 @@ void TextureCache::dropPage(Page* page) {
   for (auto it = slots_.begin(); it != slots_.end();)
     it = it->second.page == page ? slots_.erase(it) : std::next(it);
   if (page->texture) SDL_DestroyTexture(page->texture);
-  bytes_ -= pageBytes();
+  bytes_ -= pixelBytes(page->width, page->height);
   std::erase_if(pages_, [page](const std::unique_ptr<Page>& p) { return p.get() == page; });
 }
 
@@ -152,33 +156,74 @@ SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg
 }
 
 TextureCache::Page* TextureCache::newPage() {
+  int w = std::min(def_.atlasStart, def_.atlasWidth), h = std::min(def_.atlasStart, def_.atlasHeight);
   // Not cleared: every entry is written with its gutter and no sampling reaches beyond, so the rest of
-  // the page is never read.
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     def_.atlasWidth, def_.atlasHeight);
+  // the page is never read. A render target, so that it can be copied into a larger one.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   auto page = std::make_unique<Page>();
   page->texture = t;
+  page->width = w;
+  page->height = h;
   page->lastUsed = frame_;
-  bytes_ += pageBytes();
+  bytes_ += pixelBytes(w, h);
   pages_.push_back(std::move(page));
   return pages_.back().get();
 }
 
+bool TextureCache::grow(Page& page) {
+  int w = std::min(page.width * 2, def_.atlasWidth), h = std::min(page.height * 2, def_.atlasHeight);
+  if (w == page.width && h == page.height) return false;
+  SDL_Texture* larger =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!larger) return false;
+  if (beforePageGrows_) beforePageGrows_();
+  // Texel for texel, alpha and all: no blending, no filtering.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeNearest);
+  SDL_SetTextureColorMod(page.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(page.texture, 255);
+  SDL_Rect whole{0, 0, page.width, page.height};
+  bool copied = SDL_SetRenderTarget(renderer_, larger) == 0 &&
+                SDL_RenderCopy(renderer_, page.texture, &whole, &whole) == 0;
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeLinear);
+  if (!copied) {
+    SDL_DestroyTexture(larger);
+    return false;
+  }
+  SDL_SetTextureBlendMode(larger, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(larger, SDL_ScaleModeLinear);
+  SDL_DestroyTexture(page.texture);
+  bytes_ += pixelBytes(w, h) - pixelBytes(page.width, page.height);
+  page.texture = larger;
+  page.width = w;
+  page.height = h;
+  for (auto& [key, slot] : slots_)
+    if (slot.page == &page) {
+      slot.tex.texture = larger;
+      slot.tex.textureWidth = w;
+      slot.tex.textureHeight = h;
+    }
+  return true;
+}
+
 bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
   const int cellW = argb->w + 2 * kGutter, cellH = argb->h + 2 * kGutter;
+  if (cellW > def_.atlasWidth || cellH > def_.atlasHeight) return false;
   auto fits = [&](Page& p) -> std::pair<int, int> {
     // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf).
     for (auto& shelf : p.shelves)
-      if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 &&
-          def_.atlasWidth - shelf.used >= cellW) {
+      if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 && p.width - shelf.used >= cellW) {
         std::pair<int, int> at{shelf.used, shelf.y};
         shelf.used += cellW;
         return at;
       }
-    if (def_.atlasHeight - p.top >= cellH) {
+    if (p.height - p.top >= cellH && p.width >= cellW) {
       p.shelves.push_back({p.top, cellH, cellW});
       p.top += cellH;
       return {0, p.shelves.back().y};
@@ -192,10 +237,15 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
       page = p.get();
       break;
     }
+  // The newest page grows before another one starts.
+  while (!page && !pages_.empty() && grow(*pages_.back()))
+    if ((at = fits(*pages_.back())).first >= 0) page = pages_.back().get();
   if (!page) {
     page = newPage();
-    if (!page || (at = fits(*page)).first < 0) return false;
+    while (page && (at = fits(*page)).first < 0)
+      if (!grow(*page)) return false;
   }
+  if (!page) return false;
   // The picture inside a transparent frame: filtering at its edge reads the frame, not a neighbour.
   std::vector<Uint32> cell(static_cast<size_t>(cellW) * static_cast<size_t>(cellH), 0);
   for (int row = 0; row < argb->h; ++row)
@@ -204,14 +254,13 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
                 static_cast<size_t>(argb->w) * 4);
   SDL_Rect cellRect{at.first, at.second, cellW, cellH};
   if (SDL_UpdateTexture(page->texture, &cellRect, cell.data(), cellW * 4) != 0) return false;
-  SDL_Rect dst{at.first + kGutter, at.second + kGutter, argb->w, argb->h};
   page->lastUsed = frame_;
   slot.page = page;
   slot.tex.texture = page->texture;
-  slot.tex.x = dst.x;
-  slot.tex.y = dst.y;
-  slot.tex.textureWidth = def_.atlasWidth;
-  slot.tex.textureHeight = def_.atlasHeight;
+  slot.tex.x = at.first + kGutter;
+  slot.tex.y = at.second + kGutter;
+  slot.tex.textureWidth = page->width;
+  slot.tex.textureHeight = page->height;
   return true;
 }
 
@@ -219,9 +268,8 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
   slot.tex.width = surface->w;
   slot.tex.height = surface->h;
   slot.tex.outline = outlineOf(surface);
-  bool atlas = def_.atlasWidth > 0 && def_.atlasHeight > 0 && surface->w <= def_.atlasEntry &&
-               surface->h <= def_.atlasEntry && surface->w + 2 * kGutter <= def_.atlasWidth &&
-               surface->h + 2 * kGutter <= def_.atlasHeight;
+  bool atlas = def_.atlasStart > 0 && def_.atlasWidth > 0 && def_.atlasHeight > 0 &&
+               surface->w <= def_.atlasEntry && surface->h <= def_.atlasEntry;
   if (atlas) {
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface
@@ -240,7 +288,7 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
   slot.tex.x = slot.tex.y = 0;
   slot.tex.textureWidth = surface->w;
   slot.tex.textureHeight = surface->h;
-  slot.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+  slot.bytes = pixelBytes(surface->w, surface->h);
   bytes_ += slot.bytes;
   SDL_SetTextureBlendMode(slot.tex.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(slot.tex.texture, SDL_ScaleModeLinear);

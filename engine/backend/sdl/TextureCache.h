@@ -8,10 +8,14 @@
 // Pictures up to `atlasEntry` pixels a side share atlas pages, so that sprites drawn one after another
 // come from one texture and go to the GPU in one call whatever art they show; larger ones (backgrounds)
 // get a texture each. Every entry keeps a transparent gutter around it, so filtering at its edge never
-// picks up a neighbour. The cache holds at most `byteCap` bytes of pixels: the least recently drawn
-// textures and pages go first, never one drawn this frame.
+// picks up a neighbour. A page starts small and doubles (copied on the GPU) while it fills, up to its
+// largest size: a software GPU's driver keeps every pixel of a page in memory, and a scene with a dozen
+// pictures should not pay for room for a hundred; only then does another page start. The cache holds at most
+// `byteCap` bytes of pixels: the least recently drawn textures and pages go first, never one drawn this
+// frame.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,9 +34,10 @@ namespace engine::sdl {
 struct TextureCacheDef {
   size_t byteCap = size_t{64} << 20;  // bytes of texture pixels (4 per pixel)
   int maxSide = 4096;                 // pixels; larger requests are rasterised smaller
-  // An atlas page's size in pixels (0: every picture on its own): 16 MB, which a software GPU's driver
-  // touches whole, but one page holds a busy scene's props at several sizes (half that size took two,
-  // and sprites alternating between pages cannot go to the GPU together).
+  // An atlas page's first and largest sizes in pixels (0: every picture on its own). The largest holds a
+  // busy scene's props at several sizes: half that took two pages, and sprites alternating between
+  // pages cannot go to the GPU together.
+  int atlasStart = 512;
   int atlasWidth = 2048, atlasHeight = 2048;
   int atlasEntry = 256;  // pixels; pictures larger on either side get their own texture
 };
@@ -64,6 +69,10 @@ class TextureCache {
   /// line per file, then it is not tried again). Valid until the next frame begins.
   const Texture* get(const std::filesystem::path& file, Vec2 drawnPixels);
 
+  /// Called before an atlas page is replaced by a larger one (the textures handed out so far change):
+  /// draw whatever was queued with the old one.
+  void setBeforePageGrows(std::function<void()> callback) { beforePageGrows_ = std::move(callback); }
+
   /// Starts a frame: textures drawn from now on count as in use.
   void beginFrame() { ++frame_; }
   /// Drops every texture not drawn this frame (after a resize, the old sizes are not coming back).
@@ -86,6 +95,7 @@ class TextureCache {
   /// An atlas page filled shelf by shelf: each shelf a row of entries no taller than it.
   struct Page {
     SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
     struct Shelf {
       int y = 0, height = 0, used = 0;
     };
@@ -105,9 +115,7 @@ class TextureCache {
   bool place(SDL_Surface* surface, Slot& slot, std::string& error);
   bool placeInAtlas(SDL_Surface* argb, Slot& slot);
   Page* newPage();
-  [[nodiscard]] size_t pageBytes() const {
-    return static_cast<size_t>(def_.atlasWidth) * static_cast<size_t>(def_.atlasHeight) * 4;
-  }
+  bool grow(Page& page);
   const std::string* svgText(const std::filesystem::path& file, std::string& error);
   void evict();
   void release(Slot& s);
@@ -119,6 +127,7 @@ class TextureCache {
   std::vector<std::unique_ptr<Page>> pages_;
   std::map<std::string, std::string> svgText_;  // file contents, read once
   std::set<std::string> failed_;
+  std::function<void()> beforePageGrows_;
   size_t bytes_ = 0, rasterisations_ = 0;
   unsigned long long frame_ = 1;
 };

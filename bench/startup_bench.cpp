@@ -9,7 +9,11 @@
 //                        first scene up to the first frame shown (no exec or dynamic loading).
 //   BM_PlayingMemory     Resident memory (VmRSS of /proc/self/status) after 120 frames of the first
 //                        scene plus 300 sprites of the game's art in the window with the OpenGL renderer.
-//                        Budget: under 100 MB.
+//                        Budget: under 100 MB. It runs before BM_FirstFrameInProcess, whose ten engines
+//                        would leave their traces in this process's memory.
+//   BM_SceneMemory       The game's executable playing one of its scenes in the window (`kitchen --scene
+//                        NAME`): its resident memory three seconds in, read from /proc/PID/status. The
+//                        floor under these figures is gl_floor_bench's bare OpenGL window.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,9 +24,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/backend/sdl/SdlRunner.h"
@@ -183,9 +189,57 @@ void BM_PlayingMemory(benchmark::State& state) {
   state.counters["VmRSS_MB"] = megabytes;
 }
 
+constexpr const char* kScenes[] = {"OpeningMenu",     "MainMenu",     "SelectionScene", "BugerCutting",
+                                   "CuttingVegScene", "WashingLatus", "MeatballMaking"};
+
+/// VmRSS of another process, in megabytes; 0 when it cannot be read.
+double residentMegabytesOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
+  return 0;
+}
+
+void BM_SceneMemory(benchmark::State& state) {
+  headlessDisplay();
+  const char* scene = kScenes[state.range(0)];
+  fs::path exe = kitchenExe();
+  fs::path settings = fs::temp_directory_path() / "kitchen_scene_memory_bench.json";
+  std::vector<std::string> args{exe.string(), "--scene",        scene, "--content", kContent.string(),
+                                "--settings", settings.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  double megabytes = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return state.SkipWithError(("cannot start " + exe.string()).c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    megabytes = residentMegabytesOf(pid);
+    kill(pid, SIGTERM);  // SDL turns it into a quit: the game closes as a player would close it
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (megabytes == 0) return state.SkipWithError("the game ended before it was measured");
+  }
+  fs::remove(settings);
+  state.SetLabel(scene);
+  state.counters["VmRSS_MB"] = megabytes;
+}
+
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(BM_FirstFrameInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_PlayingMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FirstFrameInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SceneMemory)
+    ->DenseRange(0, std::size(kScenes) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

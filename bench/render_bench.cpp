@@ -10,6 +10,9 @@
 //                        at five sizes) took: sprites from one page go to the GPU in one call.
 //   BM_SoftwareFrame     The same at 1920×1080 on the software renderer used for screenshots: the reason
 //                        the window does not use it.
+//   BM_SceneFrame        A frame of one of the game's scenes as it plays (two seconds in), at 1280×720 on
+//                        the OpenGL renderer, read back each frame: what a frame of play costs a machine
+//                        without a graphics card ("overdraw" as above, backgrounds included).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -25,7 +28,14 @@
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/content/AssetCatalogue.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"  // UiSystem.h uses it without including it
+#include "engine/harness/ScriptProbe.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteAsset.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -70,7 +80,29 @@ engine::DrawList busyScene(engine::Engine& e, int count) {
   return list;
 }
 
-void runFrames(benchmark::State& state, bool accelerated, int w, int h) {
+constexpr const char* kScenes[] = {"OpeningMenu",     "MainMenu",     "BugerCutting",
+                                   "CuttingVegScene", "WashingLatus", "MeatballMaking"};
+
+/// The draw list of a scene `seconds` into its play, laid out for a w × h window; empty when it cannot load.
+engine::DrawList sceneFrame(engine::Engine& e, const char* scene, float seconds, int w, int h) {
+  static bool registered = [] {
+    game::registerGameTypes();
+    engine::ScriptProbe::registerType();
+    return true;
+  }();
+  (void)registered;
+  engine::DrawList list;
+  e.camera().setScreenSize(static_cast<float>(w), static_cast<float>(h));
+  if (!e.scenes().loadBuildList() || !e.scenes().loadNow(scene)) return list;
+  for (float t = 0; t < seconds; t += 1.0f / 60) e.frame(1.0f / 60);
+  list.cameraPosition = e.camera().position();
+  list.cameraHalfHeight = e.camera().halfHeight();
+  e.render().collect(list);
+  e.ui().collect(list);
+  return list;
+}
+
+void runFrames(benchmark::State& state, bool accelerated, int w, int h, const char* scene = nullptr) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::Engine e({.contentDir = std::filesystem::path(KITCHEN_SOURCE_DIR) / "content"});
   engine::sdl::SdlSession session({0, true});
@@ -87,13 +119,16 @@ void runFrames(benchmark::State& state, bool accelerated, int w, int h) {
     engine::sdl::SdlDrawerDef def;
     def.fontFile = engine::sdl::TextCache::findFont({});
     engine::sdl::SdlDrawer drawer(renderer, def);
-    engine::DrawList list = busyScene(e, static_cast<int>(state.range(0)));
-    if (list.sprites.empty()) return state.SkipWithError("none of the game's sprites were found");
+    engine::DrawList list =
+        scene ? sceneFrame(e, scene, 2, w, h) : busyScene(e, static_cast<int>(state.range(0)));
+    if (list.order.empty()) return state.SkipWithError("nothing of the game was found to draw");
+    // A scene's sprites stand still here: turning them would measure another picture than the game's.
+    const float turn = scene ? 0 : 1.5f;
     drawer.draw(list);  // the first frame rasterises the art; play measures the frames after it
     Uint32 probe[16];
     SDL_Rect corner{w / 2, h / 2, 4, 4};
     for (auto _ : state) {
-      for (auto& s : list.sprites) s.rotation += 1.5f;
+      for (auto& s : list.sprites) s.rotation += turn;
       drawer.draw(list);
       SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_ARGB8888, probe, 16);
       benchmark::DoNotOptimize(probe[0]);
@@ -108,7 +143,7 @@ void runFrames(benchmark::State& state, bool accelerated, int w, int h) {
     state.counters["culled"] = drawer.culled();
     state.counters["pages"] = static_cast<double>(drawer.textures().pages());
     state.counters["cores"] = std::thread::hardware_concurrency();
-    state.SetLabel(info.name);
+    state.SetLabel(scene ? std::string(info.name) + " " + scene : std::string(info.name));
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
@@ -121,8 +156,13 @@ void BM_SoftwareFrame(benchmark::State& state) {
   runFrames(state, false, 1920, 1080);
 }
 
+void BM_SceneFrame(benchmark::State& state) {
+  runFrames(state, true, 1280, 720, kScenes[state.range(0)]);
+}
+
 BENCHMARK(BM_AcceleratedFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoftwareFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_SceneFrame)->DenseRange(0, std::size(kScenes) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

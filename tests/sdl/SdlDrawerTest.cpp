@@ -246,15 +246,33 @@ TEST_F(DrawerTest, CameraAndHalfHeightSetTheView) {
 }
 
 TEST_F(DrawerTest, ColourAndAlphaTintTheSprite) {
-  DrawSprite half = sprite("white.svg", {-4, 0});
-  half.color = {1, 0, 0, 0.5f};
-  DrawSprite hidden = sprite("white.svg", {4, 0});
-  hidden.color = {1, 1, 1, 0};
-  list.add(half);
-  list.add(hidden);
-  draw();
-  EXPECT_PRED3(nearWithin, canvas.at(120, 100), (Rgb{128, 0, 0}), 6) << canvas.at(120, 100);
-  EXPECT_EQ(canvas.at(280, 100), kBlack);
+  // On an atlas page and on a texture of its own (which, being opaque, is drawn unblended at full alpha),
+  // copied and as a mesh.
+  for (int atlasEntry : {256, 16})
+    for (bool meshes : {false, true}) {
+      SCOPED_TRACE(std::string(atlasEntry > 16 ? "atlas" : "own texture") + (meshes ? ", mesh" : ", copy"));
+      def.textures.atlasEntry = atlasEntry;
+      def.meshes = meshes;
+      drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+      list.clear();
+      DrawSprite half = sprite("white.svg", {-4, 0});
+      half.color = {1, 0, 0, 0.5f};
+      DrawSprite hidden = sprite("white.svg", {4, 0});
+      hidden.color = {1, 1, 1, 0};
+      DrawSprite solid = sprite("white.svg", {0, 0});
+      solid.color = {0, 1, 0, 1};
+      DrawSprite over = sprite("white.svg", {0.5f, 0});  // half over the solid one
+      over.color = {0, 0, 1, 0.5f};
+      list.add(half);
+      list.add(hidden);
+      list.add(solid);
+      list.add(over);
+      draw();
+      EXPECT_PRED3(nearWithin, canvas.at(120, 100), (Rgb{128, 0, 0}), 6) << canvas.at(120, 100);
+      EXPECT_EQ(canvas.at(280, 100), kBlack);
+      EXPECT_PRED3(nearWithin, canvas.at(185, 100), (Rgb{0, 255, 0}), 6) << canvas.at(185, 100);
+      EXPECT_PRED3(nearWithin, canvas.at(205, 100), (Rgb{0, 128, 128}), 8) << canvas.at(205, 100);
+    }
 }
 
 TEST_F(DrawerTest, LaterItemsInTheOrderDrawOnTop) {

@@ -34,6 +34,17 @@ std::vector<Vec2> opaqueOutline(const std::uint32_t* pixels, int pitch, int widt
   return {{x0 / w, y0 / h}, {x1 / w, y0 / h}, {x1 / w, y1 / h}, {x0 / w, y1 / h}};
 }
 
+bool everyPixelOpaque(const std::uint32_t* pixels, int pitch, int width, int height,
+                      std::uint32_t alphaMask) {
+  if (!pixels || width <= 0 || height <= 0) return false;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < width; ++x)
+      if ((row[x] & alphaMask) != alphaMask) return false;
+  }
+  return true;
+}
+
 float outlineArea(const std::vector<Vec2>& outline) {
   float twice = 0;
   for (size_t i = 0; i < outline.size(); ++i) {

@@ -21,6 +21,11 @@ void tint(SDL_Texture* tex, Color c) {
   SDL_SetTextureAlphaMod(tex, channel(c.a));
 }
 
+/// Opaque pictures drawn at full alpha need no blending (see TextureCache::Texture::opaque).
+SDL_BlendMode blendFor(const TextureCache::Texture& t, float alpha) {
+  return t.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
 bool offScreen(float x, float y, float radius, float w, float h) {
   return x + radius < 0 || y + radius < 0 || x - radius > w || y - radius > h;
 }
@@ -128,6 +133,7 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_Rect src{tex->x, tex->y, tex->width, tex->height};
   tint(tex->texture, s.color);
+  SDL_SetTextureBlendMode(tex->texture, blendFor(*tex, s.color.a));
   // SDL turns clockwise on a y-down screen, the world counter-clockwise with y up: the same sense.
   SDL_RenderCopyExF(renderer_, tex->texture, &src, &dst, -s.rotation, &pivot,
                     static_cast<SDL_RendererFlip>(flip));
@@ -135,8 +141,10 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
 
 void SdlDrawer::queueMesh(const DrawSprite& s, const TextureCache::Texture& tex, Vec2 at, SDL_FPoint pivot,
                           Vec2 size, bool flipX, bool flipY) {
-  if (tex.texture != batchTexture_) flushMeshes();
+  SDL_BlendMode blend = blendFor(tex, s.color.a);
+  if (tex.texture != batchTexture_ || blend != batchBlend_) flushMeshes();
   batchTexture_ = tex.texture;
+  batchBlend_ = blend;
   // The same placement as RenderCopyEx: mirrored inside the quad, then turned about the pivot (SDL turns
   // clockwise on its y-down screen, the world counter-clockwise with y up: the same sense).
   float radians = -s.rotation * kDegToRad, c = std::cos(radians), sn = std::sin(radians);
@@ -162,6 +170,7 @@ void SdlDrawer::flushMeshes() {
   if (!batchIndices_.empty()) {
     // Vertex colours tint the geometry; the texture's own modulation stays neutral.
     tint(batchTexture_, Color::white());
+    SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
     SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
                        static_cast<int>(batchVertices_.size()), batchIndices_.data(),
                        static_cast<int>(batchIndices_.size()));
@@ -234,6 +243,7 @@ void SdlDrawer::drawRectPolygon(const DrawUiImage& i, const View& v, const Textu
   std::vector<int> idx;
   idx.reserve((uv.size() - 2) * 3);
   for (int k = 1; k + 1 < static_cast<int>(uv.size()); ++k) idx.insert(idx.end(), {0, k, k + 1});
+  if (tex) SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);  // a fill's edge is cut mid-pixel
   SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
                      idx.data(), static_cast<int>(idx.size()));
 }
@@ -313,6 +323,7 @@ void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, const TextureCache
   src.x += tex->x;
   src.y += tex->y;
   tint(tex->texture, i.color);
+  SDL_SetTextureBlendMode(tex->texture, blendFor(*tex, i.color.a));
   // Screen rotation is clockwise in SDL; the engine's angles are counter-clockwise.
   SDL_RenderCopyExF(renderer_, tex->texture, &src, &dst, -i.rotation, &pivot, SDL_FLIP_NONE);
   tint(tex->texture, Color::white());

@@ -67,6 +67,7 @@ class SdlDrawer {
   int culled_ = 0;
   bool meshes_ = false, softwareUv_ = false;
   SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
 };

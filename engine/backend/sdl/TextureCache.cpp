@@ -21,15 +21,17 @@ size_t pixelBytes(int w, int h) {
   return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
 
-/// Pictures without an alpha channel (or in a format not worth scanning) show their whole rectangle.
-std::vector<Vec2> outlineOf(SDL_Surface* s) {
-  const std::vector<Vec2> whole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return whole;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return whole;
-  auto outline =
-      opaqueOutline(static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, s->format->Amask);
+/// Where a picture shows and whether it has no transparent pixel. Pictures without an alpha channel are
+/// opaque and show their whole rectangle; those in a format not worth scanning show it and blend.
+void scan(SDL_Surface* s, TextureCache::Texture& tex) {
+  tex.outline = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  tex.opaque = s->format->Amask == 0 && s->format->palette == nullptr && !SDL_HasColorKey(s);
+  if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const auto* pixels = static_cast<const std::uint32_t*>(s->pixels);
+  tex.outline = opaqueOutline(pixels, s->pitch / 4, s->w, s->h, s->format->Amask);
+  tex.opaque = everyPixelOpaque(pixels, s->pitch / 4, s->w, s->h, s->format->Amask);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return outline;
 }
 
 bool isSvg(const std::filesystem::path& file) {
@@ -267,7 +269,7 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
 bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
   slot.tex.width = surface->w;
   slot.tex.height = surface->h;
-  slot.tex.outline = outlineOf(surface);
+  scan(surface, slot.tex);
   bool atlas = def_.atlasStart > 0 && def_.atlasWidth > 0 && def_.atlasHeight > 0 &&
                surface->w <= def_.atlasEntry && surface->h <= def_.atlasEntry;
   if (atlas) {
@@ -276,6 +278,8 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     bool placed = argb && placeInAtlas(argb, slot);
     if (argb && argb != surface) SDL_FreeSurface(argb);
+    // Its page blends whatever it holds: drawn unblended, a picture's box would overwrite with its gutter.
+    slot.tex.opaque = slot.tex.opaque && !placed;
     if (placed) return true;
     // A full or failing atlas still leaves the picture its own texture.
   }

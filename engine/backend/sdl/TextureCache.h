@@ -52,6 +52,8 @@ class TextureCache {
     /// Where the picture is not transparent (see Outline.h), in its own 0..1 coordinates; empty when
     /// nothing of it shows.
     std::vector<Vec2> outline;
+    /// A texture of its own with no transparent pixel: drawn at full alpha it needs no blending.
+    bool opaque = false;
 
     /// A point of the picture (0..1, y down) in the texture's coordinates, as geometry samples it.
     [[nodiscard]] Vec2 uv(Vec2 p) const {

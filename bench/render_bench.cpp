@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +44,14 @@ namespace {
 constexpr const char* kArt[] = {"tomato",    "onion",         "star",        "meatball",    "burgerGood",
                                 "knife",     "lettuceFresh1", "crumb",       "bubble",      "sparkle",
                                 "waterDrop", "bowl",          "onionSlice1", "tomatoSlice1"};
+
+/// Cores this process may run on (a `taskset` narrows them; llvmpipe's threads share what there is).
+double usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return std::thread::hardware_concurrency();
+}
 
 /// A scene's worth of sprites spread over the view, each a little different.
 engine::DrawList busyScene(engine::Engine& e, int count) {
@@ -142,7 +151,7 @@ void runFrames(benchmark::State& state, bool accelerated, int w, int h, const ch
     state.counters["overdraw"] = pixels / (static_cast<double>(w) * h);
     state.counters["culled"] = drawer.culled();
     state.counters["pages"] = static_cast<double>(drawer.textures().pages());
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["cores"] = usableCores();
     state.SetLabel(scene ? std::string(info.name) + " " + scene : std::string(info.name));
   }
   SDL_DestroyRenderer(renderer);

@@ -10,7 +10,10 @@
 
 namespace engine::sdl {
 namespace {
-constexpr int kFrequency = 44100, kChunkBytes = 1024;  // about 23 ms of latency
+// The rate every sound of the game is made at (tools/gen_sounds.py): loading a clip is then a copy, where
+// resampling it to 44.1 kHz took 35–55 ms for the music, a stutter when the mixer took over the sources.
+// 512 frames at that rate: about 23 ms of latency.
+constexpr int kFrequency = 22050, kChunkBytes = 512;
 constexpr int kChannelGrowth = 8;
 
 bool openMixer() {
@@ -263,8 +266,9 @@ void SdlMixerBackend::setLoop(Channel c, bool loop) {
 
 bool SdlMixerBackend::isPlaying(Channel c) const {
   const ChannelState* s = find(c);
-  // A paused mixer channel still counts as playing to SDL_mixer.
-  return s && s->started && Mix_Playing(s->mix) && !Mix_Paused(s->mix);
+  // A paused mixer channel still counts as playing to SDL_mixer, and Mix_Paused reads a pause made in the
+  // first millisecond after SDL starts (its tick count still 0) as none: our own flags say it.
+  return s && s->started && !s->paused && !suspended_ && Mix_Playing(s->mix);
 }
 
 int SdlMixerBackend::oneShotsPlaying(Channel c) const {

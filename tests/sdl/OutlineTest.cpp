@@ -8,7 +8,6 @@
 
 using engine::Vec2;
 using engine::sdl::opaqueOutline;
-using engine::sdl::outlineArea;
 
 namespace {
 constexpr std::uint32_t kAlpha = 0xff000000u, kOpaque = 0xff336699u, kClearColour = 0x00ffffffu;
@@ -20,6 +19,16 @@ struct Grid {
   void set(int x, int y) { px[static_cast<size_t>(y * w + x)] = kOpaque; }
   [[nodiscard]] std::vector<Vec2> outline() const { return opaqueOutline(px.data(), w, w, h, kAlpha); }
 };
+
+/// The area of an outline (in its own units), by the shoelace formula.
+float outlineArea(const std::vector<Vec2>& outline) {
+  float twice = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    Vec2 p = outline[i], q = outline[(i + 1) % outline.size()];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return std::abs(twice) * 0.5f;
+}
 
 /// Inside a convex outline given in either winding (picture pixels, not 0..1).
 bool inside(const std::vector<Vec2>& outline, Vec2 p, int w, int h) {

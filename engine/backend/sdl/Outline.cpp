@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace engine::sdl {
 
@@ -43,15 +42,6 @@ bool everyPixelOpaque(const std::uint32_t* pixels, int pitch, int width, int hei
       if ((row[x] & alphaMask) != alphaMask) return false;
   }
   return true;
-}
-
-float outlineArea(const std::vector<Vec2>& outline) {
-  float twice = 0;
-  for (size_t i = 0; i < outline.size(); ++i) {
-    Vec2 p = outline[i], q = outline[(i + 1) % outline.size()];
-    twice += p.x * q.y - q.x * p.y;
-  }
-  return std::abs(twice) * 0.5f;
 }
 
 }  // namespace engine::sdl

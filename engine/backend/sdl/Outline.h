@@ -24,7 +24,4 @@ std::vector<Vec2> opaqueOutline(const std::uint32_t* pixels, int pitch, int widt
 /// software GPU does at a fraction of the cost (a background covers the whole screen every frame).
 bool everyPixelOpaque(const std::uint32_t* pixels, int pitch, int width, int height, std::uint32_t alphaMask);
 
-/// The area of a convex outline (in its own units).
-float outlineArea(const std::vector<Vec2>& outline);
-
 }  // namespace engine::sdl

@@ -16,9 +16,14 @@ namespace {
 constexpr int kFrequency = 22050, kChunkBytes = 512;
 constexpr int kChannelGrowth = 8;
 
+/// The device at the game's rate, in stereo, on whichever driver the audio subsystem runs.
+bool openDevice() {
+  return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) == 0;
+}
+
 bool openMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) == 0) return true;
+  if (openDevice()) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
@@ -43,7 +48,7 @@ SdlMixerBackend::Attempt SdlMixerBackend::attemptOpen() {
     Mix_Quit();
     return a;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) == 0) {
+  if (openDevice()) {
     const char* d = SDL_GetCurrentAudioDriver();
     a.mixer.reset(new SdlMixerBackend(d ? d : ""));
     return a;
@@ -54,7 +59,7 @@ SdlMixerBackend::Attempt SdlMixerBackend::attemptOpen() {
   // reading hints; the subsystem stays counted as started, as Mix_OpenAudio wants it (it would start it
   // again otherwise, on the driver that just failed).
   SDL_AudioQuit();
-  if (SDL_AudioInit("dummy") == 0 && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) == 0) {
+  if (SDL_AudioInit("dummy") == 0 && openDevice()) {
     a.mixer.reset(new SdlMixerBackend("dummy"));
     return a;
   }

@@ -17,6 +17,12 @@ namespace engine::sdl {
 namespace {
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;  // larger files are not art; refuse before parsing
 
+/// Every texture the cache makes blends and filters the same way until a draw says otherwise.
+void prepare(SDL_Texture* t) {
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+}
+
 size_t pixelBytes(int w, int h) {
   return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
@@ -163,8 +169,7 @@ TextureCache::Page* TextureCache::newPage() {
   // the page is never read. A render target, so that it can be copied into a larger one.
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  prepare(t);
   auto page = std::make_unique<Page>();
   page->texture = t;
   page->width = w;
@@ -192,14 +197,12 @@ bool TextureCache::grow(Page& page) {
   bool copied = SDL_SetRenderTarget(renderer_, larger) == 0 &&
                 SDL_RenderCopy(renderer_, page.texture, &whole, &whole) == 0;
   SDL_SetRenderTarget(renderer_, target);
-  SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeLinear);
+  prepare(page.texture);
   if (!copied) {
     SDL_DestroyTexture(larger);
     return false;
   }
-  SDL_SetTextureBlendMode(larger, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(larger, SDL_ScaleModeLinear);
+  prepare(larger);
   SDL_DestroyTexture(page.texture);
   bytes_ += pixelBytes(w, h) - pixelBytes(page.width, page.height);
   page.texture = larger;
@@ -294,8 +297,7 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
   slot.tex.textureHeight = surface->h;
   slot.bytes = pixelBytes(surface->w, surface->h);
   bytes_ += slot.bytes;
-  SDL_SetTextureBlendMode(slot.tex.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(slot.tex.texture, SDL_ScaleModeLinear);
+  prepare(slot.tex.texture);
   return true;
 }
 

@@ -224,4 +224,8 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
       .op("BushSoundPauseStop", &SoundManager::BushSoundPauseStop);
 }
 
+void playEffect(AudioClipRef SoundManager::*clip) {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->*clip);
+}
+
 }  // namespace game

@@ -83,4 +83,8 @@ class SoundManager : public engine::Component {
   int counter = 0;
 };
 
+// Plays one of the scene's effect clips, named by its field; nothing when the scene has no sound service
+// (a test scene, or the moment between two scenes).
+void playEffect(AudioClipRef SoundManager::*clip);
+
 }  // namespace game

@@ -39,9 +39,6 @@ constexpr int kFirstBurgerSpawner = 1;
 constexpr int kLeftSpawner = 0;   // its burgers drift right
 constexpr int kRightSpawner = 2;  // its burgers drift left
 
-void playEffect(AudioClipRef SoundManager::*clip) {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance.get()->*clip);
-}
 
 }  // namespace
 

@@ -19,9 +19,6 @@ constexpr const char* kBurnBurgerTag = "BurnBurger";
 constexpr const char* kVibrationKey = "Vibration";
 constexpr int kVibrationDefault = 1;
 
-void playEffect(AudioClipRef SoundManager::*clip) {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance.get()->*clip);
-}
 
 }  // namespace
 

@@ -48,9 +48,6 @@ struct StainStep {
 };
 constexpr StainStep kStainSteps[] = {{3, 0.3f}, {5, 0.5f}, {6, 0.6f}, {8, 0.8f}, {10, 1.0f}};
 
-void playEffect(AudioClipRef SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->*clip);
-}
 
 bool inside(engine::Vec3 p, float minX, float maxX, float minY, float maxY) {
   return p.x > minX && p.x < maxX && p.y > minY && p.y < maxY;

@@ -49,9 +49,6 @@ constexpr float kBowlAsideSeconds = 0.4f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kHopDelay = 0.3f;
 
-void playEffect(AudioClipRef SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->*clip);
-}
 
 engine::Tween linear(engine::Tween t) {
   t.ease(engine::Ease::Linear);

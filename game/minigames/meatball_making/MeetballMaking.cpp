@@ -43,9 +43,6 @@ constexpr engine::Vec3 kBadgeScale{0.9f, 0.9f, 0};
 
 constexpr float kPlayButtonDelay = 0.3f;
 
-void playEffect(engine::AudioClipRef SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->*clip);
-}
 
 }  // namespace
 

@@ -61,9 +61,6 @@ constexpr float kTomatoKnifeSeconds = 0.5f;
 
 constexpr float kChangeSceneDelay = 0.3f;
 
-void playEffect(AudioClipRef SoundManager::*clip) {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance.get()->*clip);
-}
 
 void playHint(engine::SceneObject& hint) {
   hint.setActive(true);

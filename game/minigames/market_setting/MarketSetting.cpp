@@ -269,8 +269,12 @@ void MarketSetting::ScewDriverRemoved() {
     }
     RemovedNail->setActive(false);
     linear(engine::fadeTo(popup.requireComponent<engine::SpriteRenderer>(), 1, kStep)).from(0.0f);
+    // The half turn about y shows the handles from their other face. Our world draws z rotations only,
+    // so the turn is also applied as what it looks like, a mirror; without it the offered handles would
+    // face the wrong way beside the mirrored outline.
     engine::Vec3 turn = popup.transform().localEulerAngles();
     popup.transform().setLocalEulerAngles({turn.x, turn.y + 180, turn.z});
+    mirror(popup);
     popup.transform().setLocalPosition(kHandlePopupFlipped);
     popup.setActive(true);
     invoke(kAssigneDrag, kHandlesDelay);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
-#include "engine/time/Scheduler.h"
+#include "engine/core/Context.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
@@ -250,12 +250,11 @@ void World::destroySceneObjects() {
 
 }  // namespace engine
 
-#include "engine/core/SceneManager.h"
-
 namespace engine {
 
 SceneObject* World::instantiate(const Prefab& prefab, Vec3 position, Vec3 eulerAngles, SceneObject* parent) {
-  return engine_.scenes().loader().instantiate(prefab, parent, &position, &eulerAngles);
+  if (!instantiator_) missing("template loader");
+  return instantiator_(prefab, parent, position, eulerAngles);
 }
 
 }  // namespace engine

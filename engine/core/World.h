@@ -14,16 +14,21 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 
 class World {
  public:
-  explicit World(Engine& engine) : engine_(engine) {}
+  explicit World(Context& context) : engine_(context) {}
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  [[nodiscard]] Engine& engine() const { return engine_; }
+  [[nodiscard]] Context& context() const { return engine_; }
+
+  /// Builds a template's objects; the runtime hands in the scene loader's.
+  using Instantiator =
+      std::function<SceneObject*(const Prefab&, SceneObject* parent, Vec3 position, Vec3 eulerAngles)>;
+  void setInstantiator(Instantiator fn) { instantiator_ = std::move(fn); }
 
   /// A new empty, active object (a root when parent is nullptr).
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -94,7 +99,8 @@ class World {
   template <class F>
   void forEachComponent(F&& f);
 
-  Engine& engine_;
+  Context& engine_;
+  Instantiator instantiator_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> pendingWake_;

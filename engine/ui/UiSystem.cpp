@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -53,7 +53,7 @@ Rect UiSystem::Node::screen() const {
 }
 
 UiSystem::Node UiSystem::screenNode(float unit) const {
-  const Camera& cam = engine_.camera();
+  const Camera& cam = engine_.system<Camera>();
   Node n;
   n.layout = {{0, 0}, {cam.screenWidth(), cam.screenHeight()}};
   n.unit = unit;
@@ -100,7 +100,7 @@ std::optional<Rect> UiSystem::screenRect(const SceneObject& object) const {
     for (const SceneObject* p = &object; p && p->getComponent<UiRect>(); p = p->parent()) chain.push_back(p);
     if (chain.empty()) return std::nullopt;
   }
-  float screenHeight = engine_.camera().screenHeight();
+  float screenHeight = engine_.system<Camera>().screenHeight();
   Node n = screenNode(canvas ? canvas->scaleFactor(screenHeight) : screenHeight / kDefaultReferenceHeight);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) n = childNode(n, **it);
   return n.screen();
@@ -133,7 +133,7 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<Element> out;
-  float screenHeight = engine_.camera().screenHeight();
+  float screenHeight = engine_.system<Camera>().screenHeight();
   for (Canvas* c : canvases) {
     Node n = screenNode(c->scaleFactor(screenHeight));
     n.object = &c->object();
@@ -173,7 +173,7 @@ Button* UiSystem::buttonOf(SceneObject* hit) {
 }
 
 void UiSystem::dispatch() {
-  Input& in = engine_.input();
+  Input& in = engine_.system<Input>();
   if (!in.pointerDown() && !in.pointerHeld() && !in.pointerUp()) {
     in.setPointerOverUi(false);
     pressed_.reset();

@@ -1,15 +1,15 @@
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Scheduler.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -16,8 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr float kDefaultReferenceHeight = 1080;
-
 Vec2 mul(Vec2 a, Vec2 b) {
   return {a.x * b.x, a.y * b.y};
 }
@@ -100,8 +98,8 @@ std::optional<Rect> UiSystem::screenRect(const SceneObject& object) const {
     for (const SceneObject* p = &object; p && p->getComponent<UiRect>(); p = p->parent()) chain.push_back(p);
     if (chain.empty()) return std::nullopt;
   }
-  float screenHeight = engine_.system<Camera>().screenHeight();
-  Node n = screenNode(canvas ? canvas->scaleFactor(screenHeight) : screenHeight / kDefaultReferenceHeight);
+  Vec2 screen{engine_.system<Camera>().screenWidth(), engine_.system<Camera>().screenHeight()};
+  Node n = screenNode(canvas ? canvas->scaleFactor(screen) : Canvas::designFit(screen));
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) n = childNode(n, **it);
   return n.screen();
 }
@@ -133,9 +131,9 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<Element> out;
-  float screenHeight = engine_.system<Camera>().screenHeight();
+  Vec2 screen{engine_.system<Camera>().screenWidth(), engine_.system<Camera>().screenHeight()};
   for (Canvas* c : canvases) {
-    Node n = screenNode(c->scaleFactor(screenHeight));
+    Node n = screenNode(c->scaleFactor(screen));
     n.object = &c->object();
     out.push_back({&c->object(), n.screen(), n.unit, 0});
     for (SceneObject* ch : c->object().children())

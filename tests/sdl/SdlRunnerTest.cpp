@@ -137,7 +137,8 @@ TEST_F(RunnerTest, TheWindowRunsFramesAndGivesTheServicesBack) {
   EXPECT_EQ(engine->clock().frameCount(), 3u);
   EXPECT_FLOAT_EQ(engine->camera().screenWidth(), 320);
   EXPECT_FLOAT_EQ(engine->camera().screenHeight(), 200);
-  EXPECT_FLOAT_EQ(engine->camera().halfHeight(), 5.4f) << "the width follows the aspect, not the height";
+  // 16:10 is taller than the design's 16:9: the camera shows more above and below.
+  EXPECT_FLOAT_EQ(engine->camera().halfHeight(), 6.0f);
   EXPECT_NE(dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()), nullptr);
   EXPECT_NE(dynamic_cast<HeadlessDevice*>(&engine->device().backend()), nullptr);
 }

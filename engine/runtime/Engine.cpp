@@ -114,6 +114,7 @@ void Engine::wireModules() {
 void Engine::frame(float unscaledSeconds) {
   int steps = clock_->beginFrame(unscaledSeconds);
   input_->beginFrame();
+  world_->beginFrame();
   world_->runStarts();
   for (int i = 0; i < steps; ++i) {
     clock_->setInFixedStep(true);
@@ -131,6 +132,7 @@ void Engine::frame(float unscaledSeconds) {
   world_->runLateUpdate();
   audio_->update();
   http_->poll();
+  world_->endFrame();
   world_->flushDestroyed();
   scenes_->applyPending();
   clock_->endFrame();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {

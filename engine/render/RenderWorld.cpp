@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
@@ -37,7 +37,7 @@ void removeFrom(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
-RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
+RenderWorld::RenderWorld(Context& engine) : engine_(engine) {
   const auto& root = engine_.assets().root();
   if (!root.empty()) layers_.loadBuildFile(root / kBuildFile);
 }
@@ -96,7 +96,7 @@ void RenderWorld::update(float scaledDt) {
 
 void RenderWorld::collect(DrawList& out) {
   out.clear();
-  const Camera& camera = engine_.camera();
+  const Camera& camera = engine_.system<Camera>();
   out.cameraPosition = camera.position();
   out.cameraHalfHeight = camera.halfHeight();
   sorted_.clear();

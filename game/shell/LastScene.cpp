@@ -1,7 +1,7 @@
 #include "game/shell/LastScene.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"

@@ -1,10 +1,10 @@
 #include "game/shell/_1MainMenu.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 #include "game/shell/GameManager.h"

@@ -14,10 +14,11 @@
 
 #include "engine/backend/sdl/SdlDrawer.h"
 #include "engine/backend/sdl/TextCache.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/harness/HarnessTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
@@ -79,7 +80,10 @@ std::string describe(const Rect& r) {
 
 class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
  protected:
-  static void SetUpTestSuite() { game::registerGameTypes(); }
+  static void SetUpTestSuite() {
+    game::registerGameTypes();
+    engine::registerHarnessTypes();  // the engine's own scenes carry its probes
+  }
 
   /// The clear colour left on screen: how many pixels, and the first one found.
   static void expectCovered(kitchen_test::SoftwareCanvas& canvas, const Shape& s, const std::string& at) {

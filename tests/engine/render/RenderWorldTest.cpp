@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -9,6 +8,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

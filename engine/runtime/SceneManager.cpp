@@ -9,6 +9,8 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -49,6 +51,7 @@ bool SceneManager::loadBuildList() {
   if (auto l = j.find("layers"); l != j.end() && l->is_array())
     for (auto& name : *l)
       if (name.is_string()) engine_.layers().define(name.get<std::string>());
+  if (auto l = j.find("sortingLayers"); l != j.end()) engine_.render().sortingLayers().add(*l, "build.json");
   return true;
 }
 

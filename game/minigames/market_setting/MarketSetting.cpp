@@ -1,13 +1,13 @@
 #include "game/minigames/market_setting/MarketSetting.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTweens.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/market_setting/MarketSettingDrag.h"
 #include "game/services/MobAdsNetwork.h"
@@ -73,7 +73,8 @@ constexpr engine::Vec3 kRemovedNailChild2Flipped{-4.25f, -0.88f, 0};
 constexpr float kRemovedNailXFlipped = 1.14f;
 constexpr engine::Vec3 kAttachedNailScaleFlipped{-1, 1, 0};
 constexpr engine::Vec3 kAttachedNailFlipped{-0.56f, 0, 0};
-constexpr engine::Vec3 kAttachedNailChildrenFlipped[3] = {{0.16f, 0.3f, 0}, {0.16f, -2.07f, 0}, {-4.7f, -0.98f, 0}};
+constexpr engine::Vec3 kAttachedNailChildrenFlipped[3] = {
+    {0.16f, 0.3f, 0}, {0.16f, -2.07f, 0}, {-4.7f, -0.98f, 0}};
 
 constexpr float kNailDelay = 1.3f;
 constexpr float kScrewDriverDelay = 0.7f;
@@ -106,9 +107,10 @@ void mirror(engine::SceneObject& o) {
 }  // namespace
 
 const MarketSetting::PickStep MarketSetting::kPickingOrder[kItems] = {
-    {0, -4.14f, -4.14f, false}, {1, -1.04f, -1.04f, false}, {2, 1.93f, 1.93f, false}, {3, 4.45f, 4.45f, false},
-    {7, -3.65f, -3.65f, false}, {6, -0.32f, -0.32f, false}, {5, 1.66f, 1.66f, false}, {4, 4.18f, 4.18f, false},
-    {9, -4.05f, -4.05f, true},  {10, -1.3f, -1.3f, true},   {11, 1.26f, 1.23f, true}, {8, 3.67f, 3.67f, true},
+    {0, -4.14f, -4.14f, false}, {1, -1.04f, -1.04f, false}, {2, 1.93f, 1.93f, false},
+    {3, 4.45f, 4.45f, false},   {7, -3.65f, -3.65f, false}, {6, -0.32f, -0.32f, false},
+    {5, 1.66f, 1.66f, false},   {4, 4.18f, 4.18f, false},   {9, -4.05f, -4.05f, true},
+    {10, -1.3f, -1.3f, true},   {11, 1.26f, 1.23f, true},   {8, 3.67f, 3.67f, true},
 };
 
 // --- Scene start and every frame ---

@@ -34,16 +34,18 @@ class MarketSetting : public engine::Component {
   };
   static const PickStep kPickingOrder[kItems];
 
-  std::vector<engine::Ref<engine::SceneObject>> DottedItems;    // outlines on the stall, named as their items
-  std::vector<engine::Ref<engine::SceneObject>> PopupBoxItems;  // offered items; only entry 0's collider is on
-  std::vector<engine::Ref<engine::SceneObject>> Items;          // placed items, hidden until placed
+  std::vector<engine::Ref<engine::SceneObject>> DottedItems;  // outlines on the stall, named as their items
+  std::vector<engine::Ref<engine::SceneObject>>
+      PopupBoxItems;                                    // offered items; only entry 0's collider is on
+  std::vector<engine::Ref<engine::SceneObject>> Items;  // placed items, hidden until placed
   engine::Ref<engine::SceneObject> PopupBox;
   engine::Ref<engine::SceneObject> PanRepairMinigame;  // the repair layer, hidden at first
   engine::Ref<engine::SceneObject> PopUpMinigame;      // the repair panel, slid in and out and mirrored
   engine::Ref<engine::SceneObject> Pan;
   engine::Ref<engine::SceneObject> RemoveScrewDriver;
   engine::Ref<engine::SceneObject> AttachedScrewDriver;
-  engine::Ref<engine::SceneObject> RemovedNail;   // children 0, 1: nails with colliders; child 2 placed on the flip
+  engine::Ref<engine::SceneObject>
+      RemovedNail;  // children 0, 1: nails with colliders; child 2 placed on the flip
   engine::Ref<engine::SceneObject> AttachedNail;  // the same for the nails put in
   engine::Ref<engine::SceneObject> Damagehandel;  // the broken handle; its children fade out and in
   engine::Ref<engine::SceneObject> HandlePopup;   // children: the handles on offer, the right one "Handles1"
@@ -53,7 +55,7 @@ class MarketSetting : public engine::Component {
   engine::Ref<engine::SceneObject> AfterClickIndication;   // destination hint, one clip per item
   engine::Ref<engine::SceneObject> BeforeClickIndication;  // pick and press hint, clip "IdleAnimation"
   engine::Ref<engine::SceneObject> PlayButton;
-  int ItemCounterDrag = 0;  // placed items, with a step of one at each group reveal (see update)
+  int ItemCounterDrag = 0;          // placed items, with a step of one at each group reveal (see update)
   bool LefthandleDetector = false;  // false for the first side, true after the flip
   engine::SpriteRef RepairGrillSprite;
   int count = 0;  // items placed, 0 to 12

@@ -4,13 +4,13 @@
 #include <iterator>
 
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/market_setting/MarketSetting.h"
 #include "game/shell/SoundManager.h"
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/tray_washing/WashingTray.h"
 #include "game/shell/SoundManager.h"
 

@@ -19,7 +19,7 @@ class WashinTrayDrag : public MiniGameDrag {
   static constexpr float kAreaMinX = -4.27f, kAreaMaxX = 0.14f, kAreaMinY = -1.7f, kAreaMaxY = -0.13f;
   static constexpr int kHeldSortingOrder = 25;
   static constexpr int kStreamHeldOrder = 26, kStreamOrder = 13;
-  static constexpr float kRubRate = 8;   // rubbing time per second of physics step
+  static constexpr float kRubRate = 8;      // rubbing time per second of physics step
   static constexpr int kNeverCounter = 11;  // the counter value at which rubbing stops adding time
 
   enum class Stage { None, Soap, Brush, Cloth };
@@ -36,7 +36,7 @@ class WashinTrayDrag : public MiniGameDrag {
   [[nodiscard]] static bool inTrayArea(engine::Vec3 world);
 
   engine::Ref<WashingTray> washingtray;
-  engine::Vec3 newpos;                         // no operation reads it
+  engine::Vec3 newpos;                          // no operation reads it
   engine::Ref<engine::SceneObject> Dragobject;  // the tool itself, set at each press
 
   [[nodiscard]] float rubbingTime() const { return Timer; }

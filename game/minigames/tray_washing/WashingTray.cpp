@@ -1,8 +1,8 @@
 #include "game/minigames/tray_washing/WashingTray.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/tray_washing/WashinTrayDrag.h"
 #include "game/services/MobAdsNetwork.h"

@@ -26,13 +26,13 @@ class WashingTray : public engine::Component {
   engine::Ref<engine::SceneObject> CircleIndication;     // the press hint round ItemsGrill
   engine::Ref<engine::SceneObject> SwapIndication;       // the rubbing hint while a tool is held
   engine::Ref<engine::SceneObject> PlayButton;
-  engine::Ref<engine::SceneObject> SoapLineLayer;  // its opacity shows the soap
-  engine::Ref<engine::SceneObject> Dustlayer;      // no operation reads it
-  engine::Ref<engine::SceneObject> BubleLayer;     // hidden at first; its opacity shows the bubbles
+  engine::Ref<engine::SceneObject> SoapLineLayer;     // its opacity shows the soap
+  engine::Ref<engine::SceneObject> Dustlayer;         // no operation reads it
+  engine::Ref<engine::SceneObject> BubleLayer;        // hidden at first; its opacity shows the bubbles
   engine::Ref<engine::ParticleEffect> Bottlepaticle;  // the soap stream while the bottle is held
-  int TimerCounter = 0;   // progress of the soap stage
-  int TimerCounter2 = 0;  // progress of the brush stage, then of the cloth stage
-  int TimerCounter3 = 0;  // no operation reads it
+  int TimerCounter = 0;                               // progress of the soap stage
+  int TimerCounter2 = 0;                              // progress of the brush stage, then of the cloth stage
+  int TimerCounter3 = 0;                              // no operation reads it
 
   // Scene start.
   void start() override;

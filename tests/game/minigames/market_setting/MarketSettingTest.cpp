@@ -8,23 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/GameTypes.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/minigames/market_setting/MarketSetting.h"
 #include "game/minigames/market_setting/MarketSettingDrag.h"
-#include "game/services/MobAdsNetwork.h"
-#include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/LoadingMenuScene.h"
-#include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace {
 
@@ -34,12 +29,7 @@ using game::MarketSetting;
 using game::MarketSettingDrag;
 
 engine::EngineConfig freshConfig() {
-  game::registerGameTypes();
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  game::LoadingMenuScene::sceneName.clear();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 
@@ -145,11 +135,11 @@ TEST_F(MarketSettingTest, TheGrillGrowsToTwoThirdsInTheBoxAndTheThirdGroupTintsT
   EXPECT_EQ(pickHintColour(), (engine::Color{1, 0, 0, 1}));
   EXPECT_EQ(game()->ItemCounterDrag, 10);
   // Only the next item in the picking order can be picked.
-  for (int i = 8; i < 12; ++i)
-    EXPECT_EQ(offered(i).getComponent<engine::Collider>()->enabled(), i == 9) << i;
+  for (int i = 8; i < 12; ++i) EXPECT_EQ(offered(i).getComponent<engine::Collider>()->enabled(), i == 9) << i;
 }
 
-TEST_F(MarketSettingTest, TheFittedHandleGoesBackIntoItsPopUpAndReleasesDuringTheRepairHideOnlyTheDestinationHint) {
+TEST_F(MarketSettingTest,
+       TheFittedHandleGoesBackIntoItsPopUpAndReleasesDuringTheRepairHideOnlyTheDestinationHint) {
   for (int i = 0; i < 12; ++i) placeNext();
   advance(1.0f);
   MarketSetting& scene = *game();

@@ -3,23 +3,18 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/time/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/GameTypes.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/minigames/tray_washing/WashinTrayDrag.h"
 #include "game/minigames/tray_washing/WashingTray.h"
-#include "game/services/MobAdsNetwork.h"
-#include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/LoadingMenuScene.h"
-#include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace {
 
@@ -35,10 +30,10 @@ TEST(WashinTrayDragTable, LayerOpacitiesFollowTheStageTable) {
     float soapLines, bubbles;
   };
   const Case cases[] = {
-      {Stage::Soap, 0, -1, -1},   {Stage::Soap, 1, 0.2f, -1},  {Stage::Soap, 5, 1, -1},
-      {Stage::Soap, 6, -1, -1},   {Stage::Brush, 1, 1, 0.2f},  {Stage::Brush, 5, 0.2f, 1},
-      {Stage::Brush, 6, 0, 1},    {Stage::Brush, 7, -1, -1},   {Stage::Cloth, 1, -1, 1},
-      {Stage::Cloth, 6, -1, 0},   {Stage::Cloth, 11, -1, -1},
+      {Stage::Soap, 0, -1, -1}, {Stage::Soap, 1, 0.2f, -1}, {Stage::Soap, 5, 1, -1},
+      {Stage::Soap, 6, -1, -1}, {Stage::Brush, 1, 1, 0.2f}, {Stage::Brush, 5, 0.2f, 1},
+      {Stage::Brush, 6, 0, 1},  {Stage::Brush, 7, -1, -1},  {Stage::Cloth, 1, -1, 1},
+      {Stage::Cloth, 6, -1, 0}, {Stage::Cloth, 11, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.stage) << " at " << c.counter);
@@ -60,12 +55,7 @@ TEST(WashinTrayDragTable, TheTrayAreaIsOpen) {
 }
 
 engine::EngineConfig freshConfig() {
-  game::registerGameTypes();
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  game::LoadingMenuScene::sceneName.clear();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 

@@ -65,6 +65,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   audio_ = std::make_unique<AudioSystem>(*this);
   ui_ = std::make_unique<UiSystem>(*this);
   scenes_ = std::make_unique<SceneManager>(*this);
+  scenes_->onSceneLoaded([this](const std::string&) { settings_->writeSoon(); });
 }
 
 Engine::~Engine() {

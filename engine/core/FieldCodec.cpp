@@ -1,12 +1,19 @@
 #include "engine/core/FieldCodec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine::detail {
 
 float readFloat(const nlohmann::json& j) {
-  if (j.is_number()) return j.get<float>();
-  wrongType(j, "a number");
+  if (!j.is_number()) wrongType(j, "a number");
+  // A double beyond float's range does not convert (undefined behaviour), and no size, speed or position
+  // of this game is anywhere near it.
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw FieldError("the number " + j.dump() + " is too large");
+  return static_cast<float>(d);
 }
 
 }  // namespace engine::detail

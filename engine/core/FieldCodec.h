@@ -1,6 +1,8 @@
 #pragma once
 // How a field type is read from a scene file and shown to scripts. Modules add specialisations for
 // their own types (assets come through the generic std::shared_ptr<const Asset> codec below).
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -74,12 +76,23 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
     : FieldCodecBase<T> {
   static T read(const nlohmann::json& j, LoadContext&) {
+    // Checked against T's range before any conversion: a plain cast of 1e300 or of 5e9 into an int is
+    // undefined or silently wrong.
+    constexpr auto lo = static_cast<long double>(std::numeric_limits<T>::min());
+    constexpr auto hi = static_cast<long double>(std::numeric_limits<T>::max());
+    long double v = 0;
+    if (j.is_number_unsigned())
+      v = static_cast<long double>(j.get<unsigned long long>());
+    else if (j.is_number_integer())
+      v = static_cast<long double>(j.get<long long>());
+    else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>()))
+      v = j.get<double>();
+    else
+      detail::wrongType(j, "an integer");
+    if (v < lo || v > hi) throw FieldError("the integer " + j.dump() + " is out of range");
+    if (j.is_number_unsigned()) return static_cast<T>(j.get<unsigned long long>());
     if (j.is_number_integer()) return static_cast<T>(j.get<long long>());
-    if (j.is_number_float()) {
-      double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<T>(d);
-    }
-    detail::wrongType(j, "an integer");
+    return static_cast<T>(v);
   }
   static FieldValue write(T v) { return {static_cast<long long>(v)}; }
 };
@@ -92,9 +105,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : FieldCodec
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : FieldCodecBase<T> {
-  static T read(const nlohmann::json& j, LoadContext&) {
-    if (j.is_number_integer()) return static_cast<T>(j.get<long long>());
-    detail::wrongType(j, "an integer (enum value)");
+  static T read(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number_integer()) detail::wrongType(j, "an integer (enum value)");
+    return static_cast<T>(FieldCodec<std::underlying_type_t<T>>::read(j, ctx));
   }
   static FieldValue write(T v) { return {static_cast<long long>(v)}; }
 };

@@ -59,6 +59,8 @@ class SceneLoader {
   /// Throws std::runtime_error (with file, line and column) for a broken template file or a name that
   /// is no content name.
   PrefabRef findTemplate(const std::string& name);
+  /// Reads content/templates/ afresh from the next use on (a file changed while the game runs).
+  void forgetSharedTemplates() { shared_.clear(); }
   /// The names of content/templates/**.json.
   [[nodiscard]] std::vector<std::string> sharedTemplateNames() const;
   void setCurrentTemplates(std::map<std::string, PrefabRef> templates) { current_ = std::move(templates); }

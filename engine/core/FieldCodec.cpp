@@ -16,6 +16,21 @@ float readFloat(const nlohmann::json& j) {
   return static_cast<float>(d);
 }
 
+nlohmann::json vectorSchema(int components) {
+  nlohmann::json names = components == 2 ? nlohmann::json({"x", "y"}) : nlohmann::json({"x", "y", "z"});
+  nlohmann::json props = nlohmann::json::object();
+  for (auto& n : names) props[n.get<std::string>()] = {{"type", "number"}};
+  return {{"oneOf",
+           {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}},
+            {{"type", "object"}, {"properties", props}, {"additionalProperties", false}}}}};
+}
+
+nlohmann::json colorSchema() {
+  return {{"oneOf",
+           {{{"type", "array"}, {"items", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}, {"minItems", 3}, {"maxItems", 4}},
+            {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}}};
+}
+
 }  // namespace engine::detail
 
 namespace engine {

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/shell/SceneNames.h"
 
 namespace app {

@@ -14,14 +14,14 @@
 #include "app/CommandLine.h"
 #include "app/ContentTools.h"
 #include "engine/backend/sdl/SdlRunner.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/harness/ScriptProbe.h"
+#include "engine/core/Trace.h"
+#include "engine/harness/HarnessTypes.h"
 #include "engine/harness/ScriptRunner.h"
-#include "engine/harness/Trace.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
 
 namespace fs = std::filesystem;
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   }
   if (flags->mode == app::CommandLine::Mode::Schema) {
     game::registerGameTypes();
-    engine::ScriptProbe::registerType();
+    engine::registerHarnessTypes();
     engine::Engine e(engine::EngineConfig{});  // registers the engine's own types
     std::fputs(app::contentSchema().c_str(), stdout);
     return 0;
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   }
 
   game::registerGameTypes();
-  engine::ScriptProbe::registerType();
+  engine::registerHarnessTypes();
   engine::EngineConfig config;
   config.contentDir = content;
   // Screenshots and content checks never touch the player's own settings: without --settings they keep

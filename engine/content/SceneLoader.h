@@ -21,7 +21,7 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 class SceneObject;
 
 struct SceneFile {
@@ -39,7 +39,7 @@ class SceneLoader {
   static constexpr int kMaxObjectDepth = 100;  // levels of objects, templates' included
   static constexpr std::uintmax_t kMaxFileBytes = 8 * 1024 * 1024;
 
-  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+  explicit SceneLoader(Context& engine) : engine_(engine) {}
 
   /// Reads and checks the top level of a scene file. nullopt with `error` set when it cannot be used.
   std::optional<SceneFile> read(const std::filesystem::path& path, const std::string& sceneName,
@@ -66,7 +66,7 @@ class SceneLoader {
   void setCurrentTemplates(std::map<std::string, PrefabRef> templates) { current_ = std::move(templates); }
 
  private:
-  Engine& engine_;
+  Context& engine_;
   std::map<std::string, PrefabRef> current_;
   std::map<std::string, PrefabRef> shared_;
 };

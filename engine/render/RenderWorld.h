@@ -34,6 +34,7 @@ class RenderWorld {
   [[nodiscard]] long long pickOrder(const SceneObject& object) const;
 
   [[nodiscard]] const SortingLayers& sortingLayers() const { return layers_; }
+  SortingLayers& sortingLayers() { return layers_; }
 
   // Registration, called by the components themselves.
   void addRenderer(Renderer& r);

@@ -9,6 +9,8 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -39,9 +41,16 @@ bool SceneManager::loadBuildList() {
       e.file = e.name + ".json";
     } else if (s.is_object() && s.contains("name") && s["name"].is_string()) {
       e.name = s["name"].get<std::string>();
-      e.file = s.value("file", e.name + ".json");
+      auto f = s.find("file");
+      e.file = f == s.end() ? e.name + ".json" : f->is_string() ? f->get<std::string>() : std::string();
     } else {
       log("build.json: scene " + std::to_string(e.number) + " needs a name");
+      return false;
+    }
+    // Scene files stay inside content/scenes: the name becomes a path.
+    if (!AssetCatalogue::isContentName(e.file)) {
+      log("build.json: scene " + std::to_string(e.number) + " (\"" + e.name + "\"): file \"" + e.file +
+          "\" is not a file name inside scenes/");
       return false;
     }
     build_.push_back(std::move(e));
@@ -49,6 +58,7 @@ bool SceneManager::loadBuildList() {
   if (auto l = j.find("layers"); l != j.end() && l->is_array())
     for (auto& name : *l)
       if (name.is_string()) engine_.layers().define(name.get<std::string>());
+  if (auto l = j.find("sortingLayers"); l != j.end()) engine_.render().sortingLayers().add(*l, "build.json");
   return true;
 }
 
@@ -185,7 +195,7 @@ bool SceneManager::switchTo(const std::filesystem::path& file, const std::string
     if (cam.contains("halfHeight") && cam["halfHeight"].is_number())
       camera.setHalfHeight(cam["halfHeight"].get<float>());
   }
-  engine_.trace().emit({{"ev", "scene"}, {"name", name}});
+  if (engine_.trace().listening()) engine_.trace().emit({{"ev", "scene"}, {"name", name}});
   for (auto& fn : loaded_) fn(name);
   engine_.world().resumeLifecycle();
   return true;

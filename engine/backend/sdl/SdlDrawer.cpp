@@ -7,6 +7,7 @@
 
 namespace engine::sdl {
 namespace {
+constexpr int kMaxFontPixels = 2048;  // a text size beyond any screen
 constexpr float kSpritePixelsPerUnit = 100;  // the art's own scale
 
 Uint8 channel(float v) {
@@ -119,7 +120,8 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
     ++culled_;
     return;
   }
-  const TextureCache::Texture* tex = textures_.get(s.file, {w, h});
+  const TextureCache::Texture* tex =
+      s.sprite ? textures_.get(*s.sprite, {w, h}) : textures_.get(s.file, {w, h});
   if (!tex || tex->outline.empty()) return;
   // A negative scale mirrors about the pivot just as the flip flags do; two mirrors cancel.
   bool flipX = (s.scale.x < 0) != s.flipX, flipY = (s.scale.y < 0) != s.flipY;
@@ -269,8 +271,8 @@ void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
     return;
   }
   const TextureCache::Texture* tex = nullptr;
-  if (!i.file.empty()) {
-    tex = textures_.get(i.file, size);
+  if (i.sprite || !i.file.empty()) {
+    tex = i.sprite ? textures_.get(*i.sprite, size) : textures_.get(i.file, size);
     if (!tex) return;
     // Vertex colours tint geometry; the texture's own modulation must stay neutral.
     tint(tex->texture, Color::white());
@@ -342,9 +344,9 @@ void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, const TextureCache
 
 void SdlDrawer::drawText(const DrawText& t, const View& v) {
   if (t.text.empty() || t.color.a <= 0) return;
-  int wrap = static_cast<int>(std::floor(t.rect.size().x));
+  int wrap = toIntClamped(std::floor(t.rect.size().x), 0, 1 << 20);
   const TextCache::Texture* tex =
-      texts_.get(t.text, static_cast<int>(std::lround(t.fontSize)), wrap, t.align);
+      texts_.get(t.text, toIntClamped(std::round(t.fontSize), 1, kMaxFontPixels), wrap, t.align);
   if (!tex) return;
   float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
   float x = t.align == DrawText::Align::Left    ? t.rect.min.x

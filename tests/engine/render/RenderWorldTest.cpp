@@ -9,6 +9,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 using namespace engine;
 
@@ -19,6 +20,8 @@ const char* kContent = KITCHEN_TEST_DATA "/render";
 class RenderWorldTest : public ::testing::Test {
  protected:
   Engine e{{.contentDir = kContent, .settingsFile = {}, .seed = 1}};
+  RenderWorldTest() { EXPECT_TRUE(e.scenes().loadBuildList()); }  // its "sortingLayers" add "Foreground"
+
   SpriteRef box = e.assets().get<SpriteAsset>("box");
 
   // The red channel tags each sprite so the drawn order can be read back.
@@ -118,7 +121,7 @@ TEST_F(RenderWorldTest, FillsSpritesLinesParticlesAndCamera) {
   EXPECT_EQ(list.order[4].kind, DrawItem::Kind::Line);
 
   const DrawSprite& d = list.sprites[list.order[3].index];
-  EXPECT_EQ(d.file, box->file);
+  EXPECT_EQ(d.sprite, box.get());
   EXPECT_EQ(d.pixelSize, (Vec2{200, 100}));
   EXPECT_EQ(d.pivot, (Vec2{0.5f, 0.5f}));
   EXPECT_NEAR(d.position.x, 1, 1e-5);
@@ -203,11 +206,10 @@ TEST(RenderTypes, SceneFilesReachTheFieldsByTheirNames) {
 TEST(SortingLayers, ExtraLayersComeAfterTheBuiltInOnesAndBadEntriesAreSkipped) {
   setLogToStderr(false);
   SortingLayers layers;
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/no_such_build.json");
   EXPECT_EQ(layers.names(), (std::vector<std::string>{"Default", "Character_Layer", "Drag_Layer"}));
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/clips/broken.json");  // valid JSON, no list
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/sprites/box.svg");    // not JSON at all
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/layers_with_bad_entries.json");
+  layers.add(nlohmann::json::object(), "build.json");  // not a list: nothing changes
+  layers.add("Sky", "build.json");
+  layers.add(nlohmann::json::parse(R"(["Sky", 7, "", "Character_Layer", "Front"])"), "build.json");
   setLogToStderr(true);
   EXPECT_EQ(layers.names(),
             (std::vector<std::string>{"Default", "Character_Layer", "Drag_Layer", "Sky", "Front"}));

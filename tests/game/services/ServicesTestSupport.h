@@ -28,6 +28,7 @@
 #include "game/shell/BgSoundController.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace servicestest {
 
@@ -39,15 +40,7 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline engine::EngineConfig freshConfig(const std::filesystem::path& settings = {}) {
-  game::registerGameTypes();
-  game::MobAdsNetwork::instance = nullptr;
-  game::MobAdsNetwork::isBannerCreated = false;
-  game::RatePopup::instance.reset();
-  game::SoundManager::instance.reset();
-  game::BgSoundController::instance.reset();
-  game::RewardedVideo::FirstTimeFlag = false;
-  game::RewardedVideo::isLoaded = false;
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = contentDir(), .settingsFile = settings, .seed = 1};
 }
 

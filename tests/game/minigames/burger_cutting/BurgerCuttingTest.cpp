@@ -29,6 +29,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ constexpr Vec3 kFirstBurgerSpot{-0.69f, 1.485369f, 0};
 constexpr Vec2 kBladeOffset{1.70f, -0.06f};  // the blade's place on the knife, as the scene sets it
 
 engine::EngineConfig freshConfig() {
-  game::registerGameTypes();
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  game::LoadingMenuScene::sceneName.clear();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 

@@ -24,6 +24,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ using game::MeetBallDrag;
 using game::MeetballMaking;
 
 engine::EngineConfig freshConfig() {
-  game::registerGameTypes();
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  game::LoadingMenuScene::sceneName.clear();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 

@@ -29,6 +29,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace {
 
@@ -45,12 +46,7 @@ fs::path sceneFile() {
 }
 
 engine::EngineConfig freshConfig() {
-  game::registerGameTypes();
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  game::LoadingMenuScene::sceneName.clear();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = contentDir(), .seed = 1};
 }
 

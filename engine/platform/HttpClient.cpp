@@ -196,7 +196,7 @@ HttpClient::RequestId HttpClient::send(const std::string& url, HttpOptions optio
 HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
   t->id = nextId_++;
   RequestId id = t->id;
-  engine_.trace().emit({{"ev", "http"}, {"url", t->url}});
+  if (engine_.trace().listening()) engine_.trace().emit({{"ev", "http"}, {"url", t->url}});
 
   if (!isRequestableUrl(t->url)) {
     log("http: refused \"" + t->url + "\": only http and https addresses are requested");

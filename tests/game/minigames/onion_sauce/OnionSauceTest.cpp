@@ -40,14 +40,19 @@ class OnionSauceTest : public ::testing::Test, public chain2test::SceneDriver {
     return {order(bowl), order(bowl.child(group).child(0)), order(bowl.child(single))};
   }
 
-  /// Plays up to the spoon waiting over the pan.
-  void readyToStir() {
+  /// Plays up to the onion bowl waiting to be carried.
+  void readyForTheOnion() {
     pressAndMove(kButterBowl, kAbovePan);
     release(kAbovePan);
     advance(2.2f);
     press(kGreenButton);
     release(kGreenButton);
     advance(2.7f);
+    ASSERT_NE(scene().OnionBowl->getComponent<OnionSauceDrag>(), nullptr);
+  }
+  /// Plays up to the spoon waiting over the pan.
+  void readyToStir() {
+    readyForTheOnion();
     pressAndMove(kOnionBowl, kAbovePan);
     release(kAbovePan);
     advance(2.6f);
@@ -65,12 +70,7 @@ TEST_F(OnionSauceTest, BowlsTakeTheirOwnDepthsWhileCarriedAndBack) {
   EXPECT_TRUE(butter.child(0).activeSelf());
   EXPECT_EQ(bowlOrders(butter, 1, 2), (std::array<int, 3>{16, 17, 19}));
 
-  pressAndMove(kButterBowl, kAbovePan);
-  release(kAbovePan);
-  advance(2.2f);
-  press(kGreenButton);
-  release(kGreenButton);
-  advance(2.7f);
+  readyForTheOnion();
   engine::SceneObject& onion = *scene().OnionBowl;
   pressAndMove(kOnionBowl, {3, -2.5f});
   EXPECT_EQ(bowlOrders(onion, 2, 1), (std::array<int, 3>{19, 20, 21}));

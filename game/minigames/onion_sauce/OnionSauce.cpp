@@ -1,12 +1,12 @@
 #include "game/minigames/onion_sauce/OnionSauce.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTweens.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/onion_sauce/OnionSauceDrag.h"
 #include "game/services/MobAdsNetwork.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/onion_sauce/OnionSauce.h"
 #include "game/shell/SoundManager.h"
 
@@ -154,7 +154,9 @@ void OnionSauceDrag::upReactions() {
 }
 
 void OnionSauceDrag::describe(engine::TypeBuilder<OnionSauceDrag>& t) {
-  t.base<MiniGameDrag>().field("onionSauce", &OnionSauceDrag::onionSauce).field("Timer", &OnionSauceDrag::Timer);
+  t.base<MiniGameDrag>()
+      .field("onionSauce", &OnionSauceDrag::onionSauce)
+      .field("Timer", &OnionSauceDrag::Timer);
 }
 
 }  // namespace game

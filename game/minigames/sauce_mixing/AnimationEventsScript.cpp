@@ -1,8 +1,8 @@
 #include "game/minigames/sauce_mixing/AnimationEventsScript.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
 
 namespace game {

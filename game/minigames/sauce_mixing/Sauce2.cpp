@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/sauce_mixing/Sauce2drag.h"
 #include "game/services/MobAdsNetwork.h"
@@ -46,12 +46,41 @@ struct CreamPour {
   int bowlOrder, creamOrder;
 };
 const CreamPour kPours[Sauce2::kCreams] = {
-    {{0.78f, 1.37f, 0}, -50, {2.5f, -1.71f, 0}, engine::Vec3{0.21f, 0.14f, 0}, {-4.92f, -0.94f, 0}, 0.3f, true, 9, 11},
-    {{0.78f, 1.37f, 0}, -50, {2.42f, -1.69f, 0}, engine::Vec3{-0.92f, 0.17f, 0}, {-3.15f, -2.45f, 0}, 0.3f, true, 12,
+    {{0.78f, 1.37f, 0},
+     -50,
+     {2.5f, -1.71f, 0},
+     engine::Vec3{0.21f, 0.14f, 0},
+     {-4.92f, -0.94f, 0},
+     0.3f,
+     true,
+     9,
+     11},
+    {{0.78f, 1.37f, 0},
+     -50,
+     {2.42f, -1.69f, 0},
+     engine::Vec3{-0.92f, 0.17f, 0},
+     {-3.15f, -2.45f, 0},
+     0.3f,
+     true,
+     12,
      13},
-    {{0.78f, 1.37f, 0}, -50, {2.74f, -1.36f, 0}, engine::Vec3{0.56f, 0.37f, 0}, {-4.97f, -3.95f, 0}, 0.3f, false, 14,
+    {{0.78f, 1.37f, 0},
+     -50,
+     {2.74f, -1.36f, 0},
+     engine::Vec3{0.56f, 0.37f, 0},
+     {-4.97f, -3.95f, 0},
+     0.3f,
+     false,
+     14,
      15},
-    {{2.41f, 1.67f, 0}, 50, {-3.01f, -1.48f, 0}, engine::Vec3{-0.71f, 0.42f, 0}, {4.89f, -3.95f, 0}, 0.3f, false, 16,
+    {{2.41f, 1.67f, 0},
+     50,
+     {-3.01f, -1.48f, 0},
+     engine::Vec3{-0.71f, 0.42f, 0},
+     {4.89f, -3.95f, 0},
+     0.3f,
+     false,
+     16,
      17},
     {{2.41f, 1.67f, 0}, 50, {-3.24f, -1.47f, 0}, std::nullopt, {5.34f, -0.97f, 0}, 0.5f, false, 18, 19},
 };
@@ -126,40 +155,43 @@ void Sauce2::pourCream(int i) {
   engine::Ref<engine::SceneObject> self(&bowl);
   engine::tween::moveLocal(bowl, pour.tiltAt, kPourStepSeconds).onComplete(this, [this, i, self] {
     const CreamPour& pour = kPours[i];
-    linear(engine::tween::rotateLocal(*self, {0, 0, pour.tilt}, kPourStepSeconds)).onComplete(this, [this, i, self] {
-      const CreamPour& pour = kPours[i];
-      linear(engine::tween::moveLocal(self->child(0), pour.creamTo, kPourStepSeconds))
-          .onComplete(this, [this, i, self] {
-            const CreamPour& pour = kPours[i];
-            self->child(0).setActive(false);
-            engine::SceneObject& poured =
-                engine::at(MaterialInBowl, i, "MaterialInBowl").checked("MaterialInBowl entry");
-            poured.setActive(true);
-            auto tiltBack = [this, i, self] {
-              linear(engine::tween::rotateLocal(*self, kUpright, kPourStepSeconds)).onComplete(this, [this, i, self] {
+    linear(engine::tween::rotateLocal(*self, {0, 0, pour.tilt}, kPourStepSeconds))
+        .onComplete(this, [this, i, self] {
+          const CreamPour& pour = kPours[i];
+          linear(engine::tween::moveLocal(self->child(0), pour.creamTo, kPourStepSeconds))
+              .onComplete(this, [this, i, self] {
                 const CreamPour& pour = kPours[i];
-                engine::Tween rest = engine::tween::moveLocal(*self, pour.restAt, pour.restSeconds);
-                if (pour.restLinear) rest.ease(engine::Ease::Linear);
-                rest.onComplete(this, [this, i, self] {
-                  const CreamPour& pour = kPours[i];
-                  setOrder(*self, pour.bowlOrder);
-                  setOrder(self->child(0), pour.creamOrder);
-                  if (i + 1 < kCreams) {
-                    popUpHint(i + 1, [this, i] { addHandle(sideBowl(i + 1)); });
-                    return;
-                  }
-                  Beeter->setActive(true);
-                  addHandle(*Beeter);
-                  setHint(*CircleIndicaion, true);
-                });
+                self->child(0).setActive(false);
+                engine::SceneObject& poured =
+                    engine::at(MaterialInBowl, i, "MaterialInBowl").checked("MaterialInBowl entry");
+                poured.setActive(true);
+                auto tiltBack = [this, i, self] {
+                  linear(engine::tween::rotateLocal(*self, kUpright, kPourStepSeconds))
+                      .onComplete(this, [this, i, self] {
+                        const CreamPour& pour = kPours[i];
+                        engine::Tween rest = engine::tween::moveLocal(*self, pour.restAt, pour.restSeconds);
+                        if (pour.restLinear) rest.ease(engine::Ease::Linear);
+                        rest.onComplete(this, [this, i, self] {
+                          const CreamPour& pour = kPours[i];
+                          setOrder(*self, pour.bowlOrder);
+                          setOrder(self->child(0), pour.creamOrder);
+                          if (i + 1 < kCreams) {
+                            popUpHint(i + 1, [this, i] { addHandle(sideBowl(i + 1)); });
+                            return;
+                          }
+                          Beeter->setActive(true);
+                          addHandle(*Beeter);
+                          setHint(*CircleIndicaion, true);
+                        });
+                      });
+                };
+                if (pour.settleAt)
+                  engine::tween::moveLocal(poured, *pour.settleAt, kCreamSettleSeconds)
+                      .onComplete(this, tiltBack);
+                else
+                  tiltBack();
               });
-            };
-            if (pour.settleAt)
-              engine::tween::moveLocal(poured, *pour.settleAt, kCreamSettleSeconds).onComplete(this, tiltBack);
-            else
-              tiltBack();
-          });
-    });
+        });
   });
 }
 
@@ -197,9 +229,8 @@ void Sauce2::SpoonRemoved() {
         engine::tween::moveLocal(*SauceBottle, kBottleCentre, kClearSeconds).onComplete(this, [this] {
           playEffect(&SoundManager::WoringComplete);
           YouDidit->setActive(true);
-          linear(engine::tween::scale(YouDidit->child(0), kBannerScale, kClearSeconds)).onComplete(this, [this] {
-            PlayButton->setActive(true);
-          });
+          linear(engine::tween::scale(YouDidit->child(0), kBannerScale, kClearSeconds))
+              .onComplete(this, [this] { PlayButton->setActive(true); });
         });
       });
     });

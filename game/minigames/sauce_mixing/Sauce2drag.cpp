@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kBeaterName = "Beeter";
 constexpr const char* kSpoonName = "Spoon";
 // The cream bowls' names, by their index in Sauce2.SideBowls.
-constexpr const char* kBowlNames[Sauce2::kCreams] = {"WhiteCeamBowl", "BrownCeamBowl", "PinkBowl", "Blue Bowl",
-                                                     "YellowBowl"};
+constexpr const char* kBowlNames[Sauce2::kCreams] = {"WhiteCeamBowl", "BrownCeamBowl", "PinkBowl",
+                                                     "Blue Bowl", "YellowBowl"};
 constexpr const char* kRemoveCicleAnimation = "RemoveCicleAnimation";
 constexpr const char* kArrowToBowl = "ArrowPointingMaterial";
 constexpr const char* kArrowToBottle = "ArrowPointingBottle";
@@ -41,7 +41,8 @@ struct MixStep {
   int count;
   float sauce, creams;
 };
-constexpr MixStep kMixSteps[] = {{2, 0.2f, 0.8f}, {4, 0.4f, 0.6f}, {6, 0.6f, 0.4f}, {8, 0.8f, 0.2f}, {10, 1, 0}};
+constexpr MixStep kMixSteps[] = {
+    {2, 0.2f, 0.8f}, {4, 0.4f, 0.6f}, {6, 0.6f, 0.4f}, {8, 0.8f, 0.2f}, {10, 1, 0}};
 
 bool inside(engine::Vec3 p, float minX, float maxX, float minY, float maxY) {
   return p.x > minX && p.x < maxX && p.y > minY && p.y < maxY;
@@ -137,12 +138,23 @@ void Sauce2drag::pourCream(int i) {
   Sauce2& scene = *sauce2;
   scene.BowlIndication->setActive(false);
   switch (i) {
-    case 0: scene.WhiteCream(); break;
-    case 1: scene.BrownCream(); break;
-    case 2: scene.PinkCream(); break;
-    case 3: scene.BlueCream(); break;
-    case 4: scene.YellowCream(); break;
-    default: break;
+    case 0:
+      scene.WhiteCream();
+      break;
+    case 1:
+      scene.BrownCream();
+      break;
+    case 2:
+      scene.PinkCream();
+      break;
+    case 3:
+      scene.BlueCream();
+      break;
+    case 4:
+      scene.YellowCream();
+      break;
+    default:
+      break;
   }
 }
 

@@ -28,7 +28,7 @@ class Sauce2drag : public MiniGameDrag {
   static constexpr int kBeaten = 10;
 
   engine::Ref<Sauce2> sauce2;
-  float Timer = 0;           // beating time; Sauce2.TimerCounter is its whole part
+  float Timer = 0;            // beating time; Sauce2.TimerCounter is its whole part
   bool SauceApplied = false;  // the spoon carries a scoop
 
   /// The cream bowl's index for a handle name, or -1.

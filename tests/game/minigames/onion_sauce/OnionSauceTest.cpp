@@ -112,7 +112,9 @@ TEST_F(OnionSauceTest, ASpoonHeldStillOverThePanStopsTheSauceAndItsSound) {
 TEST_F(OnionSauceTest, StirringFriesThroughBothPicturesAndEndsOneStepAfterTen) {
   readyToStir();
   press(kSpoonHint);
-  auto sauceSprite = [&] { return scene().MeltingButerLayer->requireComponent<engine::SpriteRenderer>().sprite; };
+  auto sauceSprite = [&] {
+    return scene().MeltingButerLayer->requireComponent<engine::SpriteRenderer>().sprite;
+  };
   int i = 0;
   while (scene().TimerCounter < 8 && i < 600) strokeStep(kStrokeLeft, kStrokeRight, i);
   EXPECT_EQ(sauceSprite(), scene().FriedLayer1);

@@ -25,15 +25,19 @@ TEST(Sauce2ZonesTest, EdgesAreOutsideAndOneStepInIsInside) {
     bool inside;
   };
   const Case cases[] = {
-      {Sauce2drag::inPourZone, {3.76f, 0.5f, 0}, false},    {Sauce2drag::inPourZone, {1, 2.57f, 0}, false},
-      {Sauce2drag::inPourZone, {-1.53f, 0.5f, 0}, false},   {Sauce2drag::inPourZone, {1, -1.56f, 0}, false},
-      {Sauce2drag::inPourZone, {3.75f, 2.56f, 0}, true},    {Sauce2drag::inScoopZone, {0.14f, -1, 0}, false},
-      {Sauce2drag::inScoopZone, {-2, -0.14f, 0}, true},     {Sauce2drag::inScoopZone, {-2, -1.7f, 0}, false},
-      {Sauce2drag::inBottleZone, {2.63f, 2.7f, 0}, false},  {Sauce2drag::inBottleZone, {3.7f, 3.61f, 0}, false},
+      {Sauce2drag::inPourZone, {3.76f, 0.5f, 0}, false},
+      {Sauce2drag::inPourZone, {1, 2.57f, 0}, false},
+      {Sauce2drag::inPourZone, {-1.53f, 0.5f, 0}, false},
+      {Sauce2drag::inPourZone, {1, -1.56f, 0}, false},
+      {Sauce2drag::inPourZone, {3.75f, 2.56f, 0}, true},
+      {Sauce2drag::inScoopZone, {0.14f, -1, 0}, false},
+      {Sauce2drag::inScoopZone, {-2, -0.14f, 0}, true},
+      {Sauce2drag::inScoopZone, {-2, -1.7f, 0}, false},
+      {Sauce2drag::inBottleZone, {2.63f, 2.7f, 0}, false},
+      {Sauce2drag::inBottleZone, {3.7f, 3.61f, 0}, false},
       {Sauce2drag::inBottleZone, {2.64f, 1.78f, 0}, true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.zone(c.at), c.inside) << "at (" << c.at.x << ", " << c.at.y << ")";
+  for (const Case& c : cases) EXPECT_EQ(c.zone(c.at), c.inside) << "at (" << c.at.x << ", " << c.at.y << ")";
 }
 
 constexpr Vec2 kMixingBowl{1.1f, -1.0f};
@@ -86,7 +90,8 @@ TEST_F(Sauce2Test, BeatingFadesTheCreamsOutAndTheSauceInByStepsAndPausesWhenHeld
     ASSERT_EQ(scene().TimerCounter, s.count);
     EXPECT_TRUE(bowlWobbles());
     EXPECT_FLOAT_EQ(opacity(*scene().MixuteInBowl), s.sauce) << "at count " << s.count;
-    for (auto& cream : scene().MaterialInBowl) EXPECT_FLOAT_EQ(opacity(*cream), s.creams) << "at count " << s.count;
+    for (auto& cream : scene().MaterialInBowl)
+      EXPECT_FLOAT_EQ(opacity(*cream), s.creams) << "at count " << s.count;
   }
   mark = events.size();
   while (scene().TimerCounter < 10 && i < 600) strokeStep(kBeatLeft, kBeatRight, i);

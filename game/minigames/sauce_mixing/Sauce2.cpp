@@ -143,56 +143,67 @@ void Sauce2::YellowCream() {
 
 void Sauce2::pourCream(int i) {
   if (i < 0 || i >= kCreams) return;
-  const CreamPour& pour = kPours[i];
-  engine::SceneObject& bowl = sideBowl(i);
   if (i == 0) {
     PopUp->child(0).setActive(false);
   } else {
     PopUp->setActive(false);
     PopUp->child(i).setActive(false);
   }
-  removeHandle(bowl);
-  engine::Ref<engine::SceneObject> self(&bowl);
-  engine::tween::moveLocal(bowl, pour.tiltAt, kPourStepSeconds).onComplete(this, [this, i, self] {
-    const CreamPour& pour = kPours[i];
-    linear(engine::tween::rotateLocal(*self, {0, 0, pour.tilt}, kPourStepSeconds))
-        .onComplete(this, [this, i, self] {
-          const CreamPour& pour = kPours[i];
-          linear(engine::tween::moveLocal(self->child(0), pour.creamTo, kPourStepSeconds))
-              .onComplete(this, [this, i, self] {
-                const CreamPour& pour = kPours[i];
-                self->child(0).setActive(false);
-                engine::SceneObject& poured =
-                    engine::at(MaterialInBowl, i, "MaterialInBowl").checked("MaterialInBowl entry");
-                poured.setActive(true);
-                auto tiltBack = [this, i, self] {
-                  linear(engine::tween::rotateLocal(*self, kUpright, kPourStepSeconds))
-                      .onComplete(this, [this, i, self] {
-                        const CreamPour& pour = kPours[i];
-                        engine::Tween rest = engine::tween::moveLocal(*self, pour.restAt, pour.restSeconds);
-                        if (pour.restLinear) rest.ease(engine::Ease::Linear);
-                        rest.onComplete(this, [this, i, self] {
-                          const CreamPour& pour = kPours[i];
-                          setOrder(*self, pour.bowlOrder);
-                          setOrder(self->child(0), pour.creamOrder);
-                          if (i + 1 < kCreams) {
-                            popUpHint(i + 1, [this, i] { addHandle(sideBowl(i + 1)); });
-                            return;
-                          }
-                          Beeter->setActive(true);
-                          addHandle(*Beeter);
-                          setHint(*CircleIndicaion, true);
-                        });
-                      });
-                };
-                if (pour.settleAt)
-                  engine::tween::moveLocal(poured, *pour.settleAt, kCreamSettleSeconds)
-                      .onComplete(this, tiltBack);
-                else
-                  tiltBack();
-              });
-        });
-  });
+  removeHandle(sideBowl(i));
+  pourStep(i, PourStep::TiltPlace);
+}
+
+// Each step of a pour starts when the tween of the step before completes.
+void Sauce2::pourStep(int i, PourStep step) {
+  const CreamPour& pour = kPours[i];
+  engine::SceneObject& bowl = sideBowl(i);
+  auto next = [this, i](PourStep n) { return [this, i, n] { pourStep(i, n); }; };
+  switch (step) {
+    case PourStep::TiltPlace:
+      engine::tween::moveLocal(bowl, pour.tiltAt, kPourStepSeconds).onComplete(this, next(PourStep::Tilt));
+      return;
+    case PourStep::Tilt:
+      linear(engine::tween::rotateLocal(bowl, {0, 0, pour.tilt}, kPourStepSeconds))
+          .onComplete(this, next(PourStep::CreamOut));
+      return;
+    case PourStep::CreamOut:
+      linear(engine::tween::moveLocal(bowl.child(0), pour.creamTo, kPourStepSeconds))
+          .onComplete(this, next(PourStep::CreamIn));
+      return;
+    case PourStep::CreamIn: {
+      bowl.child(0).setActive(false);
+      engine::SceneObject& poured =
+          engine::at(MaterialInBowl, i, "MaterialInBowl").checked("MaterialInBowl entry");
+      poured.setActive(true);
+      if (pour.settleAt)
+        engine::tween::moveLocal(poured, *pour.settleAt, kCreamSettleSeconds)
+            .onComplete(this, next(PourStep::TiltBack));
+      else
+        pourStep(i, PourStep::TiltBack);
+      return;
+    }
+    case PourStep::TiltBack:
+      linear(engine::tween::rotateLocal(bowl, kUpright, kPourStepSeconds))
+          .onComplete(this, next(PourStep::Rest));
+      return;
+    case PourStep::Rest: {
+      engine::Tween rest = engine::tween::moveLocal(bowl, pour.restAt, pour.restSeconds);
+      if (pour.restLinear) rest.ease(engine::Ease::Linear);
+      rest.onComplete(this, next(PourStep::NextTurn));
+      return;
+    }
+    case PourStep::NextTurn:
+      setOrder(bowl, pour.bowlOrder);
+      setOrder(bowl.child(0), pour.creamOrder);
+      if (i + 1 < kCreams) {
+        popUpHint(i + 1, [this, i] { addHandle(sideBowl(i + 1)); });
+        return;
+      }
+      Beeter->setActive(true);
+      addHandle(*Beeter);
+      setHint(*CircleIndicaion, true);
+      return;
+  }
 }
 
 // --- After the beating ---

@@ -49,6 +49,9 @@ class Sauce2 : public engine::Component {
   void BlueCream();
   void YellowCream();
   void pourCream(int bowl);
+  /// The steps of a pour, in order.
+  enum class PourStep { TiltPlace, Tilt, CreamOut, CreamIn, TiltBack, Rest, NextTurn };
+  void pourStep(int bowl, PourStep step);
 
   /// Clears the table after the beating and brings in the spoon and the bottle.
   void MixingTwoPasts();

@@ -226,6 +226,9 @@ void Sauce2drag::beatStep() {
 void Sauce2drag::upReactions() {
   Sauce2& scene = *sauce2;
   if (isBeater()) {
+    // The press's second hiding of the circle is called off: after a short drag it would take away the
+    // only hint that the beating is not done.
+    cancelInvoke(kRemoveCicleAnimation);
     Sauce2::setHint(*scene.CircleIndicaion, true);
   } else if (isSpoon()) {
     object().requireComponent<engine::AnimationPlayer>().setEnabled(true);

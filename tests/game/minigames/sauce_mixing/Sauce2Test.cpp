@@ -2,6 +2,7 @@
 // steps, its pause when the beater is held still, and the sauce the spoon takes scoop by scoop.
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/AnimationPlayer.h"
@@ -9,6 +10,7 @@
 #include "game/minigames/sauce_mixing/Sauce2.h"
 #include "game/minigames/sauce_mixing/Sauce2drag.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/SettingPopup.h"
 #include "tests/game/minigames/onion_sauce/SceneDriver.h"
 
 namespace {
@@ -101,6 +103,42 @@ TEST_F(Sauce2Test, BeatingFadesTheCreamsOutAndTheSauceInByStepsAndPausesWhenHeld
   EXPECT_FALSE(scene().CircleIndicaion->activeSelf());
   frame();
   EXPECT_EQ(scene().Beeter->getComponent<Sauce2drag>(), nullptr);
+}
+
+TEST_F(Sauce2Test, AShortBeatKeepsTheCircleHintAfterTheRelease) {
+  readyToBeat();
+  press(kBeater);
+  for (int i = 0; i < 30;) strokeStep(kBeatLeft, kBeatRight, i);
+  EXPECT_FALSE(scene().CircleIndicaion->activeSelf());
+  release(kBeater);
+  advance(2);
+  EXPECT_TRUE(scene().CircleIndicaion->activeSelf());
+  // Held longer than the press's 1.3 s, the circle stays hidden until the release.
+  press(kBeater);
+  for (int i = 0; i < 100;) strokeStep(kBeatLeft, kBeatRight, i);
+  EXPECT_FALSE(scene().CircleIndicaion->activeSelf());
+  release(kBeater);
+  EXPECT_TRUE(scene().CircleIndicaion->activeSelf());
+}
+
+TEST_F(Sauce2Test, TheSettingsPanelFreezesTheBeatingBowl) {
+  readyToBeat();
+  press(kBeater);
+  for (int i = 0; i < 30;) strokeStep(kBeatLeft, kBeatRight, i);
+  auto& wobble = scene().Bowl->requireComponent<engine::AnimationPlayer>();
+  ASSERT_TRUE(wobble.enabled());
+  auto& panel = *e.world().findComponent<game::SettingPopup>();
+  panel.settingPanelOpen();
+  EXPECT_FLOAT_EQ(e.clock().timeScale(), 0);
+  const float held = wobble.time();
+  const float timer = scene().Beeter->getComponent<Sauce2drag>()->Timer;
+  for (int i = 0; i < 30;) strokeStep(kBeatLeft, kBeatRight, i);
+  EXPECT_FLOAT_EQ(wobble.time(), held);
+  EXPECT_FLOAT_EQ(scene().Beeter->getComponent<Sauce2drag>()->Timer, timer);
+  panel.settingPanelClose();
+  for (int i = 0; i < 10;) strokeStep(kBeatLeft, kBeatRight, i);
+  EXPECT_NE(wobble.time(), held);
+  EXPECT_GT(scene().Beeter->getComponent<Sauce2drag>()->Timer, timer);
 }
 
 TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {

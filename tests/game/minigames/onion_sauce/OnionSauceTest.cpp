@@ -4,12 +4,14 @@
 
 #include <array>
 
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/minigames/onion_sauce/OnionSauce.h"
 #include "game/minigames/onion_sauce/OnionSauceDrag.h"
+#include "game/shell/SettingPopup.h"
 #include "tests/game/minigames/onion_sauce/SceneDriver.h"
 
 namespace {
@@ -135,6 +137,26 @@ TEST_F(OnionSauceTest, StirringFriesThroughBothPicturesAndEndsOneStepAfterTen) {
   frame();
   EXPECT_EQ(scene().Spoon->getComponent<OnionSauceDrag>(), nullptr);
   EXPECT_EQ(scene().Spoon->getComponent<engine::Collider>(), nullptr);
+}
+
+TEST_F(OnionSauceTest, TheSettingsPanelFreezesTheStirring) {
+  readyToStir();
+  press(kSpoonHint);
+  int i = 0;
+  for (; i < 30;) strokeStep(kStrokeLeft, kStrokeRight, i);
+  ASSERT_TRUE(gravy().enabled());
+  auto& panel = *e.world().findComponent<game::SettingPopup>();
+  panel.settingPanelOpen();
+  EXPECT_FLOAT_EQ(e.clock().timeScale(), 0);
+  const float held = gravy().time();
+  const float timer = scene().Spoon->getComponent<OnionSauceDrag>()->Timer;
+  for (int k = 0; k < 30; ++k) strokeStep(kStrokeLeft, kStrokeRight, i);
+  EXPECT_FLOAT_EQ(gravy().time(), held);
+  EXPECT_FLOAT_EQ(scene().Spoon->getComponent<OnionSauceDrag>()->Timer, timer);
+  panel.settingPanelClose();
+  for (int k = 0; k < 10; ++k) strokeStep(kStrokeLeft, kStrokeRight, i);
+  EXPECT_NE(gravy().time(), held);
+  EXPECT_GT(scene().Spoon->getComponent<OnionSauceDrag>()->Timer, timer);
 }
 
 }  // namespace

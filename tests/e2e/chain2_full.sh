@@ -65,25 +65,25 @@ await scene "Sauce2" 5
 
 # ---- Sauce mixing ----
 # (The advertising facade is initialised by the main menu, which this run skips: no interstitial.)
-await position "HintWhite" -4.92,-0.84 1
-frames 2
-drag "HintWhite" 1.1,-1 0.4
+await active "HintWhite" 1
+frames 1
+drag "WhiteCeamBowl" 1.1,-1 0.4
 await active "HintBrown" 3
-await position "HintBrown" -3.15,-2.35 1
-frames 2
-drag "HintBrown" 1.1,-1 0.4
+# The bowl takes the finger once the bubble has grown.
+wait 0.55
+drag "BrownCeamBowl" 1.1,-1 0.4
 await active "HintPink" 3
-await position "HintPink" -4.97,-3.85 1
-frames 2
-drag "HintPink" 1.1,-1 0.4
+# The bowl takes the finger once the bubble has grown.
+wait 0.55
+drag "PinkBowl" 1.1,-1 0.4
 await active "HintBlue" 3
-await position "HintBlue" 4.89,-3.85 1
-frames 2
-drag "HintBlue" 1.1,-1 0.4
+# The bowl takes the finger once the bubble has grown.
+wait 0.55
+drag "Blue Bowl" 1.1,-1 0.4
 await active "HintYellow" 3
-await position "HintYellow" 5.34,-0.87 1
-frames 2
-drag "HintYellow" 1.1,-1 0.4
+# The bowl takes the finger once the bubble has grown.
+wait 0.55
+drag "YellowBowl" 1.1,-1 0.4
 await active "CircleIndicaion" 3
 down "CircleIndicaion"
 repeat 80 until value Sauce2.TimerCounter 10

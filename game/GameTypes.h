@@ -12,5 +12,6 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
+void registerBurgerShopTypes();
 
 }  // namespace game

@@ -494,13 +494,18 @@ void ShopScene::liftPatty() {
 void ShopScene::AgainBurnPatty() {
   cookingBar([this] {
     playSmoke(kSmokeCooked);
-    // Arming is guarded like every other step: after a burnt patty the cheese handle still carries the
-    // drag handle it got the first time, and a second one would run each press twice.
+    // After a burnt patty the cheese handle still carries the drag handle it got the first time: its
+    // collider comes on again, but a second drag handle would run each press twice.
+    auto armCheese = [this](int k) {
+      SceneObject& cheese = slot(k);
+      setBoxEnabled(cheese, true);
+      if (!cheese.getComponent<ShopSceneDrag>()) cheese.addComponent<ShopSceneDrag>();
+    };
     if (bigCustomer()) {
-      armSlot(kCheese2Slot);
+      armCheese(kCheese2Slot);
       pointArrow(kCheese2Point, kCheese2Hint);
     } else if (duckCustomer()) {
-      armSlot(kCheese1Slot);
+      armCheese(kCheese1Slot);
       pointArrow(kCheese1Point, kCheese1Hint);
     }
     circleOf(*PattyonGrill).setEnabled(true);

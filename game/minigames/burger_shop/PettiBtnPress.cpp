@@ -1,6 +1,6 @@
 #include "game/minigames/burger_shop/PettiBtnPress.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/World.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 

@@ -22,7 +22,9 @@ void AnimalVoice::Step() {
 }
 
 void AnimalVoice::describe(engine::TypeBuilder<AnimalVoice>& t) {
-  t.field("hello", &AnimalVoice::hello).field("thanks", &AnimalVoice::thanks).field("step", &AnimalVoice::step);
+  t.field("hello", &AnimalVoice::hello)
+      .field("thanks", &AnimalVoice::thanks)
+      .field("step", &AnimalVoice::step);
   t.op("Hello", &AnimalVoice::Hello).op("Thanks", &AnimalVoice::Thanks).op("Step", &AnimalVoice::Step);
 }
 

@@ -1,10 +1,10 @@
 #include "game/minigames/burger_shop/GrillBurnTimer.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTweens.h"
-#include "engine/core/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/burger_shop/PettiBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/shell/SoundManager.h"

@@ -28,7 +28,7 @@ class GrillBurnTimer : public engine::Component {
   float warnAfter = 8;   // seconds of waiting before the food starts to darken and smoke
   float burnAfter = 14;  // seconds of waiting before it burns
   engine::Color bunDarkColor{0.55f, 0.38f, 0.25f, 1};  // the bun halves' tint just before they burn
-  engine::Ref<engine::SceneObject> DarkSmoke;         // the bun's warning smoke, hidden in the scene
+  engine::Ref<engine::SceneObject> DarkSmoke;          // the bun's warning smoke, hidden in the scene
 
   enum class Food { None, Bun, Patty };
 

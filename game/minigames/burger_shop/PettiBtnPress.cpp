@@ -1,7 +1,7 @@
 #include "game/minigames/burger_shop/PettiBtnPress.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 
 namespace game {

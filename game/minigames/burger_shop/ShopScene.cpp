@@ -4,9 +4,7 @@
 #include <string>
 
 #include "engine/core/ContentError.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -15,6 +13,8 @@
 #include "engine/platform/Device.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
@@ -270,7 +270,8 @@ void ShopScene::BurgerPlateClick(SceneObject& /*Burger*/) {
 void ShopScene::AnimalMovingOutSideTheScene() {
   SceneObject& animal = customer();
   playOn(animal, kCustomerClips[RandomNumber].walk);
-  SceneObject& card = engine::at(IngredientListPopUp, RandomNumber, "IngredientListPopUp").checked("recipe card");
+  SceneObject& card =
+      engine::at(IngredientListPopUp, RandomNumber, "IngredientListPopUp").checked("recipe card");
   engine::Ref<SceneObject> animalRef(&animal);
   engine::tween::scale(card, Vec3{0, 0, 0}, kCardAwaySeconds)
       .ease(engine::Ease::Linear)
@@ -284,7 +285,8 @@ void ShopScene::AnimalMovingOutSideTheScene() {
               if (game.AnimalsCount == kLastCustomer) {
                 playEffect(&SoundManager::WoringComplete);
                 YouDidit->setActive(true);
-                engine::tween::scale(YouDidit->child(0), Vec3{kPanelScale, kPanelScale, 0}, kServedPanelSeconds)
+                engine::tween::scale(YouDidit->child(0), Vec3{kPanelScale, kPanelScale, 0},
+                                     kServedPanelSeconds)
                     .ease(engine::Ease::Linear)
                     .onComplete(this, [this] { PlayButton->setActive(true); });
               } else {
@@ -644,7 +646,9 @@ void ShopScene::cookingBar(std::function<void()> done) {
   GrillBarCanvas->setActive(true);
   auto& fill = GrillBarCanvas->child(1).requireComponent<engine::Image>();
   fill.setFillAmount(0);
-  engine::tween::fillTo(fill, 1, kCookingSeconds).ease(engine::Ease::Linear).onComplete(this, std::move(done));
+  engine::tween::fillTo(fill, 1, kCookingSeconds)
+      .ease(engine::Ease::Linear)
+      .onComplete(this, std::move(done));
 }
 
 void ShopScene::playSmoke(std::string_view clip) {

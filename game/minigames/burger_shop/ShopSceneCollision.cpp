@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/burger_shop/AnimalCollision.h"
 #include "game/minigames/burger_shop/PettiBtnPress.h"
@@ -136,7 +136,9 @@ void ShopSceneCollision::bunOnGrill(SceneObject& h) {
     b.child(3).setActive(true);
     s.grow(b.child(2), 1, kLandSeconds);
     s.grow(b.child(3), 1, kLandSeconds, [sp = &s] {
-    ShopScene& s = *sp; s.CookingBarUpdateForBun(); });
+      ShopScene& s = *sp;
+      s.CookingBarUpdateForBun();
+    });
   });
 }
 
@@ -172,7 +174,7 @@ void ShopSceneCollision::burntBunInBin(SceneObject& h) {
   engine::tween::scale(*s.DustBin, Vec3{0, 0, 0}, kLayerSeconds)
       .ease(engine::Ease::Linear)
       .onComplete(&s, [sp = &s, handle] {
-    ShopScene& s = *sp;
+        ShopScene& s = *sp;
         s.DustBin->setActive(false);
         SceneObject& bun = s.slot(ShopScene::kBunSlot);
         bun.setActive(true);
@@ -247,7 +249,9 @@ void ShopSceneCollision::pattyOnPlate(SceneObject& patty) {
     s.grow(cheese, 1, kLayerSeconds);
   }
   s.grow(layer, 1, kLayerSeconds, [sp = &s] {
-    ShopScene& s = *sp; s.armSlot(ShopScene::kOnionSlot); });
+    ShopScene& s = *sp;
+    s.armSlot(ShopScene::kOnionSlot);
+  });
   s.pointArrow(kOnionPoint, "OnionTrayIndication");
   s.slot(ShopScene::kCheese2Slot).requireComponent<engine::BoxCollider>().setEnabled(false);
   s.slot(ShopScene::kCheese1Slot).requireComponent<engine::BoxCollider>().setEnabled(false);
@@ -333,7 +337,9 @@ void ShopSceneCollision::pattyOnGrill(SceneObject& h) {
     SceneObject& cue = pattyRef.checked("PattyOnGrill").child(3);
     cue.setActive(true);
     s.grow(cue, kPattySize, kLandSeconds, [sp = &s] {
-    ShopScene& s = *sp; s.CookingBarUpdateForpatty(); });
+      ShopScene& s = *sp;
+      s.CookingBarUpdateForpatty();
+    });
   });
 }
 

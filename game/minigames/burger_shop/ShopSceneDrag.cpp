@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/shell/SoundManager.h"
 
@@ -24,10 +24,17 @@ constexpr const char* kGrillHint = "GrillIndication";
 constexpr float kArrowTurned = 180;
 
 // The arrow clip a handle's release (without a drop) goes back to, by slot.
-constexpr std::array<const char*, ShopScene::kHandles> kReleaseClips{
-    "BurgerBunIndication",    "PattyIndication",      "SauceIndication",       "TomattoSauceIndication",
-    "BlackSauceIndication",   "LattusTrayIndication", "OnionTrayIndication",   "TomattoTrayIndication",
-    "Cheese2Indication",      "Cheese1Indication",    kGrillHint};
+constexpr std::array<const char*, ShopScene::kHandles> kReleaseClips{"BurgerBunIndication",
+                                                                     "PattyIndication",
+                                                                     "SauceIndication",
+                                                                     "TomattoSauceIndication",
+                                                                     "BlackSauceIndication",
+                                                                     "LattusTrayIndication",
+                                                                     "OnionTrayIndication",
+                                                                     "TomattoTrayIndication",
+                                                                     "Cheese2Indication",
+                                                                     "Cheese1Indication",
+                                                                     kGrillHint};
 
 }  // namespace
 

@@ -8,11 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
@@ -20,6 +18,8 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
 #include "game/minigames/burger_shop/GrillBurnTimer.h"
 #include "game/minigames/burger_shop/PettiBtnPress.h"
@@ -250,7 +250,8 @@ TEST_F(ShopSceneTest, CheeseIsTakenByItsPictureAndOtherPairsAreIgnored) {
   ASSERT_NE(target, nullptr);
   SceneObject* other = e.world().createObject("Impostor");
   other->setTag("Cheese");
-  other->addComponent<engine::SpriteRenderer>()->sprite = slot(ShopScene::kLettuceSlot).getComponent<engine::SpriteRenderer>()->sprite;
+  other->addComponent<engine::SpriteRenderer>()->sprite =
+      slot(ShopScene::kLettuceSlot).getComponent<engine::SpriteRenderer>()->sprite;
   auto* box = other->addComponent<engine::BoxCollider>();
   frame();
   target->onTriggerEnter(*box);

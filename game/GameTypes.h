@@ -12,6 +12,8 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
+void registerMarketSettingTypes();
+void registerTrayWashingTypes();
 void registerBurgerShopTypes();
 
 }  // namespace game

@@ -22,6 +22,7 @@ constexpr const char* kAnimalHint = "Animalindication";
 constexpr const char* kPlateHint = "BurgerPlateIndication";
 constexpr const char* kGrillHint = "GrillIndication";
 constexpr float kArrowTurned = 180;
+constexpr engine::Vec2 kGrillPoint{1.28f, -2.1f};
 
 // The arrow clip a handle's release (without a drop) goes back to, by slot.
 constexpr std::array<const char*, ShopScene::kHandles> kReleaseClips{"BurgerBunIndication",
@@ -70,10 +71,16 @@ engine::Vec3 ShopSceneDrag::dragPosition(engine::Vec3 pointer) {
 void ShopSceneDrag::upReactions() {
   ShopScene& shop = *shopScene;
   int k = slotIndex();
+  // The arrow goes back to the handle it points at: its clips are named like the market scene's and
+  // animate only its own children, so they do not bring it back from the plate or the grill themselves.
   if (k >= 0 && k < ShopScene::kCookedBunSlot) {
     if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->color = {1, 1, 1, 0};
+    engine::SceneObject* parent = object().parent();
+    engine::Vec3 home = parent ? parent->transform().transformPoint(startPosition) : startPosition;
+    shop.ArrowIndication->transform().setPosition({home.x, home.y, 0});
     shop.playArrowClip(kReleaseClips[k]);
   } else if (k == ShopScene::kCookedBunSlot) {
+    shop.ArrowIndication->transform().setPosition({kGrillPoint.x, kGrillPoint.y, 0});
     shop.playArrowClip(kGrillHint);
   } else if (object().name() == kPlateName) {
     // Away from the customer: the customer can no longer be touched until the plate is lifted again.
@@ -85,7 +92,7 @@ void ShopSceneDrag::upReactions() {
     engine().world().destroy(animal.getComponent<engine::Rigidbody>());
     shop.playArrowClip(kPlateHint);
   } else if (object().name() == kPattyName) {
-    shop.showArrow(kGrillHint);
+    shop.pointArrow({kGrillPoint.x, kGrillPoint.y}, kGrillHint);
   }
 }
 

@@ -248,11 +248,12 @@ void ShopSceneCollision::pattyOnPlate(SceneObject& patty) {
     cheese.setActive(true);
     s.grow(cheese, 1, kLayerSeconds);
   }
+  // The arrow moves on when the onion can be lifted, so it never shows a step that is not live yet.
   s.grow(layer, 1, kLayerSeconds, [sp = &s] {
     ShopScene& s = *sp;
     s.armSlot(ShopScene::kOnionSlot);
+    s.pointArrow(kOnionPoint, "OnionTrayIndication");
   });
-  s.pointArrow(kOnionPoint, "OnionTrayIndication");
   s.slot(ShopScene::kCheese2Slot).requireComponent<engine::BoxCollider>().setEnabled(false);
   s.slot(ShopScene::kCheese1Slot).requireComponent<engine::BoxCollider>().setEnabled(false);
 }
@@ -263,6 +264,7 @@ void ShopSceneCollision::onionOnPlate(SceneObject& h) {
   s.useUp(h);
   s.closeTarget(object());
   h.setActive(false);
+  s.RemoveIndication();  // off the plate; the next step shows when it is live
   SceneObject& layer = s.BurgerInPlate->child(kOnionLayer);
   layer.setActive(true);
   s.grow(layer, 1, kLayerSeconds, [sp = &s] {
@@ -278,6 +280,7 @@ void ShopSceneCollision::tomatoOnPlate(SceneObject& h) {
   s.useUp(h);
   s.closeTarget(object());
   h.setActive(false);
+  s.RemoveIndication();  // off the plate; the next step shows when it is live
   SceneObject& layer = s.BurgerInPlate->child(kTomatoLayer);
   layer.setActive(true);
   s.grow(layer, 1, kLayerSeconds, [sp = &s] {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -94,6 +95,13 @@ void ShopSceneDrag::upReactions() {
   } else if (object().name() == kPattyName) {
     shop.pointArrow({kGrillPoint.x, kGrillPoint.y}, kGrillHint);
   }
+}
+
+// The handle is back home and the arrow on it in this same frame: the physics world hears of the move now,
+// so a press on the arrow finds the handle there at once.
+void ShopSceneDrag::onPointerUp() {
+  MiniGameDrag::onPointerUp();
+  engine().physics().syncTransforms();
 }
 
 void ShopSceneDrag::describe(engine::TypeBuilder<ShopSceneDrag>& t) {

@@ -16,6 +16,8 @@ class ShopSceneDrag : public MiniGameDrag {
  public:
   engine::Ref<ShopScene> shopScene;
 
+  void onPointerUp() override;
+
   static void describe(engine::TypeBuilder<ShopSceneDrag>& t);
 
  protected:

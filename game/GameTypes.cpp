@@ -22,6 +22,7 @@ void registerGameTypes() {
   registerSauceMixingTypes();
   registerMarketSettingTypes();
   registerTrayWashingTypes();
+  registerBurgerShopTypes();
 }
 
 }  // namespace game

@@ -16,5 +16,6 @@ void registerOnionSauceTypes();
 void registerSauceMixingTypes();
 void registerMarketSettingTypes();
 void registerTrayWashingTypes();
+void registerBurgerShopTypes();
 
 }  // namespace game

@@ -18,6 +18,7 @@ void registerGameTypes() {
   registerVegCuttingTypes();
   registerLettuceWashingTypes();
   registerMeatballMakingTypes();
+  registerFrameworkTypes();
 }
 
 }  // namespace game

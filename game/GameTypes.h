@@ -12,5 +12,6 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
+void registerFrameworkTypes();
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/render/Animator.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +18,7 @@ void registerRenderTypes() {
   types.add<SpriteRenderer>("SpriteRenderer");
   types.add<LineRenderer>("LineRenderer");
   types.add<AnimationPlayer>("AnimationPlayer");
+  types.add<Animator>("Animator");
   types.add<ParticleEffect>("ParticleEffect");
 }
 

@@ -576,5 +576,106 @@ def hash_name(name):
     return h
 
 
+# ---------------------------------------------------------------- the playhouse rooms
+def voiced(f0, seconds, vowels, vibrato=5.5):
+    """A sung syllable: a soft saw at the pitch curve f0(t) shaped by two vowel formants that glide from
+    one (F1, F2) pair to the next over the syllable."""
+    src = osc(lambda t: f0(t) * (1 + 0.012 * math.sin(TAU * vibrato * t)), seconds, 'saw')
+    steps = len(vowels) - 1
+
+    def formant(k):
+        def at(t):
+            u = min(0.999, t / seconds) * steps
+            i = int(u)
+            a, b = vowels[i][k], vowels[min(i + 1, steps)][k]
+            return a + (b - a) * (u - i)
+        return at
+    f1, f2 = formant(0), formant(1)
+    low = lowpass(highpass(src, 90), lambda t: f1(t) * 1.3)
+    high = gain(lowpass(highpass(src, 900), lambda t: f2(t) * 1.2), 0.35)
+    return env(mix(low, high), 0.02, release=0.06)
+
+
+VOWEL_A, VOWEL_I, VOWEL_O, VOWEL_E, VOWEL_M = (800, 1200), (300, 2300), (500, 900), (450, 1900), (250, 600)
+
+
+def hello(pitch):
+    """'he-llo!': two syllables, the second higher and longer."""
+    return mix(voiced(lambda t: pitch * (1 + 0.1 * t), 0.16, [VOWEL_E, VOWEL_E]),
+               (0.17, voiced(lambda t: pitch * 1.25 * (1 - 0.25 * t), 0.3, [VOWEL_E, VOWEL_O])))
+
+
+def yay(pitch):
+    """'ya-ay!': a rising cheer."""
+    return voiced(lambda t: pitch * (1 + 0.9 * min(1.0, t / 0.3)), 0.42, [VOWEL_I, VOWEL_A, VOWEL_I])
+
+
+def hmm(pitch):
+    """'hm-hm?': a curious hum that goes up at the end."""
+    return mix(voiced(lambda t: pitch * 0.9, 0.16, [VOWEL_M, VOWEL_M]),
+               (0.2, voiced(lambda t: pitch * (1 + 0.35 * t / 0.22), 0.22, [VOWEL_M, VOWEL_M])))
+
+
+ROOM_VOICES = {'Lily': 440, 'Max': 360, 'Mom': 270, 'Grandpa': 150}
+
+
+def room_voice(kind, pitch):
+    return lambda: {'hello': hello, 'yay': yay, 'hmm': hmm}[kind](pitch)
+
+
+def s_roomPlacePlate():
+    """A dish set down: a short clink with a soft knock under it."""
+    return mix(gain(env(lowpass(noise(0.05), 900), 0.001, decay=0.015), 0.6), bell(note_freq('E6'), 0.3, 0.07),
+               (0.02, gain(bell(note_freq('B6'), 0.2, 0.05), 0.4)))
+
+
+def s_roomPlaceSoft():
+    """Food put down: a soft round plop."""
+    return mix(env(sweep(300, 140, 0.14), 0.002, decay=0.04), gain(env(lowpass(noise(0.06), 700), 0.001, decay=0.02), 0.4))
+
+
+def s_roomPlaceBowl():
+    """Fruit into the bowl: a hollow wooden bonk."""
+    return mix(marimba(note_freq('G4'), 0.3, 0.1), (0.05, gain(marimba(note_freq('C5'), 0.25, 0.08), 0.6)))
+
+
+def s_roomTapFruit():
+    """A fruit or a snack picked up: a bright pop."""
+    return mix(env(sweep(500, 1100, 0.08, 'tri'), 0.002, decay=0.03), (0.03, gain(bell(1700, 0.12, 0.04), 0.3)))
+
+
+def s_roomTapDish():
+    """A dish or a cup picked up: a light ting."""
+    return mix(bell(note_freq('A6'), 0.25, 0.06), gain(env(highpass(noise(0.03), 3000), 0.001, decay=0.008), 0.3))
+
+
+def s_roomSeat():
+    """A character sits down: a springy boing."""
+    return env(osc(lambda t: 220 * (1 + 0.5 * math.exp(-t * 9) * math.sin(TAU * 14 * t)), 0.35, 'tri'), 0.003, decay=0.12)
+
+
+def s_roomPickGuitar():
+    """The guitar picked up: a strummed chord."""
+    notes = ['E3', 'B3', 'E4', 'G#4']
+    return mix(*[(i * 0.025, gain(pluck(note_freq(n), 0.9, 0.6), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_roomPickDrum():
+    """The drum picked up: a round boom and a tap."""
+    boom = env(sweep(160, 70, 0.35), 0.002, decay=0.12)
+    tap = env(bandpass(noise(0.08), 1500, 5000), 0.001, decay=0.02)
+    return mix(boom, (0.16, gain(tap, 0.5)))
+
+
+SOUNDS.update({f'voice{who}{i + 1}': (room_voice(kind, pitch), 0.6)
+               for who, pitch in ROOM_VOICES.items() for i, kind in enumerate(('hello', 'yay', 'hmm'))})
+SOUNDS.update({
+    'roomPlacePlate': (s_roomPlacePlate, 0.6), 'roomPlaceSoft': (s_roomPlaceSoft, 0.65),
+    'roomPlaceBowl': (s_roomPlaceBowl, 0.6), 'roomTapFruit': (s_roomTapFruit, 0.55),
+    'roomTapDish': (s_roomTapDish, 0.5), 'roomSeat': (s_roomSeat, 0.55),
+    'roomPickGuitar': (s_roomPickGuitar, 0.6), 'roomPickDrum': (s_roomPickDrum, 0.65),
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -146,19 +146,22 @@ void ItemMover::ChangeMyScaleAccordingToWorld(engine::SceneObject& target) const
 }
 
 void ItemMover::OnTouchEnded() {
-  startCoroutine(x());
+  startCoroutine(x(selectedItem));
 }
 
-engine::Task ItemMover::x() {
+engine::Task ItemMover::x(engine::Ref<engine::SceneObject> released) {
   co_await engine::wait(kReleaseDelay);
-  if (engine::SceneObject* o = selectedItem.get()) {
+  // Only the item this touch held is dropped: a drag that began within the delay (a quick second touch)
+  // keeps its item and its pan lock.
+  engine::SceneObject* o = selectedItem.get();
+  if (o && o == released.get()) {
     auto& item = o->requireComponent<Interactable>();
     selectedItem.reset();
     item.EndAction();
     item.InteractedWith();
     if (engine::SceneObject* shown = item.ObjectToTurnOnTap.get()) shown->setActive(false);
   }
-  CameraController::stop = false;
+  if (!selectedItem) CameraController::stop = false;
 }
 
 void ItemMover::describe(engine::TypeBuilder<ItemMover>& t) {

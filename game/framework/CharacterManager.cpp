@@ -95,10 +95,9 @@ void CharacterManager::emptyHands(bool byRay) {
     held.setParent(nullptr, true);
     held.transform().setLocalScale(item.originalScale);
     held.transform().setEulerAngles(item.originalRotation);
-    if (byRay) {
-      item.ChildOfPAO = false;
-      engine::log(kHandDropLog);
-    }
+    // Out of the hand it sits in no area any more, whichever way the character was seated.
+    item.ChildOfPAO = false;
+    if (byRay) engine::log(kHandDropLog);
     item.InteractedWith();
   }
 }

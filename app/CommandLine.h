@@ -8,7 +8,7 @@
 namespace app {
 
 struct CommandLine {
-  enum class Mode { Window, Headless, Screenshot, Help };
+  enum class Mode { Window, Headless, Screenshot, CheckContent, Schema, Help };
   Mode mode = Mode::Window;
   std::string script;                // --script
   std::string trace;                 // --trace
@@ -23,6 +23,9 @@ struct CommandLine {
   int width = 0, height = 0;         // --size WxH (0: the mode's default)
   std::string screenshot;            // --screenshot OUT.png
   std::optional<double> at;          // --at SECONDS
+  bool watch = false;                // --watch: reload the --scene when its files change
+  bool verbose = false;              // --verbose: log lines to stderr too (a release window logs to a file)
+  std::vector<std::string> missingOk;  // --missing-ok A,B: scenes --check-content lets be missing
 
   /// The flags, or nullopt with `error` set (the caller prints usage and exits 2).
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

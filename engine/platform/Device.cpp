@@ -2,9 +2,8 @@
 
 #include <cctype>
 
-#include "engine/backend/headless/HeadlessDevice.h"
-#include "engine/core/Engine.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Context.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceBackend.h"
 #include "engine/render/Camera.h"
@@ -66,12 +65,13 @@ bool isStoreLink(std::string_view url) {
 
 }  // namespace
 
-Device::Device(Engine& engine) : engine_(engine), backend_(std::make_unique<HeadlessDevice>(engine)) {}
+Device::Device(Context& engine, BackendFactory makeDefault)
+    : engine_(engine), makeDefault_(std::move(makeDefault)), backend_(makeDefault_()) {}
 
 Device::~Device() = default;
 
 void Device::setBackend(std::unique_ptr<DeviceBackend> backend) {
-  backend_ = backend ? std::move(backend) : std::make_unique<HeadlessDevice>(engine_);
+  backend_ = backend ? std::move(backend) : makeDefault_();
   backend_->setKeepScreenOn(keepScreenOn_);
 }
 
@@ -86,20 +86,20 @@ void Device::setKeepScreenOn(bool on) {
 }
 
 void Device::setMultiTouchEnabled(bool on) {
-  engine_.input().setMultiTouchEnabled(on);
+  engine_.system<Input>().setMultiTouchEnabled(on);
   backend_->setMultiTouchEnabled(on);
 }
 
 bool Device::multiTouchEnabled() const {
-  return engine_.input().multiTouchEnabled();
+  return engine_.system<Input>().multiTouchEnabled();
 }
 
 Rect Device::safeArea() const {
-  return engine_.camera().safeArea();
+  return engine_.system<Camera>().safeArea();
 }
 
 void Device::setSafeArea(Rect pixels) {
-  engine_.camera().setSafeArea(pixels);
+  engine_.system<Camera>().setSafeArea(pixels);
 }
 
 bool Device::isOpenableUrl(std::string_view url) {

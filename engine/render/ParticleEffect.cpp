@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/time/Clock.h"
 
 namespace engine {
 
@@ -47,7 +47,7 @@ ParticleEffect::~ParticleEffect() {
 
 void ParticleEffect::onEnable() {
   Renderer::onEnable();
-  engine().render().addEffect(*this);
+  context().system<RenderWorld>().addEffect(*this);
   if (playOnAwake) play();
 }
 
@@ -77,9 +77,13 @@ void ParticleEffect::clear() {
   particles_.clear();
 }
 
+namespace {
+constexpr int kMaxSpawnPerSlice = 1 << 20;  // beyond any maxParticles; keeps a huge rate defined
+}  // namespace
+
 void ParticleEffect::spawn(int count) {
   if (count <= 0) return;
-  Random& random = engine().random();
+  Random& random = context().random();
   const Transform& tr = transform();
   Vec2 origin = tr.position().xy();
   float up = tr.rotationZ() + 90.0f;
@@ -116,7 +120,7 @@ void ParticleEffect::advance(float dt) {
       }
       float slice = std::min(left, cycle - cycleTime_);
       emitCarry_ += std::max(rateOverTime, 0.0f) * slice;
-      int whole = static_cast<int>(emitCarry_);
+      int whole = toIntClamped(emitCarry_, 0, kMaxSpawnPerSlice);
       emitCarry_ -= static_cast<float>(whole);
       spawn(whole);
       cycleTime_ += slice;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"

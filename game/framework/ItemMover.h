@@ -14,7 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/time/Coroutine.h"
+#include "engine/core/Coroutine.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Device.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
 
 // A handle (what the facade holds) owns its AdState; the provider only keeps weak pointers and ticks the

@@ -7,6 +7,7 @@
 
 namespace engine::sdl {
 namespace {
+constexpr int kMaxFontPixels = 2048;  // a text size beyond any screen
 constexpr float kSpritePixelsPerUnit = 100;  // the art's own scale
 
 Uint8 channel(float v) {
@@ -130,6 +131,17 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
   }
   flushMeshes();
   SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
+  if (s.rotation == 0) {
+    // The software renderer cuts a rectangle's size down to whole pixels: a picture exactly as wide as the
+    // screen came out a pixel short, a seam of the clear colour at the right and bottom. Its edges go to
+    // the nearest pixel instead, so pictures that meet, meet.
+    float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+    pivot.x += dst.x - x0;
+    pivot.y += dst.y - y0;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    if (!(dst.w > 0 && dst.h > 0)) return;
+  }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_Rect src{tex->x, tex->y, tex->width, tex->height};
   tint(tex->texture, s.color);
@@ -331,9 +343,9 @@ void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, const TextureCache
 
 void SdlDrawer::drawText(const DrawText& t, const View& v) {
   if (t.text.empty() || t.color.a <= 0) return;
-  int wrap = static_cast<int>(std::floor(t.rect.size().x));
+  int wrap = toIntClamped(std::floor(t.rect.size().x), 0, 1 << 20);
   const TextCache::Texture* tex =
-      texts_.get(t.text, static_cast<int>(std::lround(t.fontSize)), wrap, t.align);
+      texts_.get(t.text, toIntClamped(std::round(t.fontSize), 1, kMaxFontPixels), wrap, t.align);
   if (!tex) return;
   float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
   float x = t.align == DrawText::Align::Left    ? t.rect.min.x

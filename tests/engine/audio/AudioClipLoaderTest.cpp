@@ -9,8 +9,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLoader.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(AudioClipLoaderTest, PrefersWavThenOggAndMissingIsNull) {
   ASSERT_NE(odd, nullptr) << "an Ogg file of unknown length still plays";
   EXPECT_EQ(odd->lengthSeconds, 0.0f);
   EXPECT_EQ(e.assets().get<engine::AudioClip>("nothing"), nullptr);
-  EXPECT_EQ(e.assets().get<engine::AudioClip>("../sounds/both"), nullptr);
+  EXPECT_THROW((void)e.assets().get<engine::AudioClip>("../sounds/both"), std::runtime_error);
 }
 
 TEST_F(AudioClipLoaderTest, ABrokenWavNamesItsFile) {

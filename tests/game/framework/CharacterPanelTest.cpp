@@ -1,7 +1,7 @@
 // The character panel: its slide, taking characters in, making room, scrolling.
 #include <gtest/gtest.h>
 
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -1,7 +1,7 @@
 // Characters: seats, hands, dresses, the pose they resume, and the way back to the panel.
 #include <gtest/gtest.h>
 
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/render/SortingTools.h"
 #include "game/framework/RoomTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Placing areas: their points, the order placed items take, the owner's clips, and the instrument rule.
 #include <gtest/gtest.h>
 
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
 #include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/framework/RoomTestSupport.h"
 

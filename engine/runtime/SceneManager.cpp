@@ -1,15 +1,17 @@
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Scheduler.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 
@@ -39,9 +41,16 @@ bool SceneManager::loadBuildList() {
       e.file = e.name + ".json";
     } else if (s.is_object() && s.contains("name") && s["name"].is_string()) {
       e.name = s["name"].get<std::string>();
-      e.file = s.value("file", e.name + ".json");
+      auto f = s.find("file");
+      e.file = f == s.end() ? e.name + ".json" : f->is_string() ? f->get<std::string>() : std::string();
     } else {
       log("build.json: scene " + std::to_string(e.number) + " needs a name");
+      return false;
+    }
+    // Scene files stay inside content/scenes: the name becomes a path.
+    if (!AssetCatalogue::isContentName(e.file)) {
+      log("build.json: scene " + std::to_string(e.number) + " (\"" + e.name + "\"): file \"" + e.file +
+          "\" is not a file name inside scenes/");
       return false;
     }
     build_.push_back(std::move(e));
@@ -49,6 +58,7 @@ bool SceneManager::loadBuildList() {
   if (auto l = j.find("layers"); l != j.end() && l->is_array())
     for (auto& name : *l)
       if (name.is_string()) engine_.layers().define(name.get<std::string>());
+  if (auto l = j.find("sortingLayers"); l != j.end()) engine_.render().sortingLayers().add(*l, "build.json");
   return true;
 }
 
@@ -74,7 +84,7 @@ void SceneManager::loadScene(const std::string& name) {
     log("scene \"" + name + "\" is not in the build list");
     return;
   }
-  pending_ = name;
+  pending_ = PendingLoad{name, {}};
 }
 
 void SceneManager::loadScene(int number) {
@@ -83,7 +93,7 @@ void SceneManager::loadScene(int number) {
     log("scene number " + std::to_string(number) + " is not in the build list");
     return;
   }
-  pending_ = e->name;
+  pending_ = PendingLoad{e->name, {}};
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(const std::string& name) {
@@ -105,11 +115,23 @@ bool SceneManager::loadNow(const std::string& name) {
     log("scene \"" + name + "\" is not in the build list");
     return false;
   }
+  if (mustWait()) {
+    pending_ = PendingLoad{e->name, {}};
+    return true;
+  }
   return switchTo(engine_.assets().root() / "scenes" / e->file, e->name);
 }
 
 bool SceneManager::loadFile(const std::filesystem::path& file, const std::string& name) {
+  if (mustWait()) {
+    pending_ = PendingLoad{name, file};
+    return true;
+  }
   return switchTo(file, name);
+}
+
+bool SceneManager::mustWait() const {
+  return switching_ || engine_.world().walking();
 }
 
 void SceneManager::applyPending() {
@@ -128,13 +150,22 @@ void SceneManager::applyPending() {
     }
   }
   if (pending_) {
-    std::string name = *pending_;
+    PendingLoad next = std::move(*pending_);
     pending_.reset();
-    loadNow(name);
+    if (next.file.empty())
+      loadNow(next.name);
+    else
+      loadFile(next.file, next.name);
   }
 }
 
 bool SceneManager::switchTo(const std::filesystem::path& file, const std::string& name) {
+  // The old scene's onDestroy and the new one's awake may ask for another scene: it comes next frame.
+  switching_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{switching_};
   std::string error;
   auto scene = loader_.read(file, name, error);
   if (!scene) {

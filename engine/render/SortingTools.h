@@ -4,9 +4,21 @@
 #include <climits>
 #include <string_view>
 
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+
 namespace engine {
 
-class SceneObject;
+/// Calls f(renderer, itsObject) for every sprite renderer of `root` and its descendants, depth first, this
+/// object first, hidden objects and disabled renderers included; builds no list.
+template <class F>
+void forEachSprite(const SceneObject& root, F&& f) {
+  for (auto& c : root.components())
+    if (c->alive())
+      if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) f(*s, root);
+  for (SceneObject* ch : root.children())
+    if (ch->alive()) forEachSprite(*ch, f);
+}
 
 struct SortingRange {
   int lowest = INT_MAX;

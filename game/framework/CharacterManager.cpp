@@ -18,7 +18,6 @@ constexpr float kSeatRadius = 0.15f;
 constexpr float kGroundRadius = 0.1f;
 constexpr float kSnapSeconds = 0.25f;
 constexpr float kFallSeconds = 0.5f;
-constexpr float kGroundDistanceLimit = 100;
 constexpr const char* kEnabledLog = "Character ";
 constexpr const char* kOnGroundLog = "OnGround";
 constexpr const char* kHandDropLog = "here";
@@ -205,17 +204,7 @@ void CharacterManager::DetectNearestGround(bool onGround) {
         return;
       }
   }
-  const engine::Vec3 at = position();
-  engine::SceneObject* nearest = nullptr;
-  float best = kGroundDistanceLimit;
-  for (const engine::RaycastHit& h : physics.raycast(at.xy(), kDown)) {
-    if (!h.collider->alive() || !h.collider->object().compareTag(kGroundTag)) continue;
-    float d = engine::distance(at, h.collider->object().transform().position());
-    if (d < best) {
-      best = d;
-      nearest = &h.collider->object();
-    }
-  }
+  engine::SceneObject* nearest = nearestGroundBelow();
   if (!nearest) {
     ResetMyCharacter();
     ItemMover::stop = false;

@@ -49,15 +49,6 @@ void playStateOn(engine::SceneObject& o, const engine::AnimationClipRef& clip) {
   if (auto* a = o.getComponent<engine::AnimationPlayer>()) a->play(clip->name);
 }
 
-// Depth first, this object first, hidden objects included.
-template <class F>
-void eachSprite(const engine::SceneObject& o, F&& f) {
-  for (auto& c : o.components())
-    if (c->alive())
-      if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) f(*s, o);
-  for (engine::SceneObject* ch : o.children())
-    if (ch->alive()) eachSprite(*ch, f);
-}
 
 }  // namespace
 
@@ -86,13 +77,7 @@ void Interactable::captureStartState() {
   if (setMySpriteOnReset)
     if (auto* s = getComponent<engine::SpriteRenderer>()) initSprite = s->sprite;
   initSortingOrder = GetLowesetSortingOrder();
-  if (isLoopType && !myAudioSource) {
-    auto* source = object().addComponent<engine::AudioSource>();
-    source->setPlayOnAwake(false);
-    source->setLoop(true);
-    source->setVolume(ClipVolume);
-    myAudioSource = source;
-  }
+  if (isLoopType && !myAudioSource) myAudioSource = addLoopSource(object(), ClipVolume);
 }
 
 // ---- sorting ----
@@ -110,7 +95,7 @@ int Interactable::GetHighestSortingOrder() const {
 int Interactable::GetHighestSortingOrderTapping() const {
   bool any = false;
   int best = 0;
-  eachSprite(object(), [&](engine::SpriteRenderer& s, const engine::SceneObject& o) {
+  engine::forEachSprite(object(), [&](engine::SpriteRenderer& s, const engine::SceneObject& o) {
     if (!any) {
       any = true;
       best = s.sortingOrder;
@@ -355,17 +340,7 @@ void Interactable::DetectNearestGround(bool onGround) {
     DetectNearestGround(false);
     return;
   }
-  const engine::Vec3 at = position();
-  engine::SceneObject* nearest = nullptr;
-  float best = kGroundDistanceLimit;
-  for (const engine::RaycastHit& h : physics.raycast(at.xy(), kDown)) {
-    if (!h.collider->alive() || !h.collider->object().compareTag(kGroundTag)) continue;
-    float d = engine::distance(at, h.collider->object().transform().position());
-    if (d < best) {
-      best = d;
-      nearest = &h.collider->object();
-    }
-  }
+  engine::SceneObject* nearest = nearestGroundBelow();
   if (!nearest) {
     // Nothing to stand on below: back to where the item came from, never left hanging in the air.
     ResetMe();
@@ -375,6 +350,21 @@ void Interactable::DetectNearestGround(bool onGround) {
     ItemMover::stop = false;
     ChangeMySortingOrderAccordingToWorld();
   });
+}
+
+engine::SceneObject* Interactable::nearestGroundBelow() const {
+  const engine::Vec3 at = position();
+  engine::SceneObject* nearest = nullptr;
+  float best = kGroundDistanceLimit;
+  for (const engine::RaycastHit& h : engine().physics().raycast(at.xy(), kDown)) {
+    if (!h.collider->alive() || !h.collider->object().compareTag(kGroundTag)) continue;
+    float d = engine::distance(at, h.collider->object().transform().position());
+    if (d < best) {
+      best = d;
+      nearest = &h.collider->object();
+    }
+  }
+  return nearest;
 }
 
 // ---- reset ----

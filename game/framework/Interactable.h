@@ -121,6 +121,9 @@ class Interactable : public engine::Component {
   /// The base start-time capture, for subclasses that replace start().
   void captureStartState();
   [[nodiscard]] engine::Vec3 position() const;
+  /// The ground straight below the item whose own position is nearest to the item's (only nearer than
+  /// 100), or nullptr.
+  [[nodiscard]] engine::SceneObject* nearestGroundBelow() const;
 
   engine::Ref<engine::SceneObject> initParent;
   int initSortingOrder = 0;

@@ -12,6 +12,14 @@ constexpr const char* kHoldingAtStartLog = "here";
 constexpr const char* kBackToIdleLog = "Calling From Placing Area";
 }  // namespace
 
+engine::AudioSource* addLoopSource(engine::SceneObject& owner, float volume) {
+  auto* source = owner.addComponent<engine::AudioSource>();
+  source->setPlayOnAwake(false);
+  source->setLoop(true);
+  source->setVolume(volume);
+  return source;
+}
+
 engine::SceneObject* PlacingObjectData::firstPoint() const {
   return arrayOfPoints.empty() ? nullptr : arrayOfPoints.front().get();
 }
@@ -64,13 +72,7 @@ void PlacingObjectData::start() {
   myCollider2D = getComponent<engine::Collider>();
   if (engine::Collider* c = myCollider2D.get()) c->isTrigger = true;
   ForOnceTimeCalling = true;
-  if (isLoopType && !myAudioSource) {
-    auto* source = object().addComponent<engine::AudioSource>();
-    source->setPlayOnAwake(false);
-    source->setLoop(true);
-    source->setVolume(ClipVolume);
-    myAudioSource = source;
-  }
+  if (isLoopType && !myAudioSource) myAudioSource = addLoopSource(object(), ClipVolume);
 }
 
 void PlacingObjectData::update() {

@@ -22,6 +22,10 @@
 
 namespace game {
 
+/// A looping audio source added to `owner`, silent until a clip is played on it: the own source of an
+/// item or an area whose placing sound loops.
+engine::AudioSource* addLoopSource(engine::SceneObject& owner, float volume);
+
 /// The placed event's handler type: the point the item arrived at.
 using ObjectPlacedTo = engine::MulticastEvent<engine::SceneObject*>;
 

@@ -194,16 +194,13 @@ void CharacterManager::InteractedWith() {
 }
 
 void CharacterManager::DetectNearestGround(bool onGround) {
-  engine::PhysicsWorld& physics = engine().physics();
-  if (onGround) {
-    for (engine::Collider* c : physics.overlapCircle(position().xy(), kGroundRadius))
-      if (c->alive() && c->object().compareTag(kGroundTag)) {
-        object().setParent(&c->object(), true);
-        ChangeMySortingOrderAccordingToWorld();
-        ItemMover::stop = false;
-        return;
-      }
-  }
+  if (onGround)
+    if (engine::SceneObject* ground = groundUnder(kGroundRadius)) {
+      object().setParent(ground, true);
+      ChangeMySortingOrderAccordingToWorld();
+      ItemMover::stop = false;
+      return;
+    }
   engine::SceneObject* nearest = nearestGroundBelow();
   if (!nearest) {
     ResetMyCharacter();

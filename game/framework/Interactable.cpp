@@ -329,15 +329,13 @@ void Interactable::InteractedWith() {
 }
 
 void Interactable::DetectNearestGround(bool onGround) {
-  engine::PhysicsWorld& physics = engine().physics();
   if (onGround) {
-    for (engine::Collider* c : physics.overlapCircle(position().xy(), kAreaRadius))
-      if (c->alive() && c->object().compareTag(kGroundTag)) {
-        ChangeMySortingOrderAccordingToWorld();
-        ItemMover::stop = false;
-        return;
-      }
-    DetectNearestGround(false);
+    if (groundUnder(kAreaRadius)) {
+      ChangeMySortingOrderAccordingToWorld();
+      ItemMover::stop = false;
+    } else {
+      DetectNearestGround(false);
+    }
     return;
   }
   engine::SceneObject* nearest = nearestGroundBelow();
@@ -350,6 +348,12 @@ void Interactable::DetectNearestGround(bool onGround) {
     ItemMover::stop = false;
     ChangeMySortingOrderAccordingToWorld();
   });
+}
+
+engine::SceneObject* Interactable::groundUnder(float radius) const {
+  for (engine::Collider* c : engine().physics().overlapCircle(position().xy(), radius))
+    if (c->alive() && c->object().compareTag(kGroundTag)) return &c->object();
+  return nullptr;
 }
 
 engine::SceneObject* Interactable::nearestGroundBelow() const {

@@ -121,6 +121,8 @@ class Interactable : public engine::Component {
   /// The base start-time capture, for subclasses that replace start().
   void captureStartState();
   [[nodiscard]] engine::Vec3 position() const;
+  /// The first ground within `radius` of the item's position, or nullptr.
+  [[nodiscard]] engine::SceneObject* groundUnder(float radius) const;
   /// The ground straight below the item whose own position is nearest to the item's (only nearer than
   /// 100), or nullptr.
   [[nodiscard]] engine::SceneObject* nearestGroundBelow() const;

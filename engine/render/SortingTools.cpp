@@ -23,14 +23,15 @@ void setSortingLayer(SceneObject& root, std::string_view layer, bool activeOnly)
   });
 }
 
-void rebaseSortingOrder(SceneObject& root, int lowest, std::string_view layer) {
+SortingRange rebaseSortingOrder(SceneObject& root, int lowest, std::string_view layer) {
   SortingRange r = sortingRange(root);
-  if (r.count == 0) return;
+  if (r.count == 0) return r;
   const int shift = lowest - r.lowest;
   forEachSprite(root, [&](SpriteRenderer& s, const SceneObject&) {
     s.sortingOrder += shift;
     if (s.sortingLayerName != layer) s.sortingLayerName = std::string(layer);
   });
+  return {r.lowest + shift, r.highest + shift, r.count};
 }
 
 }  // namespace engine

@@ -35,7 +35,8 @@ struct SortingRange {
 void setSortingLayer(SceneObject& root, std::string_view layer, bool activeOnly);
 
 /// Moves every sprite renderer of the subtree (inactive ones included) to `layer` and shifts its order so
-/// that the subtree's lowest order becomes `lowest`, keeping the orders' differences.
-void rebaseSortingOrder(SceneObject& root, int lowest, std::string_view layer);
+/// that the subtree's lowest order becomes `lowest`, keeping the orders' differences. Returns the range
+/// after the move (count 0: there was nothing to move).
+SortingRange rebaseSortingOrder(SceneObject& root, int lowest, std::string_view layer);
 
 }  // namespace engine

@@ -18,6 +18,7 @@ bool CameraController::stop = false;
 
 void CameraController::awake() {
   instance = this;
+  stop = false;  // nor its pan lock
 }
 
 void CameraController::start() {

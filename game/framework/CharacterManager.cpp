@@ -32,6 +32,7 @@ void CharacterManager::awake() {
 }
 
 void CharacterManager::onEnable() {
+  Interactable::onEnable();
   if (isInCharacterBar) return;
   if (!MyClipOnDisable.empty())
     if (auto* a = getComponent<engine::AnimationPlayer>()) a->play(MyClipOnDisable);

@@ -33,6 +33,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/MulticastEvent.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/SpriteAsset.h"
@@ -82,6 +83,9 @@ class Interactable : public engine::Component {
   engine::Ref<engine::SceneObject> ObjectToTurnOnTap;  // shown while held
 
   void awake() override;
+  /// Subclasses that override these must call them: they keep the list the depth sort reads.
+  void onEnable() override;
+  void onDisable() override;
   void start() override;
 
   // Drop handling and ground detection (see the class comment for the contracts).
@@ -106,6 +110,8 @@ class Interactable : public engine::Component {
   void EndAction() { OnTouchEnded.raise(); }
 
   [[nodiscard]] engine::SceneObject* initialParent() const { return initParent.get(); }
+  /// The box collider on the item's own object (looked up again once the one it had is gone).
+  [[nodiscard]] engine::BoxCollider* ownBox();
   [[nodiscard]] int initialSortingOrder() const { return initSortingOrder; }
 
   static void describe(engine::TypeBuilder<Interactable>& t);
@@ -134,6 +140,7 @@ class Interactable : public engine::Component {
   engine::SpriteRef initSprite;
 
  private:
+  engine::Ref<engine::BoxCollider> ownBox_;
   bool placeIntoArea(int index, PlacingObjectData& area, bool byRay);
   bool snapToPoint(int index, PlacingObjectData& area, bool byRay);
   void putIntoFreeArea(PlacingObjectData& area, bool byRay);

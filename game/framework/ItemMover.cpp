@@ -33,6 +33,9 @@ bool ItemMover::stop = false;
 
 void ItemMover::awake() {
   instance = this;
+  // A scene left in the middle of a drag or a settle must not hand its drag lock to the next room.
+  selectedItem.reset();
+  stop = false;
 }
 
 void ItemMover::onEnable() {

@@ -111,3 +111,15 @@ TEST_F(ItemDraggingTest, APressWhileAnItemSettlesLiftsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomFixture, ANewRoomStartsWithTheLocksThatTheLastOneLeftSetOpen) {
+  game::ItemMover::stop = true;
+  game::CameraController::stop = true;
+  build();
+  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(game::CameraController::stop);
+}
+
+}  // namespace

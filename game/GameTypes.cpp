@@ -19,6 +19,8 @@ void registerGameTypes() {
   registerLettuceWashingTypes();
   registerMeatballMakingTypes();
   registerFrameworkTypes();
+  registerMarketSettingTypes();
+  registerTrayWashingTypes();
 }
 
 }  // namespace game

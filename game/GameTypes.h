@@ -13,5 +13,7 @@ void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
 void registerFrameworkTypes();
+void registerMarketSettingTypes();
+void registerTrayWashingTypes();
 
 }  // namespace game

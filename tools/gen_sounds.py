@@ -677,5 +677,68 @@ SOUNDS.update({
 })
 
 
+# ---- the bedroom and the doors between the rooms ----
+
+def s_roomDoorOpen():
+    """A room door swings open: a wooden creak up and a soft knock."""
+    creak = env(gain(bandpass(osc(lambda t: 180 + 140 * t / 0.4, 0.4, 'saw'), 200, 1800), 0.7), 0.02, decay=0.2)
+    return mix(creak, (0.32, gain(env(sweep(200, 120, 0.12), 0.002, decay=0.05), 0.6)))
+
+
+def s_roomDoorClose():
+    """A room door shuts: a round wooden thud."""
+    return mix(env(sweep(150, 70, 0.25), 0.002, decay=0.08), gain(env(lowpass(noise(0.08), 900), 0.001, decay=0.03), 0.5))
+
+
+def s_roomBedWardrobeOpen():
+    """The wardrobe doors open: a little latch click and a rising swish."""
+    click = env(highpass(noise(0.02), 2500), 0.001, decay=0.006)
+    swish = env(bandpass(noise(0.35), 600, 2400), 0.08, decay=0.15)
+    return mix(click, (0.04, gain(swish, 0.6)))
+
+
+def s_roomBedWardrobeClose():
+    """The wardrobe doors close: a swish and a latch clack."""
+    swish = env(bandpass(noise(0.25), 500, 2000), 0.05, decay=0.1)
+    clack = env(mix(bell(900, 0.1, 0.03), gain(highpass(noise(0.03), 2000), 0.5)), 0.001, decay=0.03)
+    return mix(gain(swish, 0.6), (0.22, clack))
+
+
+def s_roomBedCurtain():
+    """The curtains slide: rings along a rail."""
+    rings = mix(*[(i * 0.07, gain(bell(2300 + 150 * (i % 3), 0.08, 0.03), 0.35)) for i in range(6)])
+    return mix(rings, gain(env(bandpass(noise(0.45), 800, 3000), 0.05, decay=0.2), 0.4))
+
+
+def s_roomBedCageOpen():
+    """The pet's gate slides open: a rising metal glide and a happy chirp."""
+    glide = env(gain(bandpass(osc(lambda t: 400 + 600 * t / 0.5, 0.5, 'saw'), 500, 3000), 0.4), 0.02, decay=0.2)
+    return mix(glide, (0.45, gain(env(sweep(1800, 2600, 0.12, 'tri'), 0.005, decay=0.05), 0.5)))
+
+
+def s_roomBedCageClose():
+    """The pet's gate slides shut: a falling glide and a clink."""
+    glide = env(gain(bandpass(osc(lambda t: 900 - 500 * t / 0.45, 0.45, 'saw'), 400, 2500), 0.4), 0.02, decay=0.2)
+    return mix(glide, (0.42, bell(1500, 0.2, 0.05)))
+
+
+def s_roomBedClothPick():
+    """A garment picked up: a soft cloth flap."""
+    return env(bandpass(noise(0.18), 400, 1800), 0.01, decay=0.06)
+
+
+def s_roomBedClothPlace():
+    """A garment put down or put on: a soft pat and a sparkle."""
+    pat = env(lowpass(noise(0.1), 700), 0.002, decay=0.03)
+    return mix(pat, (0.06, gain(bell(note_freq('E6'), 0.25, 0.08), 0.35)))
+
+
+SOUNDS.update({
+    'roomDoorOpen': (s_roomDoorOpen, 0.6), 'roomDoorClose': (s_roomDoorClose, 0.6),
+    'roomBedWardrobeOpen': (s_roomBedWardrobeOpen, 0.55), 'roomBedWardrobeClose': (s_roomBedWardrobeClose, 0.55),
+    'roomBedCurtain': (s_roomBedCurtain, 0.5), 'roomBedCageOpen': (s_roomBedCageOpen, 0.55), 'roomBedCageClose': (s_roomBedCageClose, 0.55),
+    'roomBedClothPick': (s_roomBedClothPick, 0.55), 'roomBedClothPlace': (s_roomBedClothPlace, 0.55),
+})
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -11,6 +11,12 @@
 #include "game/framework/PlacingObjectData.h"
 #include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/framework/TouchController.h"
+#include "game/framework/DoorScripts.h"
+#include "game/framework/ClothAttacherObjects.h"
+#include "game/framework/LockerObject.h"
+#include "game/framework/CurtainHandler.h"
+#include "game/framework/CellDoorHandler.h"
+#include "game/framework/ForHandlingLockerOnReset.h"
 
 namespace game {
 
@@ -26,6 +32,12 @@ void registerFrameworkTypes() {
   r.add<CharacterManager>("CharacterManager");
   r.add<CharacterBarController>("CharacterBarController");
   r.add<CameraController>("CameraController");
+  r.add<DoorScripts>("DoorScripts");
+  r.add<ClothAttacherObjects>("ClothAttacherObjects");
+  r.add<LockerObject>("LockerObject");
+  r.add<CurtainHandler>("CurtainHandler");
+  r.add<CellDoorHandler>("CellDoorHandler");
+  r.add<ForHandlingLockerOnReset>("ForHandlingLockerOnReset");
 }
 
 }  // namespace game

@@ -393,6 +393,7 @@ void Interactable::InteractedWith() {
     enableOwnAreaColliders(true);
     object().setParent(ground->parent(), true);
     ChangeMySortingOrderAccordingToWorld();
+    PlayLandingSound();
     ItemMover::stop = false;
     return;
   }
@@ -424,6 +425,7 @@ void Interactable::DetectNearestGround(bool onGround) {
   if (onGround) {
     if (groundUnder(kAreaRadius)) {
       ChangeMySortingOrderAccordingToWorld();
+      PlayLandingSound();
       ItemMover::stop = false;
     } else {
       DetectNearestGround(false);
@@ -439,6 +441,7 @@ void Interactable::DetectNearestGround(bool onGround) {
   engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] {
     ItemMover::stop = false;
     ChangeMySortingOrderAccordingToWorld();
+    PlayLandingSound();
   });
 }
 
@@ -537,6 +540,12 @@ void Interactable::PlayARandomPlaceOrItemSound(const std::vector<engine::AudioCl
   }
   playClip(arrayOfObjectPlacedSounds[static_cast<size_t>(
       random.range(0, static_cast<int>(arrayOfObjectPlacedSounds.size())))]);
+}
+
+void Interactable::PlayLandingSound() {
+  if (isLoopType || arrayOfObjectPlacedSounds.empty()) return;
+  playClip(arrayOfObjectPlacedSounds[static_cast<size_t>(
+      engine().random().range(0, static_cast<int>(arrayOfObjectPlacedSounds.size())))]);
 }
 
 void Interactable::PlayLoopSound() {

@@ -386,6 +386,8 @@ void Interactable::InteractedWith() {
   }
 
   if (!isCheckDownwards) {
+    // Wherever it comes to rest, things can be put onto it again.
+    enableOwnAreaColliders(true);
     DetectNearestGround(false);
     return;
   }
@@ -503,6 +505,7 @@ void Interactable::ResetMe() {
   if (setMySpriteOnReset)
     if (auto* s = getComponent<engine::SpriteRenderer>()) s->sprite = initSprite;
   if (auto* c = getComponent<engine::Collider>()) c->setEnabled(true);
+  enableOwnAreaColliders(true);  // back home, it takes things again
   OnResetMe();
 
   if (occupied) {

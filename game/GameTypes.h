@@ -12,6 +12,11 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
+void registerOnionSauceTypes();
+void registerSauceMixingTypes();
+void registerMarketSettingTypes();
+void registerTrayWashingTypes();
+void registerBurgerShopTypes();
 void registerFrameworkTypes();
 
 }  // namespace game

@@ -18,9 +18,12 @@ void registerGameTypes() {
   registerVegCuttingTypes();
   registerLettuceWashingTypes();
   registerMeatballMakingTypes();
-  registerFrameworkTypes();
+  registerOnionSauceTypes();
+  registerSauceMixingTypes();
   registerMarketSettingTypes();
   registerTrayWashingTypes();
+  registerBurgerShopTypes();
+  registerFrameworkTypes();
 }
 
 }  // namespace game

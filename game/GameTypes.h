@@ -12,8 +12,11 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
-void registerFrameworkTypes();
+void registerOnionSauceTypes();
+void registerSauceMixingTypes();
 void registerMarketSettingTypes();
 void registerTrayWashingTypes();
+void registerBurgerShopTypes();
+void registerFrameworkTypes();
 
 }  // namespace game

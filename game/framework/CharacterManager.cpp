@@ -170,6 +170,7 @@ void CharacterManager::InteractedWith() {
     object().setParent(ground->parent(), true);
     ChangeMySortingOrderAccordingToWorld();
     enableOwnAreaColliders(true);
+    PlayLandingSound();
     ItemMover::stop = false;
     return;
   }
@@ -199,6 +200,7 @@ void CharacterManager::DetectNearestGround(bool onGround) {
     if (engine::SceneObject* ground = groundUnder(kGroundRadius)) {
       object().setParent(ground, true);
       ChangeMySortingOrderAccordingToWorld();
+      PlayLandingSound();
       ItemMover::stop = false;
       return;
     }
@@ -213,6 +215,7 @@ void CharacterManager::DetectNearestGround(bool onGround) {
   engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this, groundRef] {
     object().setParent(groundRef.get(), true);
     ChangeMySortingOrderAccordingToWorld();
+    PlayLandingSound();
     ItemMover::stop = false;
   });
 }

@@ -386,6 +386,8 @@ void Interactable::InteractedWith() {
   }
 
   if (!isCheckDownwards) {
+    // Wherever it comes to rest, things can be put onto it again.
+    enableOwnAreaColliders(true);
     DetectNearestGround(false);
     return;
   }
@@ -393,6 +395,7 @@ void Interactable::InteractedWith() {
     enableOwnAreaColliders(true);
     object().setParent(ground->parent(), true);
     ChangeMySortingOrderAccordingToWorld();
+    PlayLandingSound();
     ItemMover::stop = false;
     return;
   }
@@ -424,6 +427,7 @@ void Interactable::DetectNearestGround(bool onGround) {
   if (onGround) {
     if (groundUnder(kAreaRadius)) {
       ChangeMySortingOrderAccordingToWorld();
+      PlayLandingSound();
       ItemMover::stop = false;
     } else {
       DetectNearestGround(false);
@@ -439,6 +443,7 @@ void Interactable::DetectNearestGround(bool onGround) {
   engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] {
     ItemMover::stop = false;
     ChangeMySortingOrderAccordingToWorld();
+    PlayLandingSound();
   });
 }
 
@@ -500,6 +505,7 @@ void Interactable::ResetMe() {
   if (setMySpriteOnReset)
     if (auto* s = getComponent<engine::SpriteRenderer>()) s->sprite = initSprite;
   if (auto* c = getComponent<engine::Collider>()) c->setEnabled(true);
+  enableOwnAreaColliders(true);  // back home, it takes things again
   OnResetMe();
 
   if (occupied) {
@@ -537,6 +543,12 @@ void Interactable::PlayARandomPlaceOrItemSound(const std::vector<engine::AudioCl
   }
   playClip(arrayOfObjectPlacedSounds[static_cast<size_t>(
       random.range(0, static_cast<int>(arrayOfObjectPlacedSounds.size())))]);
+}
+
+void Interactable::PlayLandingSound() {
+  if (isLoopType || arrayOfObjectPlacedSounds.empty()) return;
+  playClip(arrayOfObjectPlacedSounds[static_cast<size_t>(
+      engine().random().range(0, static_cast<int>(arrayOfObjectPlacedSounds.size())))]);
 }
 
 void Interactable::PlayLoopSound() {

@@ -104,6 +104,9 @@ class Interactable : public engine::Component {
   /// The order a press compares: the first sprite's, raised by every visible sprite of the item and its
   /// descendants whose object is not itself an item (so items placed on it do not lift it).
   [[nodiscard]] int GetHighestSortingOrderTapping() const;
+  /// One of the item's own placing sounds, once, as it comes to rest on the ground (a drop never goes
+  /// unheard); items whose sound loops stay quiet on the ground.
+  void PlayLandingSound();
   void PlayLoopSound();
   void StopLoopSound();
   void StartAction() { OnTouchDown.raise(); }

@@ -160,3 +160,21 @@ TEST_F(InteractableTest, AResetWhoseStartingPointIsTakenLooksForAnotherOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InteractableTest, ATrayThatWentHomeTakesThingsAgain) {
+  game::Interactable* tray = nullptr;
+  game::PlacingObjectData* onTray = nullptr;
+  build([&] {
+    tray = item("Tray", {-4, 2, 0}, 0, nullptr, {2, 0.4f});
+    onTray = area("TrayTop", {0, 0, 0}, 1, {2, 1});
+    onTray->object().setParent(&tray->object(), false);
+  });
+  onTray->myCollider2D->setEnabled(false);  // as the drag engine leaves it while the tray travels
+  drop(tray, {6, 1, 0});                   // no ground anywhere: it goes home
+  EXPECT_NEAR(tray->transform().position().x, -4, 1e-4f);
+  EXPECT_TRUE(onTray->myCollider2D->enabled());
+}
+
+}  // namespace

@@ -12,6 +12,10 @@
 #include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/framework/TouchController.h"
 #include "game/framework/DoorScripts.h"
+#include "game/framework/SwitcherObject.h"
+#include "game/framework/StateChangerObject.h"
+#include "game/framework/ObjectGenerator.h"
+#include "game/framework/InteractableEventHandler.h"
 #include "game/framework/ClothAttacherObjects.h"
 #include "game/framework/LockerObject.h"
 #include "game/framework/CurtainHandler.h"
@@ -33,6 +37,10 @@ void registerFrameworkTypes() {
   r.add<CharacterBarController>("CharacterBarController");
   r.add<CameraController>("CameraController");
   r.add<DoorScripts>("DoorScripts");
+  r.add<SwitcherObject>("SwitcherObject");
+  r.add<StateChangerObject>("StateChangerObject");
+  r.add<ObjectGenerator>("ObjectGenerator");
+  r.add<InteractableEventHandler>("InteractableEventHandler");
   r.add<ClothAttacherObjects>("ClothAttacherObjects");
   r.add<LockerObject>("LockerObject");
   r.add<CurtainHandler>("CurtainHandler");

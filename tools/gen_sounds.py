@@ -844,5 +844,18 @@ SOUNDS.update({
     'roomBedBallDrop': (s_roomBedBallDrop, 0.6), 'roomSaltShake': (s_roomSaltShake, 0.45),
 })
 
+def s_roomBedPhoneRing():
+    """The toy telephone's handset lifted: a short double ring."""
+    ring = lambda: am(mix(osc(1300, 0.18), gain(osc(1700, 0.18), 0.6)), 22, 0.9)
+    return mix(env(ring(), 0.005, decay=0.06), (0.25, env(ring(), 0.005, decay=0.06)))
+
+
+def s_roomBedPhoneHangUp():
+    """The handset put back on its cradle: a plastic clack."""
+    return mix(env(bandpass(noise(0.05), 800, 3500), 0.001, decay=0.015), gain(bell(700, 0.12, 0.03), 0.5))
+
+
+SOUNDS.update({'roomBedPhoneRing': (s_roomBedPhoneRing, 0.5), 'roomBedPhoneHangUp': (s_roomBedPhoneHangUp, 0.55)})
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

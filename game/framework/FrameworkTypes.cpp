@@ -12,6 +12,10 @@
 #include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/framework/TouchController.h"
 #include "game/framework/DoorScripts.h"
+#include "game/framework/AttacherObjects.h"
+#include "game/framework/ThreadRenderer.h"
+#include "game/framework/ThreadHandler.h"
+#include "game/framework/LineDraw.h"
 #include "game/framework/SwitcherObject.h"
 #include "game/framework/StateChangerObject.h"
 #include "game/framework/ObjectGenerator.h"
@@ -37,6 +41,10 @@ void registerFrameworkTypes() {
   r.add<CharacterBarController>("CharacterBarController");
   r.add<CameraController>("CameraController");
   r.add<DoorScripts>("DoorScripts");
+  r.add<AttacherObjects>("AttacherObjects");
+  r.add<ThreadRenderer>("ThreadRenderer");
+  r.add<ThreadHandler>("ThreadHandler");
+  r.add<LineDraw>("LineDraw");
   r.add<SwitcherObject>("SwitcherObject");
   r.add<StateChangerObject>("StateChangerObject");
   r.add<ObjectGenerator>("ObjectGenerator");

@@ -12,6 +12,8 @@
 #include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/framework/TouchController.h"
 #include "game/framework/DoorScripts.h"
+#include "game/framework/HandlingTwoItems.h"
+#include "game/framework/ForHandItemTapped.h"
 #include "game/framework/AttacherObjects.h"
 #include "game/framework/ThreadRenderer.h"
 #include "game/framework/ThreadHandler.h"
@@ -41,6 +43,8 @@ void registerFrameworkTypes() {
   r.add<CharacterBarController>("CharacterBarController");
   r.add<CameraController>("CameraController");
   r.add<DoorScripts>("DoorScripts");
+  r.add<HandlingTwoItems>("HandlingTwoItems");
+  r.add<ForHandItemTapped>("ForHandItemTapped");
   r.add<AttacherObjects>("AttacherObjects");
   r.add<ThreadRenderer>("ThreadRenderer");
   r.add<ThreadHandler>("ThreadHandler");

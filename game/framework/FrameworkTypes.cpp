@@ -12,6 +12,7 @@
 #include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/framework/TouchController.h"
 #include "game/framework/DoorScripts.h"
+#include "game/framework/HingeMachinesObjects.h"
 #include "game/framework/HandlingTwoItems.h"
 #include "game/framework/ForHandItemTapped.h"
 #include "game/framework/AttacherObjects.h"
@@ -43,6 +44,7 @@ void registerFrameworkTypes() {
   r.add<CharacterBarController>("CharacterBarController");
   r.add<CameraController>("CameraController");
   r.add<DoorScripts>("DoorScripts");
+  r.add<HingeMachinesObjects>("HingeMachinesObjects");
   r.add<HandlingTwoItems>("HandlingTwoItems");
   r.add<ForHandItemTapped>("ForHandItemTapped");
   r.add<AttacherObjects>("AttacherObjects");

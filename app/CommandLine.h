@@ -1,5 +1,6 @@
 #pragma once
 // The executable's flags. Parsing only: main decides what to do with them.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct CommandLine {
   int width = 0, height = 0;         // --size WxH (0: the mode's default)
   std::string screenshot;            // --screenshot OUT.png
   std::optional<double> at;          // --at SECONDS
+  std::optional<std::array<int, 4>> safeArea;  // --safe-area LEFT,TOP,RIGHT,BOTTOM: insets in pixels
+  std::optional<std::string> iconServer;       // --icon-server URL (empty: no icons); none: the content's
 
   /// The flags, or nullopt with `error` set (the caller prints usage and exits 2).
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

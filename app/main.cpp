@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/backend/sdl/SdlPictureDecoder.h"
 #include "engine/backend/sdl/SdlRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -17,9 +18,11 @@
 #include "engine/harness/ScriptRunner.h"
 #include "engine/harness/Trace.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
+#include "game/services/ServerIconAD.h"
 
 namespace fs = std::filesystem;
 
@@ -169,6 +172,14 @@ int main(int argc, char** argv) {
   config.seed = flags->seed;
   engine::Engine e(config);
   if (flags->offline) e.device().setNetworkReachable(false);
+  if (flags->safeArea) {
+    const auto& [left, top, right, bottom] = *flags->safeArea;
+    e.device().simulateCutOuts(engine::SafeAreaInsets{static_cast<float>(left), static_cast<float>(top),
+                                                      static_cast<float>(right), static_cast<float>(bottom)});
+  }
+  if (flags->iconServer) game::ServerIconAD::iconServerOverride = *flags->iconServer;
+  // Every mode decodes downloaded pictures as they arrive, so headless runs refuse the same ones.
+  engine::sdl::installPictureDecoder(e.http());
   if (!flags->trace.empty() && !e.trace().open(flags->trace)) return kUsageError;
   if (!e.scenes().loadBuildList()) return kUsageError;
 

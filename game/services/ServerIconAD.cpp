@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/harness/Trace.h"
 #include "engine/platform/Device.h"
+#include "game/shell/SoundManager.h"
 
 // The trace carries one {"ev":"icons"} event per step of the fetch ("wait" with its reason and seconds,
 // "list" with the number of records, "picture" per picture that became ready), so that playthroughs can
@@ -198,10 +199,12 @@ void ServerIconAD::DisableMenuIconAd() {
 }
 
 void ServerIconAD::EnablePopupIconAd() {
+  playEffect(&SoundManager::PopUpOpen);
   setPlacement(2, true);
 }
 
 void ServerIconAD::DisablePopupIconAd() {
+  playEffect(&SoundManager::PopUpClose);
   setPlacement(2, false);
 }
 

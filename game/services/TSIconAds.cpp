@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/harness/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/services/ParentalGate.h"
@@ -67,6 +68,7 @@ void TSIconAds::ShowAdIcon() {
   setShown(true);
   object().child(0).setActive(true);
   engine::Ref<engine::SceneObject> me(&object());
+  engine().trace().emit({{"ev", "icons"}, {"op", "show"}, {"slot", object().name()}, {"id", ad.id}});
   auto& attached = server->attachedObjects;
   if (std::find(attached.begin(), attached.end(), me) == attached.end()) attached.push_back(me);
 }

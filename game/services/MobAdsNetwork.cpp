@@ -1,5 +1,7 @@
 #include "game/services/MobAdsNetwork.h"
 
+#include "game/services/ParentalGate.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -8,6 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/time/Clock.h"
+#include "game/services/ParentalGate.h"
 #include "game/services/RatePrompt.h"
 
 namespace game {
@@ -298,7 +301,7 @@ void MobAdsNetwork::RateUs() {
     engine::log(kNoPackageLog);
     return;
   }
-  engine().device().openUrl(engine::Device::storeLink(PackageName));
+  ParentalGate::OpenUrl(engine().device(), engine::Device::storeLink(PackageName));
 }
 
 void MobAdsNetwork::describe(engine::TypeBuilder<MobAdsNetwork>& t) {

@@ -11,6 +11,8 @@ Serves, on 127.0.0.1 by default:
                         404      every list and picture request is answered "404 Not Found"
                         slow     answers come after --delay seconds
                         garbage  the list is not JSON and the pictures are not pictures
+                        bad-pictures  the list is fine, the pictures are not pictures
+                        big-pictures  the list is fine, the pictures are 4096 px PNGs of over 1 MB
                         silent   requests are read and never answered
 
 The records come from tools/icon_server/apps.json (or --apps FILE): id, bundle_id, picture (a file name
@@ -34,7 +36,13 @@ from urllib.parse import parse_qs, urlparse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "icon_server")
-MODES = ("ok", "404", "slow", "garbage", "silent")
+MODES = ("ok", "404", "slow", "garbage", "bad-pictures", "big-pictures", "silent")
+
+
+def big_png():
+    """A PNG header of 4096x4096 pixels followed by more than a megabyte: too large on both counts."""
+    header = b"\x89PNG\r\n\x1a\n" + b"\x00\x00\x00\rIHDR" + (4096).to_bytes(4, "big") * 2
+    return header + b"\x00" * (1024 * 1024 + 64)
 WIRE_KEYS = ("id", "bundle_id", "image_url", "active", "image_link", "hit_link")
 
 
@@ -146,8 +154,10 @@ class Handler(BaseHTTPRequestHandler):
             host = self.headers.get("Host", f"127.0.0.1:{self.server.server_port}")
             base = f"http://{host}/"
             return self.answer(200, wire_list(state.apps, base).encode(), "application/json")
-        if mode == "garbage":
+        if mode in ("garbage", "bad-pictures"):
             return self.answer(200, b"GIF? no: not a picture at all", "image/png")
+        if mode == "big-pictures":
+            return self.answer(200, big_png(), "image/png")
         file = os.path.join(DATA, "icons", os.path.basename(path))
         if not os.path.isfile(file):
             return self.answer(404, b"no such picture\n")

@@ -44,12 +44,16 @@ std::optional<IconAd> IconAd::CreateIconFromJSON(std::string_view text, std::str
   return record;
 }
 
-std::string IconAd::storePage() const {
+std::string StoreWebPage(const std::string& packageId) {
   // The shell's store link escapes everything outside the unreserved characters; its query value is
   // what the web page takes too.
-  const std::string link = store::detailsLink(bundle_id);
+  const std::string link = store::detailsLink(packageId);
   const std::string encoded = link.substr(engine::Device::storeLink("").size());
   return engine::Engine::current().device().storeWebLink(encoded);
+}
+
+std::string IconAd::storePage() const {
+  return StoreWebPage(bundle_id);
 }
 
 void IconAd::CallIcon() const {

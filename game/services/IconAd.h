@@ -34,6 +34,9 @@ struct IconAd {
   [[nodiscard]] std::string storePage() const;
 };
 
+/// The store's public page of an app, the identifier percent-encoded as the query value "id".
+[[nodiscard]] std::string StoreWebPage(const std::string& packageId);
+
 /// The list the icon server sends: a JSON array of flat objects, none of which holds a "}" inside a
 /// value. It is split at every "}", not read by a JSON array reader, so any body not in exactly that
 /// shape yields no records and `error` says why (empty when the body was a list, "[]" included).

@@ -12,15 +12,15 @@
 #include "app/CommandLine.h"
 #include "engine/backend/sdl/SdlPictureDecoder.h"
 #include "engine/backend/sdl/SdlRunner.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/harness/ScriptProbe.h"
+#include "engine/core/Trace.h"
+#include "engine/harness/HarnessTypes.h"
 #include "engine/harness/ScriptRunner.h"
-#include "engine/harness/Trace.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
 #include "game/services/ServerIconAD.h"
 
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   }
 
   game::registerGameTypes();
-  engine::ScriptProbe::registerType();
+  engine::registerHarnessTypes();
   engine::EngineConfig config;
   config.contentDir = content;
   config.settingsFile =

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 

@@ -27,14 +27,14 @@
 #include "engine/backend/sdl/SdlDrawer.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/backend/sdl/TextCache.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/SceneObject.h"  // UiSystem.h uses it without including it
 #include "engine/harness/ScriptProbe.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteAsset.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 

@@ -32,13 +32,13 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlRunner.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
 
 extern char** environ;

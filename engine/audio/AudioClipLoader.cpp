@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -22,13 +22,13 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
 }
 
 AudioBackend& AudioSource::device() const {
-  return engine().audio().backend();
+  return context().system<AudioSystem>().backend();
 }
 
 AudioBackend::Channel AudioSource::channel() {
   if (channel_ == kNoChannel) {
     channel_ = device().openChannel();
-    engine().audio().addSource(*this);
+    context().system<AudioSystem>().addSource(*this);
     volume_ = std::clamp(volume_, 0.0f, 1.0f);
     appliedVolume_ = effectiveVolume();
     appliedLoop_ = loop_;
@@ -134,7 +134,7 @@ void AudioSource::onDisable() {
 void AudioSource::onDestroy() {
   if (channel_ == kNoChannel) return;
   device().closeChannel(channel_);
-  engine().audio().removeSource(*this);
+  context().system<AudioSystem>().removeSource(*this);
   channel_ = kNoChannel;
 }
 
@@ -156,12 +156,12 @@ void AudioSource::reopenAfterDeviceChange(const DeviceState& state) {
 }
 
 void AudioSource::traceSound(const char* op, const AudioClip& clip, float volume) {
-  engine().trace().emit({{"ev", "audio"},
-                         {"op", op},
-                         {"clip", clip.name},
-                         {"object", object().name()},
-                         {"volume", volume},
-                         {"loop", std::string(op) == "play" && loop_}});
+  context().trace().emit({{"ev", "audio"},
+                          {"op", op},
+                          {"clip", clip.name},
+                          {"object", object().name()},
+                          {"volume", volume},
+                          {"loop", std::string(op) == "play" && loop_}});
 }
 
 }  // namespace engine

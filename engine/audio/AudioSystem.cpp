@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/backend/headless/HeadlessAudioBackend.h"
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine)
-    : engine_(engine), backend_(std::make_unique<HeadlessAudioBackend>()) {}
+AudioSystem::AudioSystem(Context& engine, BackendFactory makeDefault)
+    : engine_(engine), makeDefault_(std::move(makeDefault)), backend_(makeDefault_()) {}
 
 AudioSystem::~AudioSystem() {
   // The engine destroys every object first; a source still here outlived its scene and must not touch a
@@ -17,7 +16,7 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
-  if (!backend) backend = std::make_unique<HeadlessAudioBackend>();
+  if (!backend) backend = makeDefault_();
   std::vector<AudioSource*> moving = sources_;
   std::vector<AudioSource::DeviceState> states;
   states.reserve(moving.size());

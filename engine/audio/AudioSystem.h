@@ -1,10 +1,11 @@
 #pragma once
-// Owns the sound device (headless until a platform sets its own) and keeps every audio source in step
-// with it.
+// Owns the sound device (the runtime's default, headless, until a platform sets its own) and keeps every
+// audio source in step with it.
 //
 // setBackend() may be called at any time: sources that already have a channel reopen it on the new device
 // and a source that was playing starts its clip again from the beginning there (one-shots in flight are
 // dropped). Setting it before the first scene loads is still best, so nothing restarts.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,18 +13,20 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 class AudioSource;
 
 class AudioSystem {
  public:
-  explicit AudioSystem(Engine& engine);
+  using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
+  /// `makeDefault` builds the device used until a platform sets its own, and again when it takes it back.
+  AudioSystem(Context& engine, BackendFactory makeDefault);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
   [[nodiscard]] AudioBackend& backend() { return *backend_; }
-  /// Replaces the device; nullptr puts the headless one back.
+  /// Replaces the device; nullptr puts the default one back.
   void setBackend(std::unique_ptr<AudioBackend> backend);
 
   /// Called by the engine once per frame: applies field changes of the sources, then lets the device
@@ -35,7 +38,8 @@ class AudioSystem {
   void removeSource(AudioSource& source);
 
  private:
-  Engine& engine_;
+  Context& engine_;
+  BackendFactory makeDefault_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;  // every source with an open channel; each removes itself
 };

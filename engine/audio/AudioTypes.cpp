@@ -1,7 +1,7 @@
+#include "engine/audio/AudioTypes.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {

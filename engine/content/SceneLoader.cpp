@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Context.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -29,7 +29,7 @@ Vec3 readVec3(const json& j, Vec3 fallback, float defaultZ) {
 
 class Builder : public LoadContext {
  public:
-  Builder(Engine& engine, SceneLoader& loader, std::string file)
+  Builder(Context& engine, SceneLoader& loader, std::string file)
       : engine_(engine), loader_(loader), file_(std::move(file)) {}
 
   SceneObject* resolveObject(const std::string& path) override {
@@ -217,7 +217,7 @@ class Builder : public LoadContext {
     return parentPath.empty() ? name : parentPath + "/" + name;
   }
 
-  Engine& engine_;
+  Context& engine_;
   SceneLoader& loader_;
   std::string file_;
   std::vector<SceneObject*> created_;

@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 class SceneObject;
 
 struct SceneFile {
@@ -32,7 +32,7 @@ struct SceneFile {
 
 class SceneLoader {
  public:
-  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+  explicit SceneLoader(Context& engine) : engine_(engine) {}
 
   /// Reads and checks the top level of a scene file. nullopt with `error` set when it cannot be used.
   std::optional<SceneFile> read(const std::filesystem::path& path, const std::string& sceneName,
@@ -53,7 +53,7 @@ class SceneLoader {
   void setCurrentTemplates(std::map<std::string, PrefabRef> templates) { current_ = std::move(templates); }
 
  private:
-  Engine& engine_;
+  Context& engine_;
   std::map<std::string, PrefabRef> current_;
   std::map<std::string, PrefabRef> shared_;
 };

@@ -1,17 +1,20 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
-#include "engine/time/Scheduler.h"
 
 namespace engine {
 
 Transform& Component::transform() const {
   return owner_->transform();
 }
+Context& Component::context() const {
+  return owner_->world().context();
+}
 Engine& Component::engine() const {
-  return owner_->world().engine();
+  return context().owner();
 }
 
 void Component::setEnabled(bool on) {
@@ -29,19 +32,19 @@ std::string Component::describe() const {
 }
 
 void Component::invoke(std::string_view operation, float delaySeconds) {
-  engine().scheduler().invoke(*this, operation, delaySeconds);
+  context().scheduler().invoke(*this, operation, delaySeconds);
 }
 void Component::invokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds) {
-  engine().scheduler().invoke(*this, operation, delaySeconds, repeatSeconds);
+  context().scheduler().invoke(*this, operation, delaySeconds, repeatSeconds);
 }
 void Component::cancelInvoke(std::string_view operation) {
-  engine().scheduler().cancel(*this, operation);
+  context().scheduler().cancel(*this, operation);
 }
 void Component::cancelInvoke() {
-  engine().scheduler().cancelAll(*this);
+  context().scheduler().cancelAll(*this);
 }
 bool Component::isInvoking(std::string_view operation) const {
-  return engine().scheduler().isPending(*this, operation);
+  return context().scheduler().isPending(*this, operation);
 }
 
 bool Component::callOperation(std::string_view operation) {
@@ -52,15 +55,15 @@ bool Component::callOperation(std::string_view operation) {
     return false;
   }
   std::string moment(operation);
-  engine().guard(this, moment.c_str(), [&] { (*op)(static_cast<void*>(this)); });
+  context().guard(this, moment.c_str(), [&] { (*op)(static_cast<void*>(this)); });
   return true;
 }
 
 void Component::startCoroutine(Task task) {
-  engine().scheduler().start(*this, std::move(task));
+  context().scheduler().start(*this, std::move(task));
 }
 void Component::stopAllCoroutines() {
-  engine().scheduler().stopAll(*this);
+  context().scheduler().stopAll(*this);
 }
 
 }  // namespace engine

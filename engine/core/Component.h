@@ -16,14 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Coroutine.h"
 
 namespace engine {
 
 class SceneObject;
 class Transform;
+class Context;
 class Engine;
 class Collider;
 
@@ -33,6 +34,9 @@ class Component : public Object {
 
   [[nodiscard]] SceneObject& object() const { return *owner_; }
   [[nodiscard]] Transform& transform() const;
+  /// The running engine's core and its module table (what engine modules use).
+  [[nodiscard]] Context& context() const;
+  /// The running engine as a whole; its definition is in engine/runtime/Engine.h (for game code).
   [[nodiscard]] Engine& engine() const;
 
   [[nodiscard]] bool enabled() const { return enabled_; }

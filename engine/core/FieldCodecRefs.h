@@ -1,6 +1,6 @@
 #pragma once
 // Definitions of the reference and asset codecs, which need SceneObject and the asset catalogue.
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"

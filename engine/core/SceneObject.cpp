@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -35,6 +35,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.invalidate();
   if (parent_) persistent_ = false;
   if (keepWorld) {
     transform_.setPosition(pos);

@@ -25,32 +25,37 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(world.z - origin.z, s.z)};
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return localPosition_;
-  return p->transformPoint(localPosition_);
-}
-
 void Transform::setPosition(Vec3 world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
-
-Vec3 Transform::eulerAngles() const {
-  const Transform* p = parent();
-  return p ? p->eulerAngles() + localEuler_ : localEuler_;
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setEulerAngles(Vec3 world) {
   const Transform* p = parent();
-  localEuler_ = p ? world - p->eulerAngles() : world;
+  setLocalEulerAngles(p ? world - p->eulerAngles() : world);
 }
 
-Vec3 Transform::lossyScale() const {
+void Transform::invalidateSubtree() {
+  stale_ = true;
+  for (SceneObject* child : owner_.children()) child->transform().invalidate();
+}
+
+void Transform::recompute() const {
   const Transform* p = parent();
-  if (!p) return localScale_;
-  Vec3 ps = p->lossyScale();
-  return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+  if (!p) {
+    worldPosition_ = localPosition_;
+    worldEuler_ = localEuler_;
+    worldScale_ = localScale_;
+  } else {
+    p->refresh();
+    const Vec3 ps = p->worldScale_;
+    const Vec3 po = p->worldPosition_;
+    Vec2 turned = rotate(Vec2{localPosition_.x * ps.x, localPosition_.y * ps.y}, p->worldEuler_.z);
+    worldPosition_ = {po.x + turned.x, po.y + turned.y, po.z + localPosition_.z * ps.z};
+    worldEuler_ = p->worldEuler_ + localEuler_;
+    worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+  }
+  stale_ = false;
 }
 
 }  // namespace engine

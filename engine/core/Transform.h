@@ -3,6 +3,10 @@
 //
 // The world is 2D: world matrices use the z rotation only. Rotations about x and y are kept (content and
 // tweens may set them) and added up through the hierarchy, but they do not turn what is drawn.
+//
+// World values are cached: a change of a local value or of the parent marks the object and everything
+// under it stale (an object is only ever stale with all of its descendants stale, so marking stops at the
+// first stale one), and the next read recomputes from the nearest fresh ancestor down.
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -14,19 +18,37 @@ class Transform {
   explicit Transform(SceneObject& owner) : owner_(owner) {}
 
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    invalidate();
+  }
   /// Euler degrees about x, y and z.
   [[nodiscard]] Vec3 localEulerAngles() const { return localEuler_; }
-  void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  void setLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    invalidate();
+  }
   [[nodiscard]] Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    invalidate();
+  }
 
-  [[nodiscard]] Vec3 position() const;
+  [[nodiscard]] Vec3 position() const {
+    refresh();
+    return worldPosition_;
+  }
   void setPosition(Vec3 world);
-  [[nodiscard]] Vec3 eulerAngles() const;
+  [[nodiscard]] Vec3 eulerAngles() const {
+    refresh();
+    return worldEuler_;
+  }
   void setEulerAngles(Vec3 world);
   /// Scale in the world (the product of the chain of local scales).
-  [[nodiscard]] Vec3 lossyScale() const;
+  [[nodiscard]] Vec3 lossyScale() const {
+    refresh();
+    return worldScale_;
+  }
   /// World z rotation in degrees.
   [[nodiscard]] float rotationZ() const { return eulerAngles().z; }
 
@@ -41,13 +63,27 @@ class Transform {
 
   [[nodiscard]] SceneObject& object() const { return owner_; }
 
+  /// The cached world values of this object and everything under it are stale (its parent changed).
+  void invalidate() {
+    if (!stale_) invalidateSubtree();
+  }
+
  private:
   [[nodiscard]] const Transform* parent() const;
+  void invalidateSubtree();
+  void refresh() const {
+    if (stale_) recompute();
+  }
+  void recompute() const;
 
   SceneObject& owner_;
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_{1, 1, 1};
+  mutable Vec3 worldPosition_;
+  mutable Vec3 worldEuler_;
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool stale_ = true;
 };
 
 }  // namespace engine

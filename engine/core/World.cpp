@@ -1,9 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
-#include "engine/core/Engine.h"
-#include "engine/time/Scheduler.h"
+#include "engine/core/Context.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
@@ -203,6 +204,8 @@ void World::runLateUpdate() {
 }
 
 void World::flushDestroyed() {
+  if (walking()) return;
+  flushing_ = true;
   // Destruction callbacks may destroy more: loop until nothing is left.
   while (!destroyedComponents_.empty() || !destroyedObjects_.empty()) {
     auto comps = std::move(destroyedComponents_);
@@ -218,26 +221,33 @@ void World::flushDestroyed() {
     }
     auto objs = std::move(destroyedObjects_);
     destroyedObjects_.clear();
+    // A child destroyed before its parent in the same frame is in both subtrees: end it once.
     std::vector<SceneObject*> all;
     for (SceneObject* o : objs) collectSubtree(*o, all);
+    std::unordered_set<SceneObject*> once;
+    std::erase_if(all, [&](SceneObject* o) { return !once.insert(o).second; });
+    std::vector<SceneObject*> seen = all;
+    std::sort(seen.begin(), seen.end());
+    // Copies: a callback may add components to an object being destroyed.
+    std::vector<Component*> ending;
     for (SceneObject* o : all)
-      for (auto& c : o->components_) {
-        disableIfEnabled(*c);
-        engine_.scheduler().stopAll(*c);
-      }
-    for (SceneObject* o : all)
-      for (auto& c : o->components_)
-        if (c->awoken_) engine_.guard(c.get(), "onDestroy", [&] { c->onDestroy(); });
+      for (auto& c : o->components_) ending.push_back(c.get());
+    for (Component* c : ending) {
+      disableIfEnabled(*c);
+      engine_.scheduler().stopAll(*c);
+    }
+    for (Component* c : ending)
+      if (c->awoken_) engine_.guard(c, "onDestroy", [&] { c->onDestroy(); });
     for (SceneObject* o : objs)
       if (o->parent_) std::erase(o->parent_->children_, o);
-    std::sort(all.begin(), all.end());
     // Components still waiting to wake (a nested suspended build) must not outlive their objects.
     std::erase_if(pendingWake_,
-                  [&](Component* c) { return std::binary_search(all.begin(), all.end(), c->owner_); });
+                  [&](Component* c) { return std::binary_search(seen.begin(), seen.end(), c->owner_); });
     std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
-      return std::binary_search(all.begin(), all.end(), p.get());
+      return std::binary_search(seen.begin(), seen.end(), p.get());
     });
   }
+  flushing_ = false;
 }
 
 void World::destroySceneObjects() {
@@ -250,12 +260,11 @@ void World::destroySceneObjects() {
 
 }  // namespace engine
 
-#include "engine/core/SceneManager.h"
-
 namespace engine {
 
 SceneObject* World::instantiate(const Prefab& prefab, Vec3 position, Vec3 eulerAngles, SceneObject* parent) {
-  return engine_.scenes().loader().instantiate(prefab, parent, &position, &eulerAngles);
+  if (!instantiator_) missing("template loader");
+  return instantiator_(prefab, parent, position, eulerAngles);
 }
 
 }  // namespace engine

@@ -14,16 +14,21 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 
 class World {
  public:
-  explicit World(Engine& engine) : engine_(engine) {}
+  explicit World(Context& context) : engine_(context) {}
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  [[nodiscard]] Engine& engine() const { return engine_; }
+  [[nodiscard]] Context& context() const { return engine_; }
+
+  /// Builds a template's objects; the runtime hands in the scene loader's.
+  using Instantiator =
+      std::function<SceneObject*(const Prefab&, SceneObject* parent, Vec3 position, Vec3 eulerAngles)>;
+  void setInstantiator(Instantiator fn) { instantiator_ = std::move(fn); }
 
   /// A new empty, active object (a root when parent is nullptr).
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -72,10 +77,17 @@ class World {
   void runFixedUpdate();
   void runUpdate();
   void runLateUpdate();
-  /// Runs onDisable/onDestroy of everything destroyed this frame and frees it.
+  /// Runs onDisable/onDestroy of everything destroyed this frame and frees it. Inside a frame, or from a
+  /// callback of a flush already running, it does nothing: the frame's end does it.
   void flushDestroyed();
-  /// Destroys every object that is not persistent, at once (a scene load).
+  /// Destroys every object that is not persistent, at once (a scene load) when outside a frame.
   void destroySceneObjects();
+  /// The frame loop brackets the part of a frame that walks objects: memory is freed only outside it,
+  /// whatever a callback asks for meanwhile.
+  void beginFrame() { inFrame_ = true; }
+  void endFrame() { inFrame_ = false; }
+  /// A frame or a flush is walking objects: freeing any now would pull them from under it.
+  [[nodiscard]] bool walking() const { return inFrame_ || flushing_; }
 
   /// While suspended, added components wait; resume() wakes them in creation order (awake, onEnable).
   /// The scene loader suspends while it builds a scene and sets its fields.
@@ -94,8 +106,11 @@ class World {
   template <class F>
   void forEachComponent(F&& f);
 
-  Engine& engine_;
+  Context& engine_;
+  Instantiator instantiator_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  bool inFrame_ = false;
+  bool flushing_ = false;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<SceneObject*> destroyedObjects_;

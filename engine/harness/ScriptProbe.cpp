@@ -1,8 +1,8 @@
 #include "engine/harness/ScriptProbe.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace engine {
 

@@ -1,20 +1,21 @@
 #include "engine/harness/ScriptRunner.h"
+#include "engine/harness/HarnessTypes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
-#include "engine/harness/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ int ScriptResult::exitCode() const {
 }
 
 ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
-  ScriptProbe::registerType();
+  registerHarnessTypes();
   traceListener_ = engine_.trace().addListener([this](const nlohmann::json& ev) {
     auto kind = ev.find("ev");
     if (kind == ev.end() || !kind->is_string()) return;

@@ -1,9 +1,9 @@
 #include "engine/harness/WorldProbe.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 
 namespace engine {

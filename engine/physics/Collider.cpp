@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -28,7 +28,7 @@ Vec2 Collider::worldCenter() const {
 }
 
 void Collider::onEnable() {
-  engine().physics().addCollider(*this);
+  context().system<PhysicsWorld>().addCollider(*this);
 }
 
 void Collider::onDisable() {

@@ -1,4 +1,4 @@
-#include "engine/core/EngineTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

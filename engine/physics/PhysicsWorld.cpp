@@ -22,14 +22,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/time/Clock.h"
 
 namespace engine {
 namespace {
@@ -181,7 +178,7 @@ class PhysicsWorld::ContactFilter : public b2ContactListener {
   }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
+PhysicsWorld::PhysicsWorld(Context& engine)
     : engine_(engine),
       filter_(std::make_unique<ContactFilter>()),
       world_(std::make_unique<b2World>(toB2(kDefaultGravity))) {
@@ -705,60 +702,6 @@ std::optional<Vec2> PhysicsWorld::colliderCenter(const SceneObject& object) cons
   for (Collider* c : object.getComponents<Collider>())
     if (c->isActiveAndEnabled()) return c->worldCenter();
   return std::nullopt;
-}
-
-// ---- pointer events ----
-
-Collider* PhysicsWorld::topmostAt(Vec2 worldPoint) {
-  Collider* best = nullptr;
-  long long bestOrder = 0;
-  for (Collider* c : overlapPoint(worldPoint)) {
-    long long order = engine_.render().pickOrder(c->object());
-    // overlapPoint lists by creation order, so a later collider wins a tie.
-    if (!best || order >= bestOrder) {
-      best = c;
-      bestOrder = order;
-    }
-  }
-  return best;
-}
-
-void PhysicsWorld::sendPointer(SceneObject& object, void (Component::*handler)(), const char* moment) {
-  std::vector<Component*> targets;
-  for (auto& c : object.components()) targets.push_back(c.get());
-  for (Component* c : targets)
-    if (c->alive()) engine_.guard(c, moment, [&] { (c->*handler)(); });
-}
-
-void PhysicsWorld::endPointer() {
-  pointerCollider_.reset();
-  pointerObject_.reset();
-}
-
-void PhysicsWorld::dispatchPointer() {
-  Input& input = engine_.input();
-  if (input.pointerDown()) {
-    endPointer();
-    if (input.pointerOverUi()) return;
-    Vec2 world = engine_.camera().screenToWorld(input.pointerPosition());
-    if (Collider* top = topmostAt(world)) {
-      pointerCollider_ = Ref<Collider>(top);
-      pointerObject_ = Ref<SceneObject>(&top->object());
-      sendPointer(top->object(), &Component::onPointerDown, "onPointerDown");
-    }
-    return;
-  }
-  Collider* c = pointerCollider_.get();
-  SceneObject* o = pointerObject_.get();
-  if (!c || !o) return endPointer();
-  // The collider was destroyed, disabled or hidden meanwhile: the drag ends without a release.
-  if (c->world_ != this || !o->activeInHierarchy()) return endPointer();
-  if (input.pointerHeld()) {
-    sendPointer(*o, &Component::onPointerDrag, "onPointerDrag");
-    return;
-  }
-  if (input.pointerUp()) sendPointer(*o, &Component::onPointerUp, "onPointerUp");
-  endPointer();
 }
 
 }  // namespace engine

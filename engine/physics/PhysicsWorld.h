@@ -1,11 +1,11 @@
 #pragma once
-// One Box2D world per engine: colliders, rigid bodies, trigger contacts, queries and pointer picking.
+// One Box2D world per engine: colliders, rigid bodies, trigger contacts and queries.
 //
 // Call order. The frame loop calls step() once per fixed step (0.02 s of scaled time, none while time is
-// frozen) and dispatchPointer() once per frame after the user interface. Each step first brings the
-// physics world up to date with the scene (positions, rotations, scales, sizes, trigger flags, rigid
-// bodies added or removed), then simulates, writes the moved bodies back to their transforms, and at last
-// sends the trigger contacts, outside the physics library's callbacks, each at the callback boundary:
+// frozen); the pointer router of engine/input asks overlapPoint() what lies under the finger. Each step first
+// brings the physics world up to date with the scene (positions, rotations, scales, sizes, trigger flags,
+// rigid bodies added or removed), then simulates, writes the moved bodies back to their transforms, and at
+// last sends the trigger contacts, outside the physics library's callbacks, each at the callback boundary:
 //   exits (including those of colliders disabled or hidden since the last step), then enters, then stays;
 //   each list by the pair's creation order (the older collider of a pair first, then the younger).
 // A trigger contact is any overlap of two colliders of which at least one is a trigger and at least one
@@ -32,7 +32,7 @@ class b2Fixture;
 
 namespace engine {
 
-class Engine;
+class Context;
 class SceneObject;
 class Collider;
 class Component;
@@ -45,15 +45,13 @@ class PhysicsWorld {
   static constexpr float kLongRay = 10000.0f;
   static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
-  explicit PhysicsWorld(Engine& engine);
+  explicit PhysicsWorld(Context& engine);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   /// One fixed step, then trigger contacts are dispatched.
   void step(float dt);
-  /// Pointer down/drag/up to the top-most collider under the primary pointer.
-  void dispatchPointer();
   /// The world centre of the first enabled collider on `object`, if it has one (scripts aim here).
   [[nodiscard]] std::optional<Vec2> colliderCenter(const SceneObject& object) const;
 
@@ -118,11 +116,8 @@ class PhysicsWorld {
   [[nodiscard]] Pair* findPair(uint64_t keyA, uint64_t keyB);
   [[nodiscard]] Rigidbody* carrierOf(const Collider& c) const;
   [[nodiscard]] bool acceptable(const Collider& c, uint32_t layerMask) const;
-  [[nodiscard]] Collider* topmostAt(Vec2 worldPoint);
-  void sendPointer(SceneObject& object, void (Component::*handler)(), const char* moment);
-  void endPointer();
 
-  Engine& engine_;
+  Context& engine_;
   std::unique_ptr<ContactFilter> filter_;
   std::unique_ptr<b2World> world_;
   std::vector<Collider*> colliders_;  // registered, in creation order
@@ -131,9 +126,7 @@ class PhysicsWorld {
   std::vector<Event> pendingExits_;   // of colliders that left since the last step
   std::vector<ColliderShape> scratch_;
   uint64_t syncedFrame_ = UINT64_MAX;
-  bool dirty_ = true;              // bodies came or went: the next query syncs again
-  Ref<Collider> pointerCollider_;  // the collider the pointer went down on
-  Ref<SceneObject> pointerObject_;
+  bool dirty_ = true;  // bodies came or went: the next query syncs again
 };
 
 }  // namespace engine

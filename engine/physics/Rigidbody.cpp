@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -61,7 +61,7 @@ void Rigidbody::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody::onEnable() {
-  engine().physics().addBody(*this);
+  context().system<PhysicsWorld>().addBody(*this);
 }
 
 void Rigidbody::onDisable() {

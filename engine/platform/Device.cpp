@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/backend/headless/HeadlessDevice.h"
-#include "engine/core/Engine.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Context.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceBackend.h"
 #include "engine/render/Camera.h"
@@ -67,12 +66,13 @@ bool isStoreLink(std::string_view url) {
 
 }  // namespace
 
-Device::Device(Engine& engine) : engine_(engine), backend_(std::make_unique<HeadlessDevice>(engine)) {}
+Device::Device(Context& engine, BackendFactory makeDefault)
+    : engine_(engine), makeDefault_(std::move(makeDefault)), backend_(makeDefault_()) {}
 
 Device::~Device() = default;
 
 void Device::setBackend(std::unique_ptr<DeviceBackend> backend) {
-  backend_ = backend ? std::move(backend) : std::make_unique<HeadlessDevice>(engine_);
+  backend_ = backend ? std::move(backend) : makeDefault_();
   backend_->setKeepScreenOn(keepScreenOn_);
 }
 
@@ -87,16 +87,16 @@ void Device::setKeepScreenOn(bool on) {
 }
 
 void Device::setMultiTouchEnabled(bool on) {
-  engine_.input().setMultiTouchEnabled(on);
+  engine_.system<Input>().setMultiTouchEnabled(on);
   backend_->setMultiTouchEnabled(on);
 }
 
 bool Device::multiTouchEnabled() const {
-  return engine_.input().multiTouchEnabled();
+  return engine_.system<Input>().multiTouchEnabled();
 }
 
 Rect Device::safeArea() const {
-  const Camera& camera = engine_.camera();
+  const Camera& camera = engine_.system<Camera>();
   SafeAreaInsets insets = simulatedCutOuts_.value_or(backend_->cutOuts());
   if (!simulatedCutOuts_ && insets == SafeAreaInsets{}) return camera.safeArea();
   // Insets larger than the screen leave a safe area of no size at the screen's edge, never a negative one.
@@ -107,7 +107,7 @@ Rect Device::safeArea() const {
 }
 
 void Device::setSafeArea(Rect pixels) {
-  engine_.camera().setSafeArea(pixels);
+  engine_.system<Camera>().setSafeArea(pixels);
 }
 
 bool Device::isOpenableUrl(std::string_view url) {

@@ -1,7 +1,8 @@
 #pragma once
 // Device and app services: vibration, screen sleep, multi-touch, safe area, links, quit, reachability and
-// the app's package identifier. The work is done by a DeviceBackend: the headless fake by default, the
-// window backend once it calls setBackend.
+// the app's package identifier. The work is done by a DeviceBackend: the runtime's default (the headless
+// fake) until the window backend calls setBackend.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,18 +13,20 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 
 class Device {
  public:
   static constexpr const char* kDefaultPackageId = "com.littlekitchen.game";
 
-  explicit Device(Engine& engine);
+  using BackendFactory = std::function<std::unique_ptr<DeviceBackend>()>;
+  /// `makeDefault` builds the backend used until a platform sets its own, and again when it takes it back.
+  Device(Context& engine, BackendFactory makeDefault);
   ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
-  /// nullptr puts the headless fake back.
+  /// nullptr puts the default back.
   void setBackend(std::unique_ptr<DeviceBackend> backend);
   [[nodiscard]] DeviceBackend& backend() { return *backend_; }
 
@@ -67,7 +70,8 @@ class Device {
   void setPackageId(std::string id) { packageId_ = std::move(id); }
 
  private:
-  Engine& engine_;
+  Context& engine_;
+  BackendFactory makeDefault_;
   std::unique_ptr<DeviceBackend> backend_;
   bool keepScreenOn_ = false;
   bool networkReachable_ = true;

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Context.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Device.h"
 
 namespace engine {
@@ -64,7 +64,7 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient(Engine& engine) : engine_(engine) {
+HttpClient::HttpClient(Context& engine) : engine_(engine) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
@@ -137,7 +137,7 @@ HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
     failed_.push_back(std::move(t));
     return id;
   }
-  if (!engine_.device().networkReachable()) {
+  if (!engine_.system<Device>().networkReachable()) {
     t->error = kOffline;
     failed_.push_back(std::move(t));
     return id;

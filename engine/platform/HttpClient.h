@@ -27,7 +27,7 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 
 struct HttpOptions {
   float timeoutSeconds = 10;                   // whole transfer, connecting included
@@ -65,7 +65,7 @@ class HttpClient {
   /// nullptr and sets `error` when the bytes are no picture it can read. Runs on the main thread.
   using ImageDecoder = std::function<SpriteRef(const HttpImage& image, std::string& error)>;
 
-  explicit HttpClient(Engine& engine);
+  explicit HttpClient(Context& engine);
   /// Cancels every request; no callback runs.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
@@ -97,7 +97,7 @@ class HttpClient {
   RequestId start(std::unique_ptr<Transfer> t);
   void finish(Transfer& t);
 
-  Engine& engine_;
+  Context& engine_;
   void* multi_ = nullptr;  // CURLM*
   RequestId nextId_ = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> transfers_;  // under way in libcurl

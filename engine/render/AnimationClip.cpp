@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/render/SpriteLoader.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderWorld.h"
@@ -35,7 +35,7 @@ AnimationPlayer::~AnimationPlayer() {
 }
 
 void AnimationPlayer::onEnable() {
-  engine().render().addPlayer(*this);
+  context().system<RenderWorld>().addPlayer(*this);
 }
 
 void AnimationPlayer::onDisable() {

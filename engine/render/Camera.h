@@ -1,6 +1,8 @@
 #pragma once
-// The orthographic main camera: it shows `halfHeight` world units above and below its position; the width
-// follows the screen's aspect ratio. Screen positions are pixels, origin bottom-left, y up.
+// The orthographic main camera. A scene's `halfHeight` is its design value at 16:9; the camera always shows the
+// whole design rectangle (2 * designHalfHeight tall, 16:9 of that wide), centred. A wider screen sees more at
+// the sides (the height stays); a taller one sees more above and below (the half-height grows), so no screen
+// shape ever crops what a child must see. Screen positions are pixels, origin bottom-left, y up.
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -8,12 +10,24 @@ namespace engine {
 class Camera {
  public:
   static constexpr float kDesignHalfHeight = 5.4f;  // 1080 pixels at 100 pixels per world unit
+  static constexpr float kDesignAspect = 16.0f / 9.0f;
 
   [[nodiscard]] Vec2 position() const { return position_; }
   void setPosition(Vec2 p) { position_ = p; }
-  [[nodiscard]] float halfHeight() const { return halfHeight_; }
+  /// The half-height actually shown: the design value, grown on screens narrower than 16:9.
+  [[nodiscard]] float halfHeight() const {
+    float a = aspect();
+    return a < kDesignAspect ? halfHeight_ * kDesignAspect / a : halfHeight_;
+  }
+  /// The half-height of the design rectangle (world units), as the scene sets it.
+  [[nodiscard]] float designHalfHeight() const { return halfHeight_; }
   void setHalfHeight(float h) { halfHeight_ = h > 0 ? h : halfHeight_; }
-  [[nodiscard]] float halfWidth() const { return halfHeight_ * aspect(); }
+  [[nodiscard]] float halfWidth() const { return halfHeight() * aspect(); }
+  /// The design rectangle in world units: always fully on screen and centred on the camera.
+  [[nodiscard]] Rect designRect() const {
+    float hw = halfHeight_ * kDesignAspect;
+    return {{position_.x - hw, position_.y - halfHeight_}, {position_.x + hw, position_.y + halfHeight_}};
+  }
   [[nodiscard]] float aspect() const {
     return screenHeight_ > 0 ? screenWidth_ / screenHeight_ : 16.0f / 9.0f;
   }
@@ -30,7 +44,7 @@ class Camera {
   void setSafeArea(Rect r) { safeArea_ = r; }
 
   /// Pixels per world unit at the current screen size.
-  [[nodiscard]] float pixelsPerUnit() const { return screenHeight_ / (2 * halfHeight_); }
+  [[nodiscard]] float pixelsPerUnit() const { return screenHeight_ / (2 * halfHeight()); }
   [[nodiscard]] Vec2 screenToWorld(Vec2 screen) const {
     return {position_.x + (screen.x - screenWidth_ * 0.5f) / pixelsPerUnit(),
             position_.y + (screen.y - screenHeight_ * 0.5f) / pixelsPerUnit()};
@@ -41,8 +55,8 @@ class Camera {
   }
   /// The world rectangle the camera shows.
   [[nodiscard]] Rect viewRect() const {
-    return {{position_.x - halfWidth(), position_.y - halfHeight_},
-            {position_.x + halfWidth(), position_.y + halfHeight_}};
+    return {{position_.x - halfWidth(), position_.y - halfHeight()},
+            {position_.x + halfWidth(), position_.y + halfHeight()}};
   }
 
  private:

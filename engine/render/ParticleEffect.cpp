@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Context.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/time/Clock.h"
 
 namespace engine {
 
@@ -47,7 +47,7 @@ ParticleEffect::~ParticleEffect() {
 
 void ParticleEffect::onEnable() {
   Renderer::onEnable();
-  engine().render().addEffect(*this);
+  context().system<RenderWorld>().addEffect(*this);
   if (playOnAwake) play();
 }
 
@@ -79,7 +79,7 @@ void ParticleEffect::clear() {
 
 void ParticleEffect::spawn(int count) {
   if (count <= 0) return;
-  Random& random = engine().random();
+  Random& random = context().random();
   const Transform& tr = transform();
   Vec2 origin = tr.position().xy();
   float up = tr.rotationZ() + 90.0f;

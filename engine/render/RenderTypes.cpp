@@ -1,5 +1,5 @@
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationPlayer.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
@@ -14,8 +14,6 @@
 namespace engine {
 
 namespace {
-constexpr const char* kBuildFile = "build.json";
-
 // pickOrder packs (layer, order, creation) into one number: 8 bits of layer, 32 of order, 23 of
 // creation serial. Serials past 2^23 tie on creation, which only matters between equal orders.
 constexpr int kSerialBits = 23;
@@ -37,10 +35,7 @@ void removeFrom(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
-RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
-  const auto& root = engine_.assets().root();
-  if (!root.empty()) layers_.loadBuildFile(root / kBuildFile);
-}
+RenderWorld::RenderWorld(Context& engine) : engine_(engine) {}
 
 RenderWorld::~RenderWorld() {
   // Components that outlive this world must not call back into it.
@@ -96,7 +91,7 @@ void RenderWorld::update(float scaledDt) {
 
 void RenderWorld::collect(DrawList& out) {
   out.clear();
-  const Camera& camera = engine_.camera();
+  const Camera& camera = engine_.system<Camera>();
   out.cameraPosition = camera.position();
   out.cameraHalfHeight = camera.halfHeight();
   sorted_.clear();

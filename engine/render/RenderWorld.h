@@ -10,7 +10,7 @@
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
-class Engine;
+class Context;
 class SceneObject;
 class Renderer;
 class AnimationPlayer;
@@ -19,7 +19,7 @@ class ParticleEffect;
 class RenderWorld {
  public:
   /// Reads the extra sorting layers of the content's build.json (if there is one).
-  explicit RenderWorld(Engine& engine);
+  explicit RenderWorld(Context& engine);
   ~RenderWorld();
   RenderWorld(const RenderWorld&) = delete;
   RenderWorld& operator=(const RenderWorld&) = delete;
@@ -34,6 +34,7 @@ class RenderWorld {
   [[nodiscard]] long long pickOrder(const SceneObject& object) const;
 
   [[nodiscard]] const SortingLayers& sortingLayers() const { return layers_; }
+  SortingLayers& sortingLayers() { return layers_; }
 
   // Registration, called by the components themselves.
   void addRenderer(Renderer& r);
@@ -53,7 +54,7 @@ class RenderWorld {
     Renderer* renderer;
   };
 
-  Engine& engine_;
+  Context& engine_;
   SortingLayers layers_;
   std::vector<Renderer*> renderers_;
   std::vector<AnimationPlayer*> players_;

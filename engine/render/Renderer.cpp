@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
 }
 
 void Renderer::onEnable() {
-  engine().render().addRenderer(*this);
+  context().system<RenderWorld>().addRenderer(*this);
 }
 
 void Renderer::onDisable() {

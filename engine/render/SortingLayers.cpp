@@ -16,24 +16,16 @@ constexpr const char* kListKey = "sortingLayers";
 
 SortingLayers::SortingLayers() : names_(std::begin(kBuiltIn), std::end(kBuiltIn)) {}
 
-void SortingLayers::loadBuildFile(const std::filesystem::path& buildJson) {
-  std::ifstream in(buildJson);
-  if (!in) return;
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    log(buildJson.string() + ": not a JSON object; sorting layers keep the built-in list");
+void SortingLayers::add(const nlohmann::json& list, std::string_view where) {
+  const std::string w(where);
+  if (!list.is_array()) {
+    log(w + ": \"" + kListKey + "\" must be a list of names");
     return;
   }
-  auto it = j.find(kListKey);
-  if (it == j.end()) return;
-  if (!it->is_array()) {
-    log(buildJson.string() + ": \"sortingLayers\" must be a list of names");
-    return;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const auto& entry = (*it)[i];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& entry = list[i];
     if (!entry.is_string() || entry.get<std::string>().empty()) {
-      log(buildJson.string() + ": \"sortingLayers\" entry " + std::to_string(i) + " is not a layer name");
+      log(w + ": \"" + kListKey + "\" entry " + std::to_string(i) + " is not a layer name");
       continue;
     }
     // A built-in layer listed again keeps its built-in place.

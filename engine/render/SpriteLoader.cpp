@@ -12,7 +12,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/time/Tween.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -22,18 +22,19 @@ TweenValue ofColor(Color c) {
 }
 
 /// The engine that owns `target` (a test may run more than one engine at a time).
-Engine* engineOf(Object& target) {
-  if (auto* so = dynamic_cast<SceneObject*>(&target)) return &so->world().engine();
-  if (auto* c = dynamic_cast<Component*>(&target)) return &c->engine();
-  return Engine::currentOrNull();
+Context* engineOf(Object& target) {
+  if (auto* so = dynamic_cast<SceneObject*>(&target)) return &so->world().context();
+  if (auto* c = dynamic_cast<Component*>(&target)) return &c->context();
+  return Context::currentOrNull();
 }
 
 Tween make(TweenKind kind, Object* target, const TweenValue& end, float duration,
            std::function<TweenValue()> get = {}, std::function<void(const TweenValue&)> set = {}) {
   if (!target || !target->alive()) return {};
-  Engine* e = engineOf(*target);
-  if (!e) return {};
-  return e->tweens().create(kind, *target, end, duration, std::move(get), std::move(set));
+  Context* e = engineOf(*target);
+  TweenManager* tweens = e ? e->findSystem<TweenManager>() : nullptr;
+  if (!tweens) return {};
+  return tweens->create(kind, *target, end, duration, std::move(get), std::move(set));
 }
 
 }  // namespace

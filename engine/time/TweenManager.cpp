@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
-#include "engine/time/Clock.h"
 
 // Notes on the design.
 // - Tweens live in one vector in creation order and are never erased while an update or a kill runs

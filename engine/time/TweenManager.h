@@ -17,7 +17,7 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 class Component;
 class SceneObject;
 class TweenManager;
@@ -77,7 +77,7 @@ struct TweenState {
 
 class TweenManager {
  public:
-  explicit TweenManager(Engine& engine) : engine_(engine) {}
+  explicit TweenManager(Context& engine) : engine_(engine) {}
   ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
@@ -124,7 +124,7 @@ class TweenManager {
   void write(TweenState& s, const TweenValue& v);
   void removeDead();
 
-  Engine& engine_;
+  Context& engine_;
   std::vector<std::shared_ptr<TweenState>> tweens_;
   uint64_t nextId_ = 1;
   int updating_ = 0;  // while above 0, dead tweens stay in the list until the update ends

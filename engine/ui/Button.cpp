@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/FieldCodecRefs.h"
 #include "engine/core/SceneObject.h"
 
@@ -72,7 +72,7 @@ void Button::removeAllListeners() {
 
 void runBinding(const ButtonBinding& b, Component& owner, const char* moment) {
   Component* target = b.target.get();
-  owner.engine().guard(target ? target : &owner, moment, [&] {
+  owner.context().guard(target ? target : &owner, moment, [&] {
     if (!target) missing("the " + b.component + " bound here (for " + b.operation + ")");
     const TypeInfo* type = TypeRegistry::global().find(b.component);
     const auto* op = type ? type->operation(b.operation) : nullptr;
@@ -82,7 +82,7 @@ void runBinding(const ButtonBinding& b, Component& owner, const char* moment) {
 }
 
 void Button::invokeClick() {
-  Engine& e = engine();
+  Context& e = context();
   // Copies: a handler may add or remove handlers (or bindings) while the click runs. A listener removed by
   // an earlier one does not run.
   const std::vector<ButtonBinding> bindings = onClick;

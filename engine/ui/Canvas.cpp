@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
@@ -7,8 +9,14 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
   t.field("sortingOrder", &Canvas::sortingOrder);
 }
 
-float Canvas::scaleFactor(float screenHeight) const {
-  return referenceResolution.y > 0 ? screenHeight / referenceResolution.y : 1.0f;
+float Canvas::scaleFactor(Vec2 screen) const {
+  return designFit(screen, referenceResolution);
+}
+
+float Canvas::designFit(Vec2 screen, Vec2 reference) {
+  if (reference.y <= 0) return 1.0f;
+  float byHeight = screen.y / reference.y;
+  return reference.x > 0 ? std::min(byHeight, screen.x / reference.x) : byHeight;
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // The root of a screen-space user interface. Everything below it is laid out in reference pixels of a
-// 1920x1080 design screen and scaled to the real screen by height: one reference pixel is
-// screenHeight / referenceResolution.y screen pixels, in both directions. So the design's height always
-// fits; a wider screen shows more room at the sides (which anchors use), a narrower one less.
+// 1920x1080 design screen and scaled so the whole design screen fits, as the camera does for the world: one
+// reference pixel is the smaller of screenHeight / referenceResolution.y and screenWidth /
+// referenceResolution.x screen pixels, in both directions. A wider screen shows more room at the sides, a
+// taller one more above and below (which anchors use); a centred element never leaves the screen.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,8 +18,10 @@ class Canvas : public Component {
   Vec2 referenceResolution{1920, 1080};  // reference pixels of the design screen
   int sortingOrder = 0;                  // canvases with a higher order draw (and take taps) on top
 
-  /// Screen pixels per reference pixel for a screen `screenHeight` pixels high.
-  [[nodiscard]] float scaleFactor(float screenHeight) const;
+  /// Screen pixels per reference pixel for a screen of `screen` pixels.
+  [[nodiscard]] float scaleFactor(Vec2 screen) const;
+  /// The same fit for a canvas of the default 1920x1080 reference.
+  [[nodiscard]] static float designFit(Vec2 screen, Vec2 reference = {1920, 1080});
 };
 
 }  // namespace engine

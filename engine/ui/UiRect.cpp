@@ -1,6 +1,6 @@
 #include "engine/ui/UiRect.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiSystem.h"
 
@@ -47,7 +47,7 @@ void UiRect::setOffsetMax(Vec2 v) {
 }
 
 Rect UiRect::screenRect() const {
-  return engine().ui().screenRect(object()).value_or(Rect{});
+  return context().system<UiSystem>().screenRect(object()).value_or(Rect{});
 }
 
 }  // namespace engine

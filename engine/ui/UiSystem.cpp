@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -15,8 +15,6 @@
 
 namespace engine {
 namespace {
-
-constexpr float kDefaultReferenceHeight = 1080;
 
 Vec2 mul(Vec2 a, Vec2 b) {
   return {a.x * b.x, a.y * b.y};
@@ -53,7 +51,7 @@ Rect UiSystem::Node::screen() const {
 }
 
 UiSystem::Node UiSystem::screenNode(float unit) const {
-  const Camera& cam = engine_.camera();
+  const Camera& cam = engine_.system<Camera>();
   Node n;
   n.layout = {{0, 0}, {cam.screenWidth(), cam.screenHeight()}};
   n.unit = unit;
@@ -100,8 +98,8 @@ std::optional<Rect> UiSystem::screenRect(const SceneObject& object) const {
     for (const SceneObject* p = &object; p && p->getComponent<UiRect>(); p = p->parent()) chain.push_back(p);
     if (chain.empty()) return std::nullopt;
   }
-  float screenHeight = engine_.camera().screenHeight();
-  Node n = screenNode(canvas ? canvas->scaleFactor(screenHeight) : screenHeight / kDefaultReferenceHeight);
+  Vec2 screen{engine_.system<Camera>().screenWidth(), engine_.system<Camera>().screenHeight()};
+  Node n = screenNode(canvas ? canvas->scaleFactor(screen) : Canvas::designFit(screen));
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) n = childNode(n, **it);
   return n.screen();
 }
@@ -133,9 +131,9 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<Element> out;
-  float screenHeight = engine_.camera().screenHeight();
+  Vec2 screen{engine_.system<Camera>().screenWidth(), engine_.system<Camera>().screenHeight()};
   for (Canvas* c : canvases) {
-    Node n = screenNode(c->scaleFactor(screenHeight));
+    Node n = screenNode(c->scaleFactor(screen));
     n.object = &c->object();
     out.push_back({&c->object(), n.screen(), n.unit, 0});
     for (SceneObject* ch : c->object().children())
@@ -173,7 +171,7 @@ Button* UiSystem::buttonOf(SceneObject* hit) {
 }
 
 void UiSystem::dispatch() {
-  Input& in = engine_.input();
+  Input& in = engine_.system<Input>();
   if (!in.pointerDown() && !in.pointerHeld() && !in.pointerUp()) {
     in.setPointerOverUi(false);
     pressed_.reset();

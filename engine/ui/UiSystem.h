@@ -19,14 +19,14 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 class SceneObject;
 class Button;
 class Component;
 
 class UiSystem {
  public:
-  explicit UiSystem(Engine& engine) : engine_(engine) {}
+  explicit UiSystem(Context& engine) : engine_(engine) {}
   ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
@@ -79,7 +79,7 @@ class UiSystem {
   [[nodiscard]] SceneObject* hitAt(const std::vector<Element>& all, Vec2 screen) const;
   [[nodiscard]] static Button* buttonOf(SceneObject* hit);
 
-  Engine& engine_;
+  Context& engine_;
   Ref<Component> pressed_;    // a Button
   bool pressedOver_ = false;  // the pointer is still over the pressed button
   Ref<SceneObject> selected_;

@@ -1,8 +1,9 @@
-#include "engine/core/EngineTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TapBinding.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
@@ -15,9 +16,7 @@ void registerUiTypes() {
   r.add<Image>("Image");
   r.add<Text>("Text");
   r.add<Button>("Button");
+  r.add<TapBinding>("TapBinding");
 }
-
-// User-interface pictures are sprites; the render module loads them.
-void installUiAssets(AssetCatalogue&) {}
 
 }  // namespace engine

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Device.h"
-#include "engine/time/Clock.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/IconAd.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"

@@ -1,6 +1,6 @@
 #include "game/services/IconAd.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FlatJson.h"

@@ -1,15 +1,13 @@
 #include "game/services/MobAdsNetwork.h"
 
-#include "game/services/ParentalGate.h"
-
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/RatePrompt.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/shell/GameManager.h"

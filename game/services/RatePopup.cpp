@@ -1,10 +1,10 @@
 #include "game/services/RatePopup.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Device.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/ParentalGate.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"

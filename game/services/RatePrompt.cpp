@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/RatePopup.h"
 #include "game/shell/GameManager.h"
 

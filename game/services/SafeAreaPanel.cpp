@@ -1,6 +1,6 @@
 #include "game/services/SafeAreaPanel.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"

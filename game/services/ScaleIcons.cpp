@@ -1,6 +1,6 @@
 #include "game/services/ScaleIcons.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 

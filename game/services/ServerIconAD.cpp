@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Device.h"
 #include "game/shell/SoundManager.h"
 

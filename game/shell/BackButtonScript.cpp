@@ -1,8 +1,8 @@
 #include "game/shell/BackButtonScript.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/shell/ExitPopUp.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/runtime/Engine.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundManager.h"
 

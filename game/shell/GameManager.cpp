@@ -1,5 +1,8 @@
 #include "game/shell/GameManager.h"
 
+#include "engine/core/Log.h"
+#include "engine/platform/SettingsStore.h"
+
 namespace game {
 
 GameManager* GameManager::instance = nullptr;
@@ -7,6 +10,19 @@ GameManager* GameManager::instance = nullptr;
 GameManager* GameManager::Instance() {
   if (!instance) instance = new GameManager();  // lives for the whole run, by design
   return instance;
+}
+
+void GameManager::rememberProgress(engine::SettingsStore& settings) const {
+  if (SelectedLevel > kMaxLevel) return;
+  if (SelectedLevel > rememberedProgress(settings)) settings.setInt(kUnlockedLevelKey, SelectedLevel);
+}
+
+int GameManager::rememberedProgress(const engine::SettingsStore& settings) {
+  int level = settings.getInt(kUnlockedLevelKey, 0);
+  if (level >= 0 && level <= kMaxLevel) return level;
+  engine::log(std::string("the settings hold ") + kUnlockedLevelKey + " " + std::to_string(level) +
+              ", not a chain progress from 0 to 5: chain 1 alone is open");
+  return 0;
 }
 
 void GameManager::describe(engine::TypeBuilder<GameManager>& t) {

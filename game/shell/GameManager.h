@@ -1,7 +1,14 @@
 #pragma once
 // Process-wide state that must outlive a scene or be shared by unrelated components: the input lock,
-// the chain progress and a few mini-game counters. Kept in memory only: a restart begins afresh.
+// the chain progress and a few mini-game counters. Kept in memory, except the chain progress: its highest
+// value is also kept in the settings store, so a chain finished once stays open after a restart.
+#include <string>
+
 #include "engine/core/TypeRegistry.h"
+
+namespace engine {
+class SettingsStore;
+}
 
 namespace game {
 
@@ -23,6 +30,15 @@ class GameManager {
   bool TrayControler = true;
   bool DustbinControler = false;
   int counter = 0;
+
+  /// Settings-store key of the highest chain progress reached (the largest SelectedLevel, 2 to 5).
+  static constexpr const char* kUnlockedLevelKey = "UnlockedLevel";
+  static constexpr int kMaxLevel = 5;  // every chain finished
+  /// Stores SelectedLevel when it is above what the store holds (the selection screen and the finale call
+  /// it when they start: every chain end passes through one of them).
+  void rememberProgress(engine::SettingsStore& settings) const;
+  /// The stored progress, 0 when there is none; a value outside 0..5 is reported and read as 0.
+  [[nodiscard]] static int rememberedProgress(const engine::SettingsStore& settings);
 
   static void describe(engine::TypeBuilder<GameManager>& t);
 

@@ -1,8 +1,11 @@
 #include "game/shell/LastScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
+#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 
@@ -15,6 +18,7 @@ constexpr const char* kLeavingLog = "asd";
 }  // namespace
 
 void LastScene::start() {
+  GameManager::Instance()->rememberProgress(engine().settings());
   invoke(kChangeAnimation, kButtonsDelaySeconds);
 }
 

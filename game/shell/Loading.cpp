@@ -1,10 +1,10 @@
 #include "game/shell/Loading.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Device.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/time/TweenManager.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SceneNames.h"

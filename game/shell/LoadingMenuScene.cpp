@@ -1,10 +1,10 @@
 #include "game/shell/LoadingMenuScene.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTweens.h"
 #include "game/services/MobAdsNetwork.h"

@@ -2,11 +2,11 @@
 
 #include <cctype>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
 #include "game/shell/LoadingMenuScene.h"

@@ -1,8 +1,8 @@
 #include "game/shell/PrivacyPolicy.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundManager.h"

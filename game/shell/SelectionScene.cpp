@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -49,6 +51,7 @@ const engine::Ref<engine::Button>& SelectionScene::part(int chain) const {
 // Only what the progress changes is touched: chain 1 and the locks of closed chains stay as built.
 void SelectionScene::start() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance) ads->ShowBanner();
+  GameManager::Instance()->rememberProgress(engine().settings());
   int level = GameManager::Instance()->SelectedLevel;
   if (level < kFirstProgress || level > kLastProgress) return;
   auto states = chainStates(level);

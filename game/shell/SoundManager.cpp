@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

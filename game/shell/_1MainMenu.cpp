@@ -1,9 +1,10 @@
 #include "game/shell/_1MainMenu.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 #include "game/shell/GameManager.h"
@@ -33,7 +34,8 @@ void _1MainMenu::start() {
   game.ForUI = false;
   engine().device().setKeepScreenOn(true);
   engine().device().setMultiTouchEnabled(false);
-  game.SelectedLevel = 0;  // the chain progress starts again from the opening menu
+  // The chains finished in earlier runs stay open (the progress used to live in memory only and was lost).
+  game.SelectedLevel = GameManager::rememberedProgress(engine().settings());
 
   engine::Ref<_1MainMenu> self(this);
   auto bind = [&self](const engine::Ref<engine::Button>& button, void (_1MainMenu::*handler)()) {

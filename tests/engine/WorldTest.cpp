@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 
 TEST(World, Builds) {
   engine::Engine e({});

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace {
 

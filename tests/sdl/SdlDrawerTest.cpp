@@ -416,9 +416,15 @@ std::pair<int, double> brightIn(SoftwareCanvas& canvas, int x0, int y0, int x1, 
   return {n, n ? sx / n : 0};
 }
 
+// tools/packages.txt installs Andika, the rounded font for beginning readers: the game's text uses it.
+TEST(TextCacheTest, TheFontIsAndikaWhenNoneIsBundled) {
+  EXPECT_NE(TextCache::findFont({}).filename().string().find("Andika"), std::string::npos)
+      << TextCache::findFont({});
+}
+
 TEST_F(DrawerTest, TextIsDrawnInItsRectAsAligned) {
   def.fontFile = TextCache::findFont({});
-  if (def.fontFile.empty()) GTEST_SKIP() << "no DejaVu font installed";
+  if (def.fontFile.empty()) GTEST_SKIP() << "no Andika or DejaVu font installed";
   drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
   DrawText t;
   t.text = "Hi";

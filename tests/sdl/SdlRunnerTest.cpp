@@ -20,13 +20,13 @@
 #include "engine/backend/headless/HeadlessDevice.h"
 #include "engine/backend/sdl/SdlMixerBackend.h"
 #include "engine/backend/sdl/SdlRunner.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "sdl/SoftwareCanvas.h"
 #include "sdl/WavFile.h"
 
@@ -137,7 +137,8 @@ TEST_F(RunnerTest, TheWindowRunsFramesAndGivesTheServicesBack) {
   EXPECT_EQ(engine->clock().frameCount(), 3u);
   EXPECT_FLOAT_EQ(engine->camera().screenWidth(), 320);
   EXPECT_FLOAT_EQ(engine->camera().screenHeight(), 200);
-  EXPECT_FLOAT_EQ(engine->camera().halfHeight(), 5.4f) << "the width follows the aspect, not the height";
+  // 16:10 is taller than the design's 16:9: the camera shows more above and below.
+  EXPECT_FLOAT_EQ(engine->camera().halfHeight(), 6.0f);
   EXPECT_NE(dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()), nullptr);
   EXPECT_NE(dynamic_cast<HeadlessDevice*>(&engine->device().backend()), nullptr);
 }

@@ -1,6 +1,5 @@
 #include "engine/backend/headless/HeadlessDevice.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -12,7 +11,7 @@ bool HeadlessDevice::openUrl(const std::string& url) {
 }
 
 void HeadlessDevice::reportSafeArea(Rect pixels) {
-  engine_.camera().setSafeArea(pixels);
+  camera_.setSafeArea(pixels);
 }
 
 }  // namespace engine

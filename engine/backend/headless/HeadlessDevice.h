@@ -9,11 +9,11 @@
 
 namespace engine {
 
-class Engine;
+class Camera;
 
 class HeadlessDevice : public DeviceBackend {
  public:
-  explicit HeadlessDevice(Engine& engine) : engine_(engine) {}
+  explicit HeadlessDevice(Camera& camera) : camera_(camera) {}
 
   void vibrate() override { ++vibrations; }
   void setKeepScreenOn(bool on) override { keepScreenOn = on; }
@@ -32,7 +32,7 @@ class HeadlessDevice : public DeviceBackend {
   bool openSucceeds = true;       // false: openUrl reports that no app took the link
 
  private:
-  Engine& engine_;
+  Camera& camera_;
 };
 
 }  // namespace engine

@@ -130,6 +130,17 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
   }
   flushMeshes();
   SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
+  if (s.rotation == 0) {
+    // The software renderer cuts a rectangle's size down to whole pixels: a picture exactly as wide as the
+    // screen came out a pixel short, a seam of the clear colour at the right and bottom. Its edges go to
+    // the nearest pixel instead, so pictures that meet, meet.
+    float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+    pivot.x += dst.x - x0;
+    pivot.y += dst.y - y0;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    if (!(dst.w > 0 && dst.h > 0)) return;
+  }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_Rect src{tex->x, tex->y, tex->width, tex->height};
   tint(tex->texture, s.color);

@@ -17,12 +17,12 @@
 #include "engine/backend/sdl/SdlInputMapper.h"
 #include "engine/backend/sdl/SdlMixerBackend.h"
 #include "engine/backend/sdl/SdlSession.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"  // UiSystem.h uses it without including it
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::sdl {

@@ -36,8 +36,8 @@ class TextCache {
   void clear();
   [[nodiscard]] size_t count() const { return slots_.size(); }
 
-  /// The bundled font in `contentDir`/fonts (any .ttf), else DejaVu Sans Bold from the usual system
-  /// places; empty when none exists.
+  /// The bundled font in `contentDir`/fonts (any .ttf), else Andika Bold (Debian's fonts-sil-andika), else
+  /// DejaVu Sans Bold, from the usual system places; empty when none exists.
   [[nodiscard]] static std::filesystem::path findFont(const std::filesystem::path& contentDir);
 
  private:

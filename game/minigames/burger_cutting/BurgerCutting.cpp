@@ -1,12 +1,12 @@
 #include "game/minigames/burger_cutting/BurgerCutting.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/burger_cutting/BurgerCuttingDrag.h"
 #include "game/services/MobAdsNetwork.h"
@@ -38,7 +38,6 @@ constexpr float kChangeSceneDelay = 0.3f;
 constexpr int kFirstBurgerSpawner = 1;
 constexpr int kLeftSpawner = 0;   // its burgers drift right
 constexpr int kRightSpawner = 2;  // its burgers drift left
-
 
 }  // namespace
 

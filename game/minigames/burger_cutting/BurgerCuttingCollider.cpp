@@ -1,12 +1,12 @@
 #include "game/minigames/burger_cutting/BurgerCuttingCollider.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
 #include "game/shell/SoundManager.h"
 
@@ -18,7 +18,6 @@ constexpr const char* kNormalBurgerTag = "NormalBurger";
 constexpr const char* kBurnBurgerTag = "BurnBurger";
 constexpr const char* kVibrationKey = "Vibration";
 constexpr int kVibrationDefault = 1;
-
 
 }  // namespace
 

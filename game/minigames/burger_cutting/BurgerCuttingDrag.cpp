@@ -1,11 +1,11 @@
 #include "game/minigames/burger_cutting/BurgerCuttingDrag.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
 #include "game/shell/SoundManager.h"
 

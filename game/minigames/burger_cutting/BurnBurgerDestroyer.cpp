@@ -1,9 +1,9 @@
 #include "game/minigames/burger_cutting/BurnBurgerDestroyer.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/minigames/drag_handle/MiniGameDrag.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "game/shell/GameManager.h"
 
 namespace game {

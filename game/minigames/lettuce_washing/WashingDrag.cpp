@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/lettuce_washing/WashingLatus.h"
 #include "game/shell/GameManager.h"
@@ -47,7 +47,6 @@ struct StainStep {
   float opacity;
 };
 constexpr StainStep kStainSteps[] = {{3, 0.3f}, {5, 0.5f}, {6, 0.6f}, {8, 0.8f}, {10, 1.0f}};
-
 
 bool inside(engine::Vec3 p, float minX, float maxX, float minY, float maxY) {
   return p.x > minX && p.x < maxX && p.y > minY && p.y < maxY;

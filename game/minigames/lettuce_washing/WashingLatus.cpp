@@ -1,12 +1,12 @@
 #include "game/minigames/lettuce_washing/WashingLatus.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
 #include "game/services/MobAdsNetwork.h"
@@ -48,7 +48,6 @@ constexpr float kBowlUprightSeconds = 0.3f;
 constexpr float kBowlAsideSeconds = 0.4f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kHopDelay = 0.3f;
-
 
 engine::Tween linear(engine::Tween t) {
   t.ease(engine::Ease::Linear);

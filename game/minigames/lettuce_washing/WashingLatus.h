@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteAsset.h"
-#include "engine/time/Coroutine.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/minigames/meatball_making/MeetballMaking.h"
 #include "game/shell/SoundManager.h"
 

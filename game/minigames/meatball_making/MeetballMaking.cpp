@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Clock.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/meatball_making/MeetBallDrag.h"
 #include "game/services/MobAdsNetwork.h"
@@ -42,7 +42,6 @@ constexpr float kBowlOutX = 18, kTrayInX = 0.04f, kEndStepSeconds = 0.5f;
 constexpr engine::Vec3 kBadgeScale{0.9f, 0.9f, 0};
 
 constexpr float kPlayButtonDelay = 0.3f;
-
 
 }  // namespace
 

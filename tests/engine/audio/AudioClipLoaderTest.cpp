@@ -9,8 +9,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLoader.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

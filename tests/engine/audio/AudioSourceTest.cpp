@@ -5,11 +5,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessAudioBackend.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
-#include "engine/harness/Trace.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
-#include "engine/harness/Trace.h"
-#include "engine/time/Clock.h"
-#include "engine/time/Scheduler.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace {
 
@@ -28,11 +29,15 @@ class Recorder : public engine::Component {
   void start() override { note("start"); }
   void update() override {
     if (logUpdates) note("update");
+    if (onUpdate) onUpdate();
     if (failInUpdate) engine::missing("the list has no entry 3");
     afterFailure = true;
   }
   void onDisable() override { note("onDisable"); }
-  void onDestroy() override { note("onDestroy"); }
+  void onDestroy() override {
+    note("onDestroy");
+    if (onDestroyed) onDestroyed();
+  }
   void Tick() { ++ticks; }
   void Broken() { engine::missing("no object \"Lid\""); }
   engine::Task sequence() {
@@ -44,6 +49,7 @@ class Recorder : public engine::Component {
   void note(const char* hook) {
     if (journal) journal->push_back(object().name() + ":" + hook);
   }
+  std::function<void()> onUpdate, onDestroyed;
   bool logUpdates = true, failInUpdate = false, afterFailure = false;
   int ticks = 0, steps = 0;
 };
@@ -132,6 +138,69 @@ TEST_F(CoreFixture, DestructionIsDeferredButReferencesReadGoneAtOnce) {
   // Enabled components are disabled before they are destroyed; neither updates in that frame.
   EXPECT_EQ(take(), (Journal{"b:onDisable", "b:onDestroy", "a:onDisable", "a:onDestroy"}));
   EXPECT_EQ(e.world().objectCount(), 1u);  // b's object stays, without its component
+}
+
+TEST_F(CoreFixture, DestroyingAChildAndThenItsParentEndsTheChildOnce) {
+  Recorder* parent = make("parent");
+  Recorder* child = make("child", &parent->object());
+  make("grandchild", &child->object());
+  e.frame(kFrame);
+  take();
+  e.world().destroy(&child->object());
+  e.world().destroy(&parent->object());
+  e.frame(kFrame);
+  Journal ends;
+  for (auto& line : take())
+    if (line.ends_with(":onDestroy")) ends.push_back(line);
+  EXPECT_EQ(ends, (Journal{"child:onDestroy", "grandchild:onDestroy", "parent:onDestroy"}));
+  EXPECT_EQ(e.world().objectCount(), 0u);
+}
+
+// Game code may ask for a scene at once from any callback; the objects the frame is still walking (the
+// rest of this update pass, the old scene's destruction) must outlive the walk, so the load waits for
+// the end of the frame. Under AddressSanitizer a load done on the spot is a use after free.
+TEST_F(CoreFixture, SceneLoadsAskedForInsideTheFrameWaitForItsEnd) {
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  struct Case {
+    const char* what;
+    std::function<void(CoreFixture&, Recorder& first, Recorder& second)> ask;
+  };
+  const std::vector<Case> cases = {
+      {"loadNow from an update",
+       [](CoreFixture& f, Recorder& first, Recorder&) {
+         first.onUpdate = [&f] { f.e.scenes().loadNow("Second"); };
+       }},
+      {"loadFile from an update",
+       [](CoreFixture& f, Recorder& first, Recorder&) {
+         first.onUpdate = [&f] {
+           f.e.scenes().loadFile(KITCHEN_TEST_DATA "/content/scenes/Second.json", "Second");
+         };
+       }},
+      {"loadNow from the old scene's onDestroy during a scene change",
+       [](CoreFixture& f, Recorder& first, Recorder&) {
+         first.onUpdate = [&f, &first] {
+           first.onUpdate = nullptr;
+           f.e.scenes().loadScene("Persist");
+         };
+         first.onDestroyed = [&f] { f.e.scenes().loadNow("Second"); };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(e.scenes().loadNow("First"));
+    Recorder* first = make("first");
+    Recorder* second = make("second");
+    e.frame(kFrame);
+    take();
+    c.ask(*this, *first, *second);
+    e.frame(kFrame);
+    Journal log = take();
+    // The frame's update pass went on with the object after the one that asked.
+    EXPECT_NE(std::find(log.begin(), log.end(), "second:update"), log.end());
+    for (int i = 0; i < 2 && e.scenes().currentName() != "Second"; ++i) e.frame(kFrame);
+    EXPECT_EQ(e.scenes().currentName(), "Second");
+    EXPECT_EQ(e.world().find("first"), nullptr);
+  }
 }
 
 TEST_F(CoreFixture, PersistentObjectsSurviveSceneLoadsAndLaterCopiesGo) {

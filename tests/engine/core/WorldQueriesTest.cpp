@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
 #include "engine/harness/ScriptRunner.h"
-#include "engine/harness/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace {
 

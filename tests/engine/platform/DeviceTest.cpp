@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessDevice.h"
-#include "engine/core/Engine.h"
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 using engine::Device;
 using engine::HeadlessDevice;
@@ -139,7 +139,7 @@ TEST_F(DeviceTest, ReachabilityAndPackageIdentifier) {
 
 TEST_F(DeviceTest, ReplacingTheBackendKeepsTheScreenSetting) {
   e_.device().setKeepScreenOn(true);
-  e_.device().setBackend(std::make_unique<HeadlessDevice>(e_));
+  e_.device().setBackend(std::make_unique<HeadlessDevice>(e_.camera()));
   EXPECT_TRUE(fake().keepScreenOn);
   e_.device().setBackend(nullptr);
   EXPECT_TRUE(fake().keepScreenOn);

@@ -8,11 +8,11 @@
 
 #include "LocalHttpServer.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/platform/Device.h"
+#include "engine/runtime/Engine.h"
 
 using engine::HttpClient;
 using engine::HttpImage;

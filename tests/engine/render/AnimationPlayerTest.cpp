@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/content/AssetCatalogue.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Clock.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

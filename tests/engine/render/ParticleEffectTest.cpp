@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

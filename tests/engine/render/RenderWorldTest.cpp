@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -9,6 +8,8 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 using namespace engine;
 
@@ -19,6 +20,8 @@ const char* kContent = KITCHEN_TEST_DATA "/render";
 class RenderWorldTest : public ::testing::Test {
  protected:
   Engine e{{.contentDir = kContent, .settingsFile = {}, .seed = 1}};
+  RenderWorldTest() { EXPECT_TRUE(e.scenes().loadBuildList()); }  // its "sortingLayers" add "Foreground"
+
   SpriteRef box = e.assets().get<SpriteAsset>("box");
 
   // The red channel tags each sprite so the drawn order can be read back.
@@ -203,11 +206,10 @@ TEST(RenderTypes, SceneFilesReachTheFieldsByTheirNames) {
 TEST(SortingLayers, ExtraLayersComeAfterTheBuiltInOnesAndBadEntriesAreSkipped) {
   setLogToStderr(false);
   SortingLayers layers;
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/no_such_build.json");
   EXPECT_EQ(layers.names(), (std::vector<std::string>{"Default", "Character_Layer", "Drag_Layer"}));
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/clips/broken.json");  // valid JSON, no list
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/sprites/box.svg");    // not JSON at all
-  layers.loadBuildFile(KITCHEN_TEST_DATA "/render/layers_with_bad_entries.json");
+  layers.add(nlohmann::json::object(), "build.json");  // not a list: nothing changes
+  layers.add("Sky", "build.json");
+  layers.add(nlohmann::json::parse(R"(["Sky", 7, "", "Character_Layer", "Front"])"), "build.json");
   setLogToStderr(true);
   EXPECT_EQ(layers.names(),
             (std::vector<std::string>{"Default", "Character_Layer", "Drag_Layer", "Sky", "Front"}));

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/render/SpriteLoader.h"
+#include "engine/runtime/Engine.h"
 
 using engine::parseSvgHeader;
 using engine::Vec2;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTweens.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

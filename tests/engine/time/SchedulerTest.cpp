@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/time/Clock.h"
-#include "engine/time/Coroutine.h"
-#include "engine/time/Scheduler.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

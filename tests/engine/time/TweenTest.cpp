@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
-#include "engine/time/Clock.h"
-#include "engine/time/Scheduler.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 

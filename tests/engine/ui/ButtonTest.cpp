@@ -8,9 +8,9 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/harness/Trace.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/Text.h"
 
 namespace {

@@ -51,6 +51,13 @@ TEST_F(UiRectTest, AnchorsFollowTheScreenScaledByHeight) {
        {{10, 10}, {3830, 530}},
        {{3785, 5}, {3835, 55}},
        {{1845, 495}, {1995, 525}}},
+      // 4:3: the design screen's width decides, so a centred element never leaves the screen.
+      {1440,
+       1080,
+       {{720, 540}, {870, 615}},
+       {{15, 15}, {1425, 1065}},
+       {{1357.5f, 7.5f}, {1432.5f, 82.5f}},
+       {{607.5f, 1012.5f}, {832.5f, 1057.5f}}},
   };
   for (auto& s : screens) {
     e.camera().setScreenSize(s.w, s.h);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "tests/game/services/GateTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 

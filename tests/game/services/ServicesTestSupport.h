@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
@@ -28,6 +28,7 @@
 #include "game/shell/BgSoundController.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace servicestest {
 
@@ -39,15 +40,7 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline engine::EngineConfig freshConfig(const std::filesystem::path& settings = {}) {
-  game::registerGameTypes();
-  game::MobAdsNetwork::instance = nullptr;
-  game::MobAdsNetwork::isBannerCreated = false;
-  game::RatePopup::instance.reset();
-  game::SoundManager::instance.reset();
-  game::BgSoundController::instance.reset();
-  game::RewardedVideo::FirstTimeFlag = false;
-  game::RewardedVideo::isLoaded = false;
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = contentDir(), .settingsFile = settings, .seed = 1};
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "game/shell/SelectionScene.h"
 
@@ -93,6 +94,23 @@ TEST(SelectionSceneTest, AChainButtonHopsAfterItsClickAndTheShopStartsWithItsFir
     EXPECT_EQ(game::LoadingMenuScene::sceneName, targets[k - 1]);
     EXPECT_EQ(game::GameManager::Instance()->AnimalsCount, k == 4 ? 1 : 4);
   }
+}
+
+// The store keeps the highest progress: replaying an earlier chain (its end writes a lower value) or a
+// screen opened straight from the build's default loses nothing that was stored.
+TEST(SelectionSceneTest, TheHighestProgressSeenIsStoredAndNeverLowered) {
+  Screen s;
+  auto& settings = s.e.settings();
+  for (int level : {1, 3, 2, 5, 4}) {
+    s.start(level);
+    s.e.world().destroy(&s.scene->object());
+    s.frame();
+  }
+  EXPECT_EQ(settings.getInt(game::GameManager::kUnlockedLevelKey), 5);
+  EXPECT_EQ(game::GameManager::rememberedProgress(settings), 5);
+  settings.setInt(game::GameManager::kUnlockedLevelKey, -2);
+  EXPECT_EQ(game::GameManager::rememberedProgress(settings), 0);
+  EXPECT_TRUE(s.logged("UnlockedLevel -2"));
 }
 
 TEST(SelectionSceneTest, AButtonWithoutItsChildrenEndsOnlyTheSceneStart) {

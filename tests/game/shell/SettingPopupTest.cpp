@@ -15,7 +15,9 @@ namespace {
 
 using game::SettingPopup;
 
-constexpr float kOnX = -25, kOffX = 25;  // the knobs' scene (on) position and the off one, 50 further
+// The knobs' scene position is the on place, at the right of the track; off is 50 to the left (the
+// template sets a negative travel), so a child sees on and off without reading.
+constexpr float kOnX = 25, kOffX = -25;
 
 class SettingPopupTest : public ::testing::Test, public shelltest::ShellFixture {
  protected:
@@ -97,7 +99,7 @@ TEST_F(SettingPopupTest, FirstRunWritesTheDefaultsOnceAndLeavesTheSwitchesAsBuil
   EXPECT_EQ(music->volume(), 1);
   EXPECT_EQ(sm->fireOtherloopSource->volume(), 0.5f);  // only the three named sources on a first run
   EXPECT_EQ(knobX(panel->VolumeBtnPosition), kOnX);
-  EXPECT_EQ(picture(panel->VolumeText), "soundOn");
+  EXPECT_EQ(picture(panel->VolumeText), "soundSwitchOn");
   EXPECT_FALSE(panel->SettingPanelPopup->activeSelf());
   EXPECT_FALSE(panel->SettingCloseButton->interactable);
 
@@ -127,9 +129,9 @@ TEST_F(SettingPopupTest, AStartAppliesTheStoredStatesFromTheScenePositions) {
     EXPECT_EQ(knobX(panel->MusicBtnPosition), c.music ? kOnX : kOffX);
     EXPECT_EQ(knobX(panel->VibrationBtnPosition), c.vibration ? kOnX : kOffX);
     EXPECT_EQ(panel->VolumeBtnPosition->transform().localPosition().y, 0);
-    EXPECT_EQ(picture(panel->VolumeText), c.volume ? "soundOn" : "soundOff");
-    EXPECT_EQ(picture(panel->MusicText), c.music ? "musicOn" : "musicOff");
-    EXPECT_EQ(picture(panel->VibrationText), c.vibration ? "vibrationOn" : "vibrationOff");
+    EXPECT_EQ(picture(panel->VolumeText), c.volume ? "soundSwitchOn" : "soundSwitchOff");
+    EXPECT_EQ(picture(panel->MusicText), c.music ? "musicSwitchOn" : "musicSwitchOff");
+    EXPECT_EQ(picture(panel->VibrationText), c.vibration ? "vibrationSwitchOn" : "vibrationSwitchOff");
   }
 }
 
@@ -145,27 +147,27 @@ TEST_F(SettingPopupTest, TheSwitchesToggleTheirSettingVolumesKnobAndPicture) {
   EXPECT_EQ(sm->owlOtherloopSource->volume(), 0);
   EXPECT_EQ(sm->OtherloopSource->volume(), 0.5f);
   EXPECT_EQ(knobX(panel->VolumeBtnPosition), kOffX);
-  EXPECT_EQ(picture(panel->VolumeText), "soundOff");
+  EXPECT_EQ(picture(panel->VolumeText), "soundSwitchOff");
   tap(panel->VolumeButton);
   EXPECT_EQ(e.settings().getInt("Volume"), 1);
   EXPECT_EQ(sm->fireOtherloopSource->volume(), 1);
   EXPECT_EQ(knobX(panel->VolumeBtnPosition), kOnX);
-  EXPECT_EQ(picture(panel->VolumeText), "soundOn");
+  EXPECT_EQ(picture(panel->VolumeText), "soundSwitchOn");
 
   tap(panel->MusicButton);
   EXPECT_EQ(e.settings().getInt("Music"), 0);
   EXPECT_EQ(music->volume(), 0);
   EXPECT_EQ(knobX(panel->MusicBtnPosition), kOffX);
-  EXPECT_EQ(picture(panel->MusicText), "musicOff");
+  EXPECT_EQ(picture(panel->MusicText), "musicSwitchOff");
   tap(panel->MusicButton);
   EXPECT_EQ(music->volume(), 1);
-  EXPECT_EQ(picture(panel->MusicText), "musicOn");
+  EXPECT_EQ(picture(panel->MusicText), "musicSwitchOn");
 
   tap(panel->VibrationButton);
   EXPECT_EQ(e.settings().getInt("Vibration"), 0);
   EXPECT_EQ(vibrations(), 0);  // turning it off gives no sample
   EXPECT_EQ(knobX(panel->VibrationBtnPosition), kOffX);
-  EXPECT_EQ(picture(panel->VibrationText), "vibrationOff");
+  EXPECT_EQ(picture(panel->VibrationText), "vibrationSwitchOff");
   tap(panel->VibrationButton);
   EXPECT_EQ(e.settings().getInt("Vibration"), 1);
   EXPECT_EQ(vibrations(), 1);

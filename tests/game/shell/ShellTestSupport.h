@@ -8,14 +8,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/render/SpriteAsset.h"
-#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BgSoundController.h"
@@ -23,6 +23,7 @@
 #include "game/shell/Loading.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace shelltest {
 
@@ -34,17 +35,7 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline engine::EngineConfig freshConfig() {
-  game::registerGameTypes();
-  game::LoadingMenuScene::AdsCounter = 0;
-  game::LoadingMenuScene::sceneName.clear();
-  game::Loading::SceneToLoad = 0;
-  game::Loading::LoadingAd = false;
-  game::Loading::AdsDisplayed = false;
-  game::Loading::CounterforDisplayAds = 0;
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = contentDir(), .seed = 1};
 }
 

@@ -8,17 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
@@ -29,6 +29,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameState.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ constexpr Vec3 kFirstBurgerSpot{-0.69f, 1.485369f, 0};
 constexpr Vec2 kBladeOffset{1.70f, -0.06f};  // the blade's place on the knife, as the scene sets it
 
 engine::EngineConfig freshConfig() {
-  game::registerGameTypes();
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  game::LoadingMenuScene::sceneName.clear();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::resetGameState();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 

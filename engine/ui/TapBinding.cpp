@@ -1,6 +1,6 @@
-#include "engine/input/TapBinding.h"
+#include "engine/ui/TapBinding.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 
 namespace engine {
 

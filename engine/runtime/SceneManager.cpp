@@ -1,15 +1,17 @@
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Scheduler.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 
@@ -49,6 +51,7 @@ bool SceneManager::loadBuildList() {
   if (auto l = j.find("layers"); l != j.end() && l->is_array())
     for (auto& name : *l)
       if (name.is_string()) engine_.layers().define(name.get<std::string>());
+  if (auto l = j.find("sortingLayers"); l != j.end()) engine_.render().sortingLayers().add(*l, "build.json");
   return true;
 }
 
@@ -74,7 +77,7 @@ void SceneManager::loadScene(const std::string& name) {
     log("scene \"" + name + "\" is not in the build list");
     return;
   }
-  pending_ = name;
+  pending_ = PendingLoad{name, {}};
 }
 
 void SceneManager::loadScene(int number) {
@@ -83,7 +86,7 @@ void SceneManager::loadScene(int number) {
     log("scene number " + std::to_string(number) + " is not in the build list");
     return;
   }
-  pending_ = e->name;
+  pending_ = PendingLoad{e->name, {}};
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(const std::string& name) {
@@ -105,11 +108,23 @@ bool SceneManager::loadNow(const std::string& name) {
     log("scene \"" + name + "\" is not in the build list");
     return false;
   }
+  if (mustWait()) {
+    pending_ = PendingLoad{e->name, {}};
+    return true;
+  }
   return switchTo(engine_.assets().root() / "scenes" / e->file, e->name);
 }
 
 bool SceneManager::loadFile(const std::filesystem::path& file, const std::string& name) {
+  if (mustWait()) {
+    pending_ = PendingLoad{name, file};
+    return true;
+  }
   return switchTo(file, name);
+}
+
+bool SceneManager::mustWait() const {
+  return switching_ || engine_.world().walking();
 }
 
 void SceneManager::applyPending() {
@@ -128,13 +143,22 @@ void SceneManager::applyPending() {
     }
   }
   if (pending_) {
-    std::string name = *pending_;
+    PendingLoad next = std::move(*pending_);
     pending_.reset();
-    loadNow(name);
+    if (next.file.empty())
+      loadNow(next.name);
+    else
+      loadFile(next.file, next.name);
   }
 }
 
 bool SceneManager::switchTo(const std::filesystem::path& file, const std::string& name) {
+  // The old scene's onDestroy and the new one's awake may ask for another scene: it comes next frame.
+  switching_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{switching_};
   std::string error;
   auto scene = loader_.read(file, name, error);
   if (!scene) {

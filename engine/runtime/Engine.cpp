@@ -1,45 +1,41 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/backend/headless/HeadlessAudioBackend.h"
+#include "engine/backend/headless/HeadlessDevice.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/harness/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/time/Clock.h"
-#include "engine/time/Scheduler.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/time/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
-namespace {
-Engine*& currentEngine() {
-  static Engine* e = nullptr;
-  return e;
-}
-}  // namespace
 
 Engine& Engine::current() {
-  Engine* e = currentEngine();
-  if (!e) missing("engine (none is running)");
-  return *e;
+  return Context::current().owner();
 }
 Engine* Engine::currentOrNull() {
-  return currentEngine();
+  Context* c = Context::currentOrNull();
+  return c ? &c->owner() : nullptr;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-  previous_ = currentEngine();
-  currentEngine() = this;
+Engine::Engine(EngineConfig config) : Context(this), config_(std::move(config)) {
   trace_ = std::make_unique<Trace>();
   clock_ = std::make_unique<Clock>();
   trace_->setClock(clock_.get());
@@ -53,18 +49,32 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   settings_->onWrite = [this](const std::string& key, int value) {
     trace_->emit({{"ev", "setting"}, {"key", key}, {"value", value}});
   };
-  device_ = std::make_unique<Device>(*this);
-  http_ = std::make_unique<HttpClient>(*this);
   input_ = std::make_unique<Input>();
   camera_ = std::make_unique<Camera>();
+  device_ = std::make_unique<Device>(*this, [this] { return std::make_unique<HeadlessDevice>(*camera_); });
+  http_ = std::make_unique<HttpClient>(*this);
   world_ = std::make_unique<World>(*this);
   scheduler_ = std::make_unique<Scheduler>(*this);
   tweens_ = std::make_unique<TweenManager>(*this);
   physics_ = std::make_unique<PhysicsWorld>(*this);
   render_ = std::make_unique<RenderWorld>(*this);
-  audio_ = std::make_unique<AudioSystem>(*this);
+  pointer_ = std::make_unique<PointerRouter>(*this, *input_, *camera_, *physics_, *render_);
+  audio_ = std::make_unique<AudioSystem>(*this, [] { return std::make_unique<HeadlessAudioBackend>(); });
   ui_ = std::make_unique<UiSystem>(*this);
   scenes_ = std::make_unique<SceneManager>(*this);
+  provide(settings_.get());
+  provide(input_.get());
+  provide(camera_.get());
+  provide(device_.get());
+  provide(http_.get());
+  provide(tweens_.get());
+  provide(physics_.get());
+  provide(render_.get());
+  provide(pointer_.get());
+  provide(audio_.get());
+  provide(ui_.get());
+  provide(scenes_.get());
+  wireModules();
 }
 
 Engine::~Engine() {
@@ -76,18 +86,35 @@ Engine::~Engine() {
   scenes_.reset();
   ui_.reset();
   audio_.reset();
+  pointer_.reset();
   render_.reset();
   physics_.reset();
   tweens_.reset();
   scheduler_.reset();
   world_.reset();
   setLogSink(nullptr);
-  if (currentEngine() == this) currentEngine() = previous_;
+}
+
+void Engine::wireModules() {
+  static bool boxesFitPictures = false;
+  if (!boxesFitPictures) {
+    boxesFitPictures = true;
+    // A box added in code without a size fits the object's picture, as game code expects of its items.
+    BoxCollider::spriteSize = [](const SceneObject& o) -> std::optional<Vec2> {
+      auto* sr = o.getComponent<SpriteRenderer>();
+      if (!sr || !sr->sprite) return std::nullopt;
+      return sr->sprite->worldSize();
+    };
+  }
+  world_->setInstantiator([this](const Prefab& prefab, SceneObject* parent, Vec3 position, Vec3 euler) {
+    return scenes_->loader().instantiate(prefab, parent, &position, &euler);
+  });
 }
 
 void Engine::frame(float unscaledSeconds) {
   int steps = clock_->beginFrame(unscaledSeconds);
   input_->beginFrame();
+  world_->beginFrame();
   world_->runStarts();
   for (int i = 0; i < steps; ++i) {
     clock_->setInFixedStep(true);
@@ -96,7 +123,7 @@ void Engine::frame(float unscaledSeconds) {
     clock_->setInFixedStep(false);
   }
   ui_->dispatch();
-  physics_->dispatchPointer();
+  pointer_->dispatch();
   world_->runStarts();
   world_->runUpdate();
   scheduler_->update(clock_->deltaTime(), unscaledSeconds);
@@ -105,26 +132,10 @@ void Engine::frame(float unscaledSeconds) {
   world_->runLateUpdate();
   audio_->update();
   http_->poll();
+  world_->endFrame();
   world_->flushDestroyed();
   scenes_->applyPending();
   clock_->endFrame();
-}
-
-void Engine::quit() {
-  if (!quitRequested_) trace_->emit({{"ev", "quit"}});
-  quitRequested_ = true;
-}
-
-void Engine::reportStopped(const Component* who, const char* moment, const char* what) noexcept {
-  try {
-    std::string line = who ? who->describe() : std::string("engine callback");
-    line += " stopped in ";
-    line += moment;
-    line += ": ";
-    line += what;
-    log(line);
-  } catch (...) {
-  }
 }
 
 }  // namespace engine

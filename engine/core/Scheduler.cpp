@@ -1,9 +1,9 @@
-#include "engine/time/Scheduler.h"
+#include "engine/core/Scheduler.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
-#include "engine/time/Clock.h"
 
 namespace engine {
 

@@ -7,17 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Coroutine.h"
 
 namespace engine {
 
 class Component;
-class Engine;
+class Context;
 
 class Scheduler {
  public:
-  explicit Scheduler(Engine& engine) : engine_(engine) {}
+  explicit Scheduler(Context& engine) : engine_(engine) {}
 
   void invoke(Component& owner, std::string_view operation, float delay, float repeat = -1);
   void cancel(const Component& owner, std::string_view operation);
@@ -58,7 +58,7 @@ class Scheduler {
   void resume(Running& r);
   [[nodiscard]] uint64_t frame() const;
 
-  Engine& engine_;
+  Context& engine_;
   std::vector<Call> calls_;
   std::deque<Running>
       tasks_;  // a deque: a sequence may start another while it runs, and references stay valid

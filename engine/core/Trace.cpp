@@ -1,9 +1,9 @@
-#include "engine/harness/Trace.h"
+#include "engine/core/Trace.h"
 
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/time/Clock.h"
 
 namespace engine {
 

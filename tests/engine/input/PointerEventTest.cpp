@@ -1,4 +1,6 @@
-#include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsTestSupport.h"
+
+#include "engine/input/PointerRouter.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -98,7 +100,7 @@ TEST_F(PointerEventTest, PressOverTheUserInterfaceReachesNoCollider) {
   // The interface sets this each frame; emulate a press that landed on a button.
   e.input().beginFrame();
   e.input().setPointerOverUi(true);
-  e.physics().dispatchPointer();
+  e.pointer().dispatch();
   EXPECT_TRUE(p->events.empty());
 }
 

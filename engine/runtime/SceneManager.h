@@ -1,6 +1,7 @@
 #pragma once
-// The build list and scene loading. Loads asked for during a frame happen at its end; a background load
-// replaces the scene a frame later. A scene that cannot be loaded (unknown, or with a content error)
+// The build list and scene loading. Loads asked for during a frame (loadNow and loadFile included) or
+// while a scene change runs its callbacks happen at the end of the frame; a background load replaces the
+// scene a frame later. A scene that cannot be loaded (unknown, or with a content error)
 // writes one log line and the current scene goes on.
 #include <filesystem>
 #include <functional>
@@ -46,9 +47,10 @@ class SceneManager {
   void loadScene(const std::string& name);
   void loadScene(int number);
   std::shared_ptr<SceneLoadOperation> loadSceneAsync(const std::string& name);
-  /// Now, from outside any frame (the first scene). False when it failed (with a log line).
+  /// Now, from outside any frame (the first scene). False when it failed (with a log line). Asked for
+  /// inside a frame it waits for the frame's end, as loadScene does (true when the scene is in the build).
   bool loadNow(const std::string& name);
-  /// Loads a scene file that is not in the build list (tests, tools).
+  /// Loads a scene file that is not in the build list (tests, tools); waits like loadNow.
   bool loadFile(const std::filesystem::path& file, const std::string& name);
 
   [[nodiscard]] const std::string& currentName() const { return currentName_; }
@@ -66,12 +68,20 @@ class SceneManager {
 
  private:
   bool switchTo(const std::filesystem::path& file, const std::string& name);
+  /// Objects are being walked (a frame, a flush, a scene change's callbacks): loads must wait.
+  [[nodiscard]] bool mustWait() const;
+
+  struct PendingLoad {
+    std::string name;
+    std::filesystem::path file;  // empty: the build list's file for `name`
+  };
 
   Engine& engine_;
   SceneLoader loader_;
   std::vector<BuildEntry> build_;
   std::string currentName_;
-  std::optional<std::string> pending_;
+  std::optional<PendingLoad> pending_;
+  bool switching_ = false;
   std::shared_ptr<SceneLoadOperation> async_;
   int asyncFrames_ = 0;
   int loadCount_ = 0;

@@ -1,0 +1,10 @@
+#pragma once
+// The ui module's part of the engine's type registration; the runtime calls it once per process.
+namespace engine {
+
+class AssetCatalogue;
+
+/// Its component types, so scene files can name them.
+void registerUiTypes();
+
+}  // namespace engine

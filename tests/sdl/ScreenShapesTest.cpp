@@ -1,0 +1,187 @@
+// Every scene of the build on the screen shapes phones and tablets have (16:9, 20:9, 4:3, 16:10): no pixel
+// of the clear colour shows, no button lies partly off screen, no two buttons overlap. The scenes come from
+// content/build.json, so a scene added to the build is checked without touching this file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/SdlDrawer.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/harness/HarnessTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "sdl/SoftwareCanvas.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(KITCHEN_TEST_DATA) / ".." / ".." / "content";
+
+// Small pictures keep 4 shapes x every scene quick on the software renderer; all share one height.
+struct Shape {
+  const char* name;
+  int w, h;
+};
+constexpr Shape kShapes[] = {{"16:9", 384, 216}, {"20:9", 480, 216}, {"4:3", 288, 216}, {"16:10", 346, 216}};
+// Moments checked: the first frame for the picture only (buttons may still be flying in), then twice once
+// the scene's opening moves (curtains, buttons tweening in) have settled.
+struct Moment {
+  double at;  // seconds after the scene starts
+  bool buttons;
+};
+constexpr Moment kMoments[] = {{0, false}, {2.5, true}, {6, true}};
+constexpr double kFrame = 1.0 / 60;
+// A colour no scene draws with: a pixel of it is a pixel nothing covered.
+const Color kClear{1, 0, 1, 1};
+const kitchen_test::Rgb kClearRgb{255, 0, 255};
+
+// The engine's own fixtures for its playthrough scripts: probes on the bare clear colour, never shown to a
+// player, so there is nothing to cover.
+const char* const kFixtureScenes[] = {"EngineTest", "EngineTest2"};
+
+std::vector<std::string> buildScenes() {
+  std::ifstream in(kContent / "build.json");
+  std::vector<std::string> names;
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_object() && j.contains("scenes"))
+    for (auto& s : j["scenes"])
+      if (s.is_string() && std::find(std::begin(kFixtureScenes), std::end(kFixtureScenes), s) == std::end(kFixtureScenes))
+        names.push_back(s.get<std::string>());
+  return names;
+}
+
+bool isAncestor(const SceneObject* a, const SceneObject* b) {
+  for (const SceneObject* p = b->parent(); p; p = p->parent())
+    if (p == a) return true;
+  return false;
+}
+
+std::string describe(const Rect& r) {
+  std::ostringstream os;
+  os << "(" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", " << r.max.y << ")";
+  return os.str();
+}
+
+class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  static void SetUpTestSuite() {
+    game::registerGameTypes();
+    engine::registerHarnessTypes();  // the engine's own scenes carry its probes
+  }
+
+  /// The clear colour left on screen: how many pixels, and the first one found.
+  static void expectCovered(kitchen_test::SoftwareCanvas& canvas, const Shape& s, const std::string& at) {
+    int count = 0, fx = -1, fy = -1;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x)
+        if (canvas.at(x, y) == kClearRgb && count++ == 0) fx = x, fy = y;
+    EXPECT_EQ(count, 0) << at << ": the clear colour shows, first at screen (" << fx << ", " << fy
+                        << ") from the bottom left";
+  }
+
+  /// A button a tap can reach somewhere on it: one behind a panel (a popup's backdrop takes every tap over
+  /// it) is not one a child can press now. Two buttons that overlap are each reachable beside the overlap.
+  static bool reachable(Engine& e, const SceneObject& button, const Rect& rect) {
+    constexpr int kSamples = 5;
+    for (int i = 0; i < kSamples; ++i)
+      for (int j = 0; j < kSamples; ++j) {
+        Vec2 p{rect.min.x + rect.size().x * (i + 0.5f) / kSamples, rect.min.y + rect.size().y * (j + 0.5f) / kSamples};
+        for (const SceneObject* o = e.ui().raycast(p); o; o = o->parent())
+          if (const Button* b = o->getComponent<Button>(); b && b->enabled()) {
+            if (o == &button) return true;
+            break;
+          }
+      }
+    return false;
+  }
+
+  /// Buttons a child can press now must be whole on screen and apart from one another.
+  static void expectButtonsPlaced(Engine& e, const Shape& s, const std::string& at) {
+    struct Placed {
+      const SceneObject* object;
+      Rect rect;
+    };
+    std::vector<Placed> buttons;
+    for (const auto& o : e.world().objects()) {
+      const Button* b = o->getComponent<Button>();
+      if (!o->alive() || !b || !b->enabled() || !o->activeInHierarchy()) continue;
+      auto rect = e.ui().screenRect(*o);
+      if (!rect || rect->size().x < 1 || rect->size().y < 1) continue;  // scaled to nothing: not there yet
+      if (reachable(e, *o, *rect)) buttons.push_back({o.get(), *rect});
+    }
+    constexpr float kSlack = 1;  // pixels of rounding
+    for (const Placed& p : buttons) {
+      bool inside = p.rect.min.x >= -kSlack && p.rect.min.y >= -kSlack && p.rect.max.x <= s.w + kSlack &&
+                    p.rect.max.y <= s.h + kSlack;
+      EXPECT_TRUE(inside) << at << ": button \"" << p.object->name() << "\" at " << describe(p.rect)
+                          << " is partly off the " << s.w << "x" << s.h << " screen";
+    }
+    for (size_t i = 0; i < buttons.size(); ++i)
+      for (size_t j = i + 1; j < buttons.size(); ++j) {
+        const Placed &a = buttons[i], &b = buttons[j];
+        if (isAncestor(a.object, b.object) || isAncestor(b.object, a.object)) continue;
+        float ox = std::min(a.rect.max.x, b.rect.max.x) - std::max(a.rect.min.x, b.rect.min.x);
+        float oy = std::min(a.rect.max.y, b.rect.max.y) - std::max(a.rect.min.y, b.rect.min.y);
+        EXPECT_FALSE(ox > kSlack && oy > kSlack)
+            << at << ": buttons \"" << a.object->name() << "\" " << describe(a.rect) << " and \""
+            << b.object->name() << "\" " << describe(b.rect) << " overlap";
+      }
+  }
+};
+
+TEST_P(ScreenShapesTest, EveryShapeIsCoveredAndItsButtonsAreWholeAndApart) {
+  const std::string scene = GetParam();
+  for (const Shape& s : kShapes) {
+    Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+    ASSERT_TRUE(e.scenes().loadBuildList());
+    e.camera().setScreenSize(static_cast<float>(s.w), static_cast<float>(s.h));
+    ASSERT_TRUE(e.scenes().loadNow(scene)) << scene;
+
+    kitchen_test::SoftwareCanvas canvas(s.w, s.h);
+    ASSERT_TRUE(canvas.ok()) << SDL_GetError();
+    sdl::SdlDrawerDef def;
+    def.fontFile = sdl::TextCache::findFont(kContent);
+    sdl::SdlDrawer drawer(canvas.renderer(), def);
+    DrawList list;
+
+    double now = 0;
+    for (const Moment& moment : kMoments) {
+      // The first frame starts the scene; later moments run on from there.
+      do {
+        e.frame(kFrame);
+        now += kFrame;
+      } while (now < moment.at && !e.quitRequested());
+      std::string at = scene + " at " + s.name + " after " + std::to_string(moment.at) + " s";
+      list.clear();
+      list.cameraPosition = e.camera().position();
+      list.cameraHalfHeight = e.camera().halfHeight();
+      e.render().collect(list);
+      e.ui().collect(list);
+      list.clearColor = kClear;
+      drawer.draw(list);
+      expectCovered(canvas, s, at);
+      if (moment.buttons) expectButtonsPlaced(e, s, at);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Build, ScreenShapesTest, ::testing::ValuesIn(buildScenes()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace

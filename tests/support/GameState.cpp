@@ -1,0 +1,42 @@
+#include "support/GameState.h"
+
+#include "game/GameTypes.h"
+#include "game/services/MobAdsNetwork.h"
+#include "game/services/RatePopup.h"
+#include "game/services/RewardedVideo.h"
+#include "game/shell/BgSoundController.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/Loading.h"
+#include "game/shell/LoadingMenuScene.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/SplashController.h"
+#include "game/shell/_1MainMenu.h"
+
+namespace testsupport {
+
+void resetGameState() {
+  game::registerGameTypes();
+  *game::GameManager::Instance() = game::GameManager();
+  game::SoundManager::instance.reset();
+  game::BgSoundController::instance.reset();
+  game::SplashController::instance.reset();
+  game::RatePopup::instance.reset();
+  game::MobAdsNetwork::instance = nullptr;
+  game::MobAdsNetwork::isBannerCreated = false;
+  game::MobAdsNetwork::outputMessage.clear();
+  game::RewardedVideo::FirstTimeFlag = false;
+  game::RewardedVideo::isLoaded = false;
+  game::LoadingMenuScene::sceneInd = 0;
+  game::LoadingMenuScene::AdsCounter = 0;
+  game::LoadingMenuScene::sceneName.clear();
+  game::Loading::SceneToLoad = 0;
+  game::Loading::LoadingAd = false;
+  game::Loading::AdsDisplayed = false;
+  game::Loading::CounterforDisplayAds = 0;
+  game::MainMenu::ExitIsOk = false;
+  game::_1MainMenu::GooglePackageLoc.clear();
+  game::_1MainMenu::isPolicy = false;
+}
+
+}  // namespace testsupport

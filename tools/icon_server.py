@@ -67,7 +67,7 @@ def wire_list(apps, base):
             "image_url": picture,
             "active": app["active"],
             "image_link": app.get("image_link", picture),
-            "hit_link": f"{base}hit/{app['id']}",
+            "hit_link": app.get("hit_link", f"{base}hit/{app['id']}"),
         }
         for key in WIRE_KEYS:
             if "}" in str(record[key]):

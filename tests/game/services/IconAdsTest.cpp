@@ -218,6 +218,23 @@ TEST(IconAds, ATapThroughTheGateOpensTheStorePageAndHitsOnce) {
   EXPECT_EQ(server.stats()["hits"], nlohmann::json({{"1", 1}}));
 }
 
+// Only http and https addresses are asked, whatever the list says: a picture or a hit link of another
+// kind is refused with a log line, and the store page still opens.
+TEST(IconAds, OtherAddressesThanHttpAreRefused) {
+  DevIconServer server("ok", "icon_apps_unsafe.json");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url());
+  ASSERT_TRUE(m.playUntil([&] { return m.lit(2); }));
+  m.play(2);
+  EXPECT_FALSE(m.lit(1));
+  EXPECT_TRUE(m.logged("http: refused \"file:///etc/hostname\": only http and https addresses are requested"));
+  m.e.settings().setInt("ParentalGate", 0);
+  m.tap("IconSlot2");
+  EXPECT_EQ(m.traced("url").size(), 1u);
+  m.frame();
+  EXPECT_TRUE(m.logged("http: refused \"file:///tmp/tapped\": only http and https addresses are requested"));
+}
+
 TEST(IconAds, AnEmptyListShowsNothingAndIsNotAskedAgain) {
   DevIconServer server("ok", "icon_apps_none.json");
   ASSERT_TRUE(server.running());

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kTraceEvent = "gate";
 constexpr const char* kNoGate = "grown-ups' gate: the template \"ParentalGate\" is missing; the link stays closed";
-constexpr const char* kQuestion = "Grown-ups only: what is %1 plus %2?";
+constexpr const char* kQuestion = "Grown-ups only:\nwhat is %1 plus %2?";
 constexpr std::size_t kAnswers = 3;
 
 constexpr const char* kNumberWords[] = {"zero",   "one",    "two",      "three",    "four",    "five",   "six",

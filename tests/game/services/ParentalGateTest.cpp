@@ -30,7 +30,7 @@ TEST(ParentalGate, AsksASumInWordsWithThreeAnswers) {
   ASSERT_TRUE(game::ParentalGate::isAsking());
   EXPECT_TRUE(game::GameManager::Instance()->ForUI);  // the scene behind waits
   const std::string question = g.gate().question->text;
-  EXPECT_TRUE(question.starts_with("Grown-ups only: what is ")) << question;
+  EXPECT_TRUE(question.starts_with("Grown-ups only:\nwhat is ")) << question;
   EXPECT_EQ(question.find_first_of("0123456789"), std::string::npos) << question;
   std::vector<int> answers;
   for (auto& b : g.gate().answerButtons)

@@ -14,7 +14,8 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
 
-// Traced as {"ev":"gate","op":"ask" | "right" | "wrong" | "close" | "skip"}.
+// Traced as {"ev":"gate","op":"ask" (with "right": the right button's index) | "right" | "wrong" | "close" |
+// "skip"}.
 
 namespace game {
 
@@ -133,7 +134,8 @@ void ParentalGate::open(std::function<void()> leave) {
   GameManager::Instance()->ForUI = true;
   card.setActive(true);
   playEffect(&SoundManager::PopUpOpen);
-  trace("ask");
+  // Which button is right, for tools that play the grown-up (the player never sees the trace).
+  engine().trace().emit({{"ev", kTraceEvent}, {"op", "ask"}, {"right", rightAnswer}});
 }
 
 void ParentalGate::answer(int index) {

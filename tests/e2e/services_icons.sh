@@ -114,4 +114,10 @@ tap "PlayButton"
 await scene "SelectionScene" 5
 SCRIPT
 
+# --- The flags: a bad --safe-area is a usage error that says what it wants.
+"$KITCHEN" --headless --script "$OUT/silent.script" --safe-area 1,2,3 >"$OUT/flags.out" 2>&1
+status=$?
+[ "$status" = 2 ] && grep -qF -- "--safe-area: expected LEFT,TOP,RIGHT,BOTTOM in whole pixels" "$OUT/flags.out" ||
+  fail "flags: --safe-area 1,2,3 gave exit $status: $(cat "$OUT/flags.out")"
+
 exit $((failures > 0))

@@ -45,28 +45,39 @@ bool toInsets(const std::string& s, std::array<int, 4>& out) {
 
 std::string CommandLine::usage() {
   return "usage:\n"
-         "  kitchen [--scene NAME] [--fullscreen] [--size WxH] [--content DIR] [--settings FILE] "
-         "[--offline]\n"
+         "  kitchen [--scene NAME [--watch]] [--fullscreen] [--size WxH] [--content DIR] [--settings FILE]\n"
+         "          [--offline] [--verbose] [--software-renderer] [--exit-after-first-frame]\n"
          "          [--icon-server URL] [--safe-area LEFT,TOP,RIGHT,BOTTOM]\n"
          "  kitchen --headless --script FILE [--trace FILE] [--seed N] [--settings FILE] [--offline]\n"
          "          [--content DIR]\n"
          "  kitchen --screenshot OUT.png --scene NAME [--at SECONDS] [--script FILE] [--size WxH]\n"
+         "          [--settings FILE] [--content DIR]\n"
+         "  kitchen --check-content [--missing-ok NAME,...] [--content DIR]\n"
+         "  kitchen --schema\n"
+         "  kitchen --help\n"
          "\n"
          "  --headless         run without a window, 60 frames per simulated second, as fast as possible\n"
          "  --script FILE      playthrough script to run (headless and screenshots)\n"
          "  --trace FILE       write the trace (JSON lines) to FILE; none without it\n"
          "  --seed N           seed of the random generator (default 1)\n"
-         "  --settings FILE    settings file (default: the user's data folder)\n"
+         "  --settings FILE    settings file (default: the user's data folder; screenshots: none kept)\n"
          "  --offline          the network is unreachable\n"
          "  --content DIR      content folder (default: beside the executable, else the source tree)\n"
          "  --scene NAME       first scene (default: build scene 0)\n"
+         "  --watch            with --scene in a window: reload the scene when its files change\n"
          "  --fullscreen       open the window full screen\n"
+         "  --verbose          log lines to stderr too (a release build's window logs to kitchen.log\n"
+         "                     in the user's data folder)\n"
          "  --software-renderer  draw with SDL's software renderer instead of OpenGL\n"
          "  --exit-after-first-frame  quit once the first frame is shown, after writing the line\n"
          "                     \"first frame shown\" to stdout (start-up measurements)\n"
          "  --size WxH         window or screenshot size in pixels\n"
          "  --screenshot FILE  render one picture to a PNG file and exit\n"
          "  --at SECONDS       seconds of play before the screenshot (without --script)\n"
+         "  --check-content    load every scene and template of the build and check the scenes the game\n"
+         "                     names; exit 1 on any problem\n"
+         "  --missing-ok NAMES  scenes (comma-separated) --check-content lets be missing from the build\n"
+         "  --schema           print a JSON Schema of scene files and every component's fields\n"
          "  --icon-server URL  address of the promoted apps' list (default: the content's; \"\" for none)\n"
          "  --safe-area L,T,R,B  play a phone with cut-outs: pixels lost at the left, top, right and\n"
          "                     bottom edges (window, headless and screenshots)\n"
@@ -75,7 +86,7 @@ std::string CommandLine::usage() {
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine c;
-  bool headless = false;
+  bool headless = false, check = false, schema = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -126,6 +137,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       }
     } else if (a == "--screenshot") {
       if (!value(c.screenshot)) return std::nullopt;
+    } else if (a == "--watch") {
+      c.watch = true;
+    } else if (a == "--verbose") {
+      c.verbose = true;
+    } else if (a == "--check-content") {
+      check = true;
+    } else if (a == "--schema") {
+      schema = true;
+    } else if (a == "--missing-ok") {
+      if (!value(v)) return std::nullopt;
+      for (size_t start = 0; start <= v.size();) {
+        size_t comma = v.find(',', start);
+        std::string name = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!name.empty()) c.missingOk.push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
     } else if (a == "--at") {
       if (!value(v)) return std::nullopt;
       double s = 0;
@@ -150,9 +178,25 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       return std::nullopt;
     }
   }
-  if (headless && !c.screenshot.empty()) {
-    error = "--headless and --screenshot do not go together";
+  if (int modes = headless + !c.screenshot.empty() + check + schema; modes > 1) {
+    error = "--headless, --screenshot, --check-content and --schema do not go together";
     return std::nullopt;
+  }
+  if (!c.missingOk.empty() && !check) {
+    error = "--missing-ok goes with --check-content";
+    return std::nullopt;
+  }
+  if (c.watch && (headless || !c.screenshot.empty() || check || schema || c.scene.empty())) {
+    error = "--watch needs a window and --scene NAME";
+    return std::nullopt;
+  }
+  if (check || schema) {
+    if (!c.script.empty()) {
+      error = "--script needs --headless or --screenshot";
+      return std::nullopt;
+    }
+    c.mode = check ? Mode::CheckContent : Mode::Schema;
+    return c;
   }
   if (headless) {
     c.mode = Mode::Headless;

@@ -9,7 +9,7 @@
 namespace app {
 
 struct CommandLine {
-  enum class Mode { Window, Headless, Screenshot, Help };
+  enum class Mode { Window, Headless, Screenshot, CheckContent, Schema, Help };
   Mode mode = Mode::Window;
   std::string script;                // --script
   std::string trace;                 // --trace
@@ -24,6 +24,9 @@ struct CommandLine {
   int width = 0, height = 0;         // --size WxH (0: the mode's default)
   std::string screenshot;            // --screenshot OUT.png
   std::optional<double> at;          // --at SECONDS
+  bool watch = false;                // --watch: reload the --scene when its files change
+  bool verbose = false;              // --verbose: log lines to stderr too (a release window logs to a file)
+  std::vector<std::string> missingOk;  // --missing-ok A,B: scenes --check-content lets be missing
   std::optional<std::array<int, 4>> safeArea;  // --safe-area LEFT,TOP,RIGHT,BOTTOM: insets in pixels
   std::optional<std::string> iconServer;       // --icon-server URL (empty: no icons); none: the content's
 

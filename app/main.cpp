@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentTools.h"
 #include "engine/backend/sdl/SdlPictureDecoder.h"
 #include "engine/backend/sdl/SdlRunner.h"
 #include "engine/core/Trace.h"
@@ -52,13 +55,53 @@ fs::path findContent(const app::CommandLine& flags, const char* argv0) {
   return fs::path(KITCHEN_SOURCE_DIR) / "content";
 }
 
-bool readFile(const fs::path& file, std::string& out) {
+constexpr std::uintmax_t kMaxScriptBytes = 4 * 1024 * 1024;
+
+/// A playthrough script: a regular file (a folder would read as an empty script that passes), not
+/// larger than any script a person writes. False with `error` set.
+bool readScript(const fs::path& file, std::string& out, std::string& error) {
+  std::error_code ec;
+  auto status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) {
+    error = "cannot read the script " + file.string();
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    error = "the script " + file.string() + " is not a file";
+    return false;
+  }
+  if (fs::file_size(file, ec) > kMaxScriptBytes || ec) {
+    error = "the script " + file.string() + " is larger than 4 MB";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    error = "cannot read the script " + file.string();
+    return false;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
   out = ss.str();
   return true;
+}
+
+/// A release build's window writes its log lines to kitchen.log in the user's data folder rather than
+/// hundreds of lines to the terminal (--verbose: to both). Tools and debug builds keep stderr.
+std::FILE* openLogFile(const app::CommandLine& flags) {
+#ifdef NDEBUG
+  if (flags.mode != app::CommandLine::Mode::Window) return nullptr;
+  fs::path file = engine::SettingsStore::defaultPath().parent_path() / "kitchen.log";
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  if (!f) return nullptr;
+  engine::setLogFile(f);
+  engine::setLogToStderr(flags.verbose);
+  return f;
+#else
+  (void)flags;
+  return nullptr;
+#endif
 }
 
 bool loadFirstScene(engine::Engine& e, const std::string& scene) {
@@ -73,9 +116,9 @@ bool loadFirstScene(engine::Engine& e, const std::string& scene) {
 }
 
 int runHeadless(engine::Engine& e, const app::CommandLine& flags) {
-  std::string text;
-  if (!readFile(flags.script, text)) {
-    std::fprintf(stderr, "cannot read the script %s\n", flags.script.c_str());
+  std::string text, error;
+  if (!readScript(flags.script, text, error)) {
+    std::fprintf(stderr, "kitchen: %s\n", error.c_str());
     return kUsageError;
   }
   e.camera().setScreenSize(kHeadlessWidth, kHeadlessHeight);
@@ -97,9 +140,9 @@ int runScreenshot(engine::Engine& e, const app::CommandLine& flags) {
     options.width = flags.width;
     options.height = flags.height;
   }
-  std::string text;
-  if (!flags.script.empty() && !readFile(flags.script, text)) {
-    std::fprintf(stderr, "cannot read the script %s\n", flags.script.c_str());
+  std::string text, error;
+  if (!flags.script.empty() && !readScript(flags.script, text, error)) {
+    std::fprintf(stderr, "kitchen: %s\n", error.c_str());
     return kUsageError;
   }
   int scriptStatus = 0;
@@ -138,6 +181,15 @@ int runWindow(engine::Engine& e, const app::CommandLine& flags) {
       std::fflush(stdout);
     };
   }
+  std::optional<app::SceneWatcher> watcher;
+  if (flags.watch) {
+    watcher.emplace(e, flags.scene);
+    auto before = options.afterFrame;
+    options.afterFrame = [&watcher, before] {
+      if (before) before();
+      watcher->poll(stderr);
+    };
+  }
   return engine::sdl::runWindow(e, options, [&] { return loadFirstScene(e, flags.scene); });
 }
 
@@ -155,6 +207,13 @@ int main(int argc, char** argv) {
     std::fputs(app::CommandLine::usage().c_str(), stdout);
     return 0;
   }
+  if (flags->mode == app::CommandLine::Mode::Schema) {
+    game::registerGameTypes();
+    engine::registerHarnessTypes();
+    engine::Engine e(engine::EngineConfig{});  // registers the engine's own types
+    std::fputs(app::contentSchema().c_str(), stdout);
+    return 0;
+  }
 
   fs::path content = findContent(*flags, argv[0]);
   if (!isContentDir(content)) {
@@ -167,11 +226,24 @@ int main(int argc, char** argv) {
   engine::registerHarnessTypes();
   engine::EngineConfig config;
   config.contentDir = content;
-  config.settingsFile =
-      flags->settings.empty() ? engine::SettingsStore::defaultPath() : fs::path(flags->settings);
+  // Screenshots and content checks never touch the player's own settings: without --settings they keep
+  // theirs in memory.
+  bool tool = flags->mode == app::CommandLine::Mode::Screenshot || flags->mode == app::CommandLine::Mode::CheckContent;
+  config.settingsFile = !flags->settings.empty() ? fs::path(flags->settings)
+                        : tool                   ? fs::path()
+                                                 : engine::SettingsStore::defaultPath();
   config.seed = flags->seed;
+  std::FILE* logFile = openLogFile(*flags);
+  struct CloseLog {
+    std::FILE* f;
+    ~CloseLog() {
+      if (!f) return;
+      engine::setLogFile(nullptr);
+      std::fclose(f);
+    }
+  } closeLog{logFile};
   engine::Engine e(config);
-  if (flags->offline) e.device().setNetworkReachable(false);
+  if (flags->offline || flags->mode == app::CommandLine::Mode::CheckContent) e.device().setNetworkReachable(false);
   if (flags->safeArea) {
     const auto& [left, top, right, bottom] = *flags->safeArea;
     e.device().simulateCutOuts(engine::SafeAreaInsets{static_cast<float>(left), static_cast<float>(top),
@@ -181,14 +253,26 @@ int main(int argc, char** argv) {
   // Every mode decodes downloaded pictures as they arrive, so headless runs refuse the same ones.
   engine::sdl::installPictureDecoder(e.http());
   if (!flags->trace.empty() && !e.trace().open(flags->trace)) return kUsageError;
-  if (!e.scenes().loadBuildList()) return kUsageError;
+  if (!e.scenes().loadBuildList()) {
+    std::fprintf(stderr, "kitchen: %s/build.json cannot be used (see the line above)\n", content.string().c_str());
+    return kUsageError;
+  }
+  if (e.scenes().buildList().empty()) {
+    std::fprintf(stderr, "kitchen: %s/build.json lists no scenes\n", content.string().c_str());
+    return kUsageError;
+  }
 
   switch (flags->mode) {
     case app::CommandLine::Mode::Headless:
       return runHeadless(e, *flags);
     case app::CommandLine::Mode::Screenshot:
       return runScreenshot(e, *flags);
+    case app::CommandLine::Mode::CheckContent: {
+      std::set<std::string> missingOk(flags->missingOk.begin(), flags->missingOk.end());
+      return app::checkContent(e, missingOk, stdout) == 0 ? 0 : 1;
+    }
     case app::CommandLine::Mode::Window:
+    case app::CommandLine::Mode::Schema:
     case app::CommandLine::Mode::Help:
       break;
   }

@@ -19,16 +19,6 @@ uint64_t le64(const unsigned char* p) {
   return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32;
 }
 
-// Asset names come from scene files; a name must stay inside the sounds folder.
-bool safeName(const std::string& name) {
-  if (name.empty()) return false;
-  std::filesystem::path p(name);
-  if (p.is_absolute() || p.has_root_name()) return false;
-  for (const auto& part : p)
-    if (part == "..") return false;
-  return true;
-}
-
 }  // namespace
 
 std::optional<float> readWavLength(const std::filesystem::path& file, std::string& error) {
@@ -105,7 +95,6 @@ std::optional<float> readOggLength(const std::filesystem::path& file) {
 }
 
 AudioClipRef loadAudioClip(const std::string& name, AssetCatalogue& assets) {
-  if (!safeName(name)) return nullptr;
   const std::filesystem::path dir = assets.root() / kSoundsDir;
   std::error_code ec;
   auto clip = std::make_shared<AudioClip>();

@@ -5,6 +5,7 @@
 // lifecycle suspended), then every field is set, so references by path may point anywhere in the file.
 // Any error (bad JSON, unknown component type, unknown field, wrong value type, unresolved reference)
 // removes what was built and reports "file: object path: field: problem"; nothing of it ever woke.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,12 +27,18 @@ class SceneObject;
 struct SceneFile {
   std::string name;
   std::string file;  // for messages
+  std::shared_ptr<const std::string> text;  // as read, for line and column in messages
   nlohmann::json json;
   std::map<std::string, PrefabRef> templates;  // the file's own templates
 };
 
 class SceneLoader {
  public:
+  /// Limits that keep a broken or hostile file from exhausting the stack or the memory.
+  static constexpr int kMaxNesting = 256;      // levels of JSON
+  static constexpr int kMaxObjectDepth = 100;  // levels of objects, templates' included
+  static constexpr std::uintmax_t kMaxFileBytes = 8 * 1024 * 1024;
+
   explicit SceneLoader(Context& engine) : engine_(engine) {}
 
   /// Reads and checks the top level of a scene file. nullopt with `error` set when it cannot be used.
@@ -48,8 +55,14 @@ class SceneLoader {
   SceneObject* instantiate(const Prefab& prefab, SceneObject* parent, const Vec3* position = nullptr,
                            const Vec3* euler = nullptr);
 
-  /// A template from the current scene file or content/templates/NAME.json.
+  /// A template from the current scene file or content/templates/NAME.json; nullptr when there is none.
+  /// Throws std::runtime_error (with file, line and column) for a broken template file or a name that
+  /// is no content name.
   PrefabRef findTemplate(const std::string& name);
+  /// Reads content/templates/ afresh from the next use on (a file changed while the game runs).
+  void forgetSharedTemplates() { shared_.clear(); }
+  /// The names of content/templates/**.json.
+  [[nodiscard]] std::vector<std::string> sharedTemplateNames() const;
   void setCurrentTemplates(std::map<std::string, PrefabRef> templates) { current_ = std::move(templates); }
 
  private:

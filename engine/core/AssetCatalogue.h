@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace engine {
@@ -16,6 +18,24 @@ class AssetCatalogue {
   explicit AssetCatalogue(std::filesystem::path contentDir) : root_(std::move(contentDir)) {}
 
   [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+
+  /// Names from content files become file paths: every asset kind, templates and scene files are named
+  /// by a relative path inside their folder ("ui/button"), never by one that leaves it ("../x", "/dev/x").
+  [[nodiscard]] static bool isContentName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+      size_t slash = name.find('/', start);
+      std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos
+                                                                                 : slash - start);
+      if (part.empty() || part == "." || part == "..") return false;
+      for (char c : part)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\' || c == ':' || c == 0x7f) return false;
+      if (slash == std::string_view::npos) break;
+      start = slash + 1;
+    }
+    return true;
+  }
 
   /// The loader returns nullptr for an asset that does not exist (or throws std::runtime_error with a
   /// message for one that exists but is broken).
@@ -27,9 +47,12 @@ class AssetCatalogue {
     };
   }
 
-  /// The asset, or nullptr when no loader or no such asset exists.
+  /// The asset, or nullptr when no loader or no such asset exists. A name that is no content name
+  /// throws std::runtime_error before any loader sees it.
   template <class A>
   [[nodiscard]] std::shared_ptr<const A> get(const std::string& name) {
+    if (!isContentName(name))
+      throw std::runtime_error(std::string(A::kKind) + " name \"" + name + "\" is not a content name");
     auto key = std::make_pair(std::type_index(typeid(A)), name);
     if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const A>(it->second);
     auto lit = loaders_.find(typeid(A));
@@ -46,6 +69,7 @@ class AssetCatalogue {
   }
 
  private:
+  static constexpr size_t kMaxNameLength = 255;
   std::filesystem::path root_;
   std::map<std::type_index, std::function<std::shared_ptr<const void>(const std::string&, AssetCatalogue&)>>
       loaders_;

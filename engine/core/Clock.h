@@ -7,6 +7,8 @@ namespace engine {
 class Clock {
  public:
   static constexpr float kFixedStep = 0.02f;  // seconds of scaled time per physics step
+  static constexpr float kMaxTimeScale = 100;
+  static constexpr int kMaxStepsPerFrame = 10;
 
   /// Scaled seconds of this frame (kFixedStep inside a fixed step).
   [[nodiscard]] float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
@@ -15,8 +17,9 @@ class Clock {
   [[nodiscard]] double time() const { return time_; }
   [[nodiscard]] double unscaledTime() const { return unscaledTime_; }
   [[nodiscard]] float timeScale() const { return timeScale_; }
-  /// 0 freezes scaled time, tweens, delayed calls, timed sequences and physics.
-  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  /// 0 freezes scaled time, tweens, delayed calls, timed sequences and physics. Kept within 0 to
+  /// kMaxTimeScale (NaN counts as 0): an infinite scale would make every frame infinitely long.
+  void setTimeScale(float s) { timeScale_ = !(s > 0) ? 0 : s > kMaxTimeScale ? kMaxTimeScale : s; }
   [[nodiscard]] float fixedDeltaTime() const { return kFixedStep; }
   [[nodiscard]] uint64_t frameCount() const { return frameCount_; }
 

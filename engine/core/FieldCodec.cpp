@@ -1,12 +1,34 @@
 #include "engine/core/FieldCodec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine::detail {
 
 float readFloat(const nlohmann::json& j) {
-  if (j.is_number()) return j.get<float>();
-  wrongType(j, "a number");
+  if (!j.is_number()) wrongType(j, "a number");
+  // A double beyond float's range does not convert (undefined behaviour), and no size, speed or position
+  // of this game is anywhere near it.
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw FieldError("the number " + j.dump() + " is too large");
+  return static_cast<float>(d);
+}
+
+nlohmann::json vectorSchema(int components) {
+  nlohmann::json names = components == 2 ? nlohmann::json({"x", "y"}) : nlohmann::json({"x", "y", "z"});
+  nlohmann::json props = nlohmann::json::object();
+  for (auto& n : names) props[n.get<std::string>()] = {{"type", "number"}};
+  return {{"oneOf",
+           {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}},
+            {{"type", "object"}, {"properties", props}, {"additionalProperties", false}}}}};
+}
+
+nlohmann::json colorSchema() {
+  return {{"oneOf",
+           {{{"type", "array"}, {"items", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}, {"minItems", 3}, {"maxItems", 4}},
+            {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}}};
 }
 
 }  // namespace engine::detail

@@ -12,12 +12,21 @@ bool& toStderr() {
   static bool on = true;
   return on;
 }
+std::FILE*& logFile() {
+  static std::FILE* f = nullptr;
+  return f;
+}
 }  // namespace
 
 void log(std::string_view text) {
   if (toStderr()) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
+  }
+  if (std::FILE* f = logFile()) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fputc('\n', f);
+    std::fflush(f);
   }
   if (sink()) sink()(text);
 }
@@ -27,6 +36,9 @@ void setLogSink(LogSink s) {
 }
 void setLogToStderr(bool on) {
   toStderr() = on;
+}
+void setLogFile(std::FILE* file) {
+  logFile() = file;
 }
 
 }  // namespace engine

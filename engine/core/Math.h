@@ -111,4 +111,12 @@ struct Rect {
   }
 };
 
+/// A float-to-int conversion that is defined for every input: NaN gives `lo`, values beyond the range
+/// stop at its ends (a plain cast of inf, NaN or 1e30 is undefined behaviour).
+constexpr int toIntClamped(double v, int lo, int hi) {
+  if (!(v >= lo)) return lo;  // NaN lands here too
+  if (v >= hi) return hi;
+  return static_cast<int>(v);
+}
+
 }  // namespace engine

@@ -12,6 +12,8 @@ struct Prefab {
   std::string name;
   std::string sourceFile;  // for error messages
   nlohmann::json tree;     // one object in the scene-file format
+  std::shared_ptr<const std::string> sourceText;  // the file's text, for line and column in messages
+  std::string sourcePointer;                      // JSON pointer of `tree` in that text
 };
 
 using PrefabRef = std::shared_ptr<const Prefab>;

@@ -35,6 +35,7 @@ struct FieldInfo {
   std::function<FieldValue(void* self)> get;
   /// The scene object the field refers to (index -1), or its list entry `index`; nullptr if none.
   std::function<SceneObject*(void* self, int index)> objectAt;
+  nlohmann::json schema;  // JSON Schema of the value a scene file gives it (`kitchen --schema`)
 };
 
 struct TypeInfo {
@@ -64,6 +65,7 @@ class TypeBuilder {
     };
     f.get = [member](void* p) { return FieldCodec<M>::write(self(p)->*member); };
     f.objectAt = [member](void* p, int index) { return FieldCodec<M>::objectAt(self(p)->*member, index); };
+    f.schema = detail::schemaOf<M>();
     replace(std::move(f));
     return *this;
   }
@@ -77,6 +79,7 @@ class TypeBuilder {
     };
     f.get = [variable](void*) { return FieldCodec<M>::write(*variable); };
     f.objectAt = [variable](void*, int index) { return FieldCodec<M>::objectAt(*variable, index); };
+    f.schema = detail::schemaOf<M>();
     replace(std::move(f));
     return *this;
   }
@@ -158,6 +161,8 @@ class TypeRegistry {
   [[nodiscard]] const TypeInfo* find(std::string_view name) const;
   [[nodiscard]] const TypeInfo* find(std::type_index type) const;
   [[nodiscard]] const TypeInfo* find(const Component& c) const;
+  /// Every registered type, in the order of registration.
+  [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
   template <class T>
   [[nodiscard]] static std::string_view nameOf() {
     const TypeInfo* t = global().find(std::type_index(typeid(T)));

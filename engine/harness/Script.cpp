@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -85,15 +86,19 @@ double number(const Token& t, const char* what) {
 double seconds(const Token& t) {
   double s = number(t, "seconds");
   if (s < 0) fail("bad number \"" + t.text + "\" (seconds may not be negative)");
+  if (s > Script::kMaxSeconds)
+    fail("bad number \"" + t.text + "\" (at most " + std::to_string(static_cast<long long>(Script::kMaxSeconds)) +
+         " seconds, a day of play)");
   return s;
 }
 
-long long count(const Token& t, const char* what) {
+long long count(const Token& t, const char* what, long long most = Script::kMaxCount) {
   long long v = 0;
   const std::string& s = t.text;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (t.quoted || s.empty() || ec != std::errc() || p != s.data() + s.size() || v < 0)
     fail("bad number \"" + s + "\" (" + what + ": a whole number, 0 or more)");
+  if (v > most) fail("bad number \"" + s + "\" (" + what + ": at most " + std::to_string(most) + ")");
   return v;
 }
 
@@ -124,7 +129,7 @@ ScriptFieldPath fieldPath(const Token& t, bool allowIndex) {
     if (!allowIndex || rest.back() != ']')
       fail("expected Type.field or Type.field[i], found \"" + t.text + "\"");
     Token idx{std::string(rest.substr(br + 1, rest.size() - br - 2))};
-    f.index = static_cast<int>(count(idx, "list index"));
+    f.index = static_cast<int>(count(idx, "list index", std::numeric_limits<int>::max()));
     rest = rest.substr(0, br);
   }
   f.field = std::string(rest);
@@ -359,7 +364,12 @@ std::optional<Script> Script::parse(std::string_view text, std::string& error, i
       any = true;
       auto& into = *open.back().first;
       into.push_back(std::move(c));
-      if (into.back().kind == ScriptCommand::Kind::Repeat) open.emplace_back(&into.back().body, lineNo);
+      if (into.back().kind == ScriptCommand::Kind::Repeat) {
+        // The runner walks the nesting by recursion: a bound keeps a deep script from exhausting the stack.
+        if (open.size() > static_cast<size_t>(kMaxRepeatDepth))
+          fail("`repeat` nested deeper than " + std::to_string(kMaxRepeatDepth) + " levels");
+        open.emplace_back(&into.back().body, lineNo);
+      }
     }
     if (open.size() > 1) {
       lineNo = open.back().second;

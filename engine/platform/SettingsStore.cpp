@@ -1,10 +1,13 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,6 +24,7 @@ namespace {
 constexpr const char* kAppFolder = "little-kitchen";
 constexpr const char* kFileName = "settings.json";
 constexpr const char* kCorruptSuffix = ".corrupt";
+constexpr const char* kTempInfix = ".tmp-";
 
 std::string quoted(const std::filesystem::path& p) {
   return "\"" + p.string() + "\"";
@@ -45,7 +49,7 @@ bool writeAtomically(const std::filesystem::path& file, const std::string& data,
   std::filesystem::path dir = file.parent_path();
   std::error_code ec;
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-  std::string tmp = file.string() + ".tmp-" + std::to_string(::getpid());
+  std::string tmp = file.string() + kTempInfix + std::to_string(::getpid());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = std::strerror(errno);
@@ -73,10 +77,32 @@ bool writeAtomically(const std::filesystem::path& file, const std::string& data,
   return true;
 }
 
+/// "<file>.corrupt", or the first free "<file>.corrupt-N": an older broken file is never overwritten.
+std::filesystem::path asidePath(const std::filesystem::path& file) {
+  std::filesystem::path p = file.string() + kCorruptSuffix;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(p, ec)) && n < 1000; ++n)
+    p = file.string() + kCorruptSuffix + "-" + std::to_string(n);
+  return p;
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-  if (!file_.empty()) load();
+SettingsStore::SettingsStore(std::filesystem::path file, std::chrono::milliseconds writeDelay)
+    : file_(std::move(file)), delay_(writeDelay) {
+  if (file_.empty()) return;
+  removeStaleTemporaries();
+  load();
+}
+
+SettingsStore::~SettingsStore() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  flush();
 }
 
 std::filesystem::path SettingsStore::defaultPath() {
@@ -95,6 +121,27 @@ std::filesystem::path SettingsStore::defaultPath() {
   return base / kAppFolder / kFileName;
 }
 
+// A temporary file belongs to the process named in its suffix; while that process lives it may be in
+// the middle of its own write, so only the files of processes that are gone are removed.
+void SettingsStore::removeStaleTemporaries() {
+  std::error_code ec;
+  std::filesystem::path dir = file_.parent_path().empty() ? "." : file_.parent_path();
+  std::string prefix = file_.filename().string() + kTempInfix;
+  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    long long pid = 0;
+    std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size());
+    auto [p, perr] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (perr != std::errc() || p != digits.data() + digits.size() || pid <= 0) continue;
+    bool gone = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (!gone || !std::filesystem::is_regular_file(it->symlink_status(ec))) continue;
+    std::error_code rec;
+    std::filesystem::remove(it->path(), rec);
+  }
+}
+
 void SettingsStore::load() {
   std::error_code ec;
   auto status = std::filesystem::status(file_, ec);
@@ -103,15 +150,28 @@ void SettingsStore::load() {
     log("settings: " + quoted(file_) + " is a folder, not a file; settings start empty");
     return;
   }
+  if (std::filesystem::is_regular_file(status)) {
+    std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!ec && size > kMaxFileBytes) {
+      log("settings: " + quoted(file_) + " is " + std::to_string(size) + " bytes, more than a settings file " +
+          "may hold (" + std::to_string(kMaxFileBytes) + "); settings start empty");
+      keepAside_ = true;
+      return;
+    }
+  }
   std::ifstream in(file_, std::ios::binary);
   if (!in) {
     log("settings: cannot read " + quoted(file_) + " (" + std::strerror(errno) + "); settings start empty");
     keepAside_ = std::filesystem::is_regular_file(status);
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  std::string text;
+  text.resize(kMaxFileBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  nlohmann::json j = text.size() > kMaxFileBytes
+                         ? nlohmann::json()
+                         : nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!j.is_object()) {
     log("settings: " + quoted(file_) +
         " is not a settings file (expected one JSON object); settings start empty");
@@ -124,7 +184,8 @@ void SettingsStore::load() {
     if (value.is_number_unsigned())
       isInt = value.get<unsigned long long>() <= std::numeric_limits<int>::max();
     if (!isInt) {
-      log("settings: " + quoted(file_) + ": key \"" + key + "\" skipped: not an integer");
+      log("settings: " + quoted(file_) + ": key \"" + key + "\" is not an integer; kept as it is, read as missing");
+      kept_[key] = value;
       continue;
     }
     values_[key] = value.get<int>();
@@ -132,54 +193,167 @@ void SettingsStore::load() {
 }
 
 int SettingsStore::getInt(const std::string& key, int def) const {
+  std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   return it == values_.end() ? def : it->second;
 }
 
-void SettingsStore::setInt(const std::string& key, int value) {
-  values_[key] = value;
-  save();
-  if (onWrite) onWrite(key, value);
-}
-
 bool SettingsStore::hasKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
   return values_.count(key) != 0;
 }
 
+std::map<std::string, int> SettingsStore::values() const {
+  std::lock_guard lock(mutex_);
+  return values_;
+}
+
+int SettingsStore::writeCount() const {
+  std::lock_guard lock(mutex_);
+  return writes_;
+}
+
+void SettingsStore::setInt(const std::string& key, int value) {
+  {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    kept_.erase(key);
+  }
+  markDirty();
+  if (onWrite) onWrite(key, value);
+}
+
+int SettingsStore::addInt(const std::string& key, int amount) {
+  long long now = std::max(0, getInt(key));
+  long long next = std::clamp(now + amount, 0LL, static_cast<long long>(std::numeric_limits<int>::max()));
+  setInt(key, static_cast<int>(next));
+  return static_cast<int>(next);
+}
+
 void SettingsStore::deleteKey(const std::string& key) {
-  if (values_.erase(key) != 0) save();
+  bool changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    changed = values_.erase(key) + kept_.erase(key) != 0;
+  }
+  if (changed) markDirty();
 }
 
 void SettingsStore::deleteAll() {
-  values_.clear();
-  save();
+  {
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    kept_ = nlohmann::json::object();
+  }
+  markDirty();
 }
 
-bool SettingsStore::save() {
-  if (file_.empty()) return true;
+void SettingsStore::markDirty() {
+  tellMessages();
+  if (file_.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    ++version_;
+    if (!writer_.joinable() && !stop_) {
+      try {
+        writer_ = std::thread([this] { writerLoop(); });
+      } catch (const std::system_error&) {
+        // No thread to spare: the change is written by the next flush (at the latest on quitting).
+      }
+    }
+  }
+  wake_.notify_all();
+}
+
+void SettingsStore::writeSoon() {
+  tellMessages();
+  {
+    std::lock_guard lock(mutex_);
+    soon_ = true;
+  }
+  wake_.notify_all();
+}
+
+void SettingsStore::writerLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    wake_.wait(lock, [this] { return stop_ || version_ != writtenVersion_; });
+    if (stop_) break;
+    // Gather the changes that come close together into one write.
+    wake_.wait_for(lock, delay_, [this] { return stop_ || soon_; });
+    soon_ = false;
+    if (stop_) break;  // the destructor writes what is left
+    lock.unlock();
+    {
+      std::lock_guard write(writeMutex_);
+      writeNow();
+    }
+    lock.lock();
+  }
+}
+
+bool SettingsStore::flush() {
+  bool ok = true;
+  if (!file_.empty()) {
+    std::lock_guard write(writeMutex_);
+    ok = writeNow();
+  }
+  tellMessages();
+  return ok;
+}
+
+bool SettingsStore::writeNow() {
+  nlohmann::json j;
+  std::uint64_t version = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (version_ == writtenVersion_) return !failureLogged_ && !keepAside_;
+    version = version_;
+    j = kept_;
+    for (auto& [k, v] : values_) j[k] = v;
+  }
+  std::vector<std::string> said;
+  auto say = [&](std::string line) { said.push_back(std::move(line)); };
+  bool ok = true;
   if (keepAside_) {
-    std::filesystem::path aside = file_.string() + kCorruptSuffix;
     std::error_code ec;
+    std::filesystem::path aside = asidePath(file_);
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-      log("settings: cannot move the broken file " + quoted(file_) + " aside (" + ec.message() +
-          "); the settings stay in memory");
-      return false;
+      if (!asideFailureLogged_)
+        say("settings: cannot move the broken file " + quoted(file_) + " aside (" + ec.message() +
+            "); the settings stay in memory");
+      asideFailureLogged_ = true;
+      ok = false;
+    } else {
+      say("settings: kept the broken file as " + quoted(aside));
+      keepAside_ = false;
     }
-    log("settings: kept the broken file as " + quoted(aside));
-    keepAside_ = false;
   }
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : values_) j[k] = v;
-  std::string error;
-  if (!writeAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                       error)) {
-    if (!failureLogged_) log("settings: cannot write " + quoted(file_) + " (" + error + ")");
-    failureLogged_ = true;
-    return false;
+  if (ok) {
+    std::string error;
+    ok = writeAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
+    if (!ok && !failureLogged_) say("settings: cannot write " + quoted(file_) + " (" + error + ")");
+    failureLogged_ = !ok;
   }
-  failureLogged_ = false;
-  return true;
+  std::lock_guard lock(mutex_);
+  if (ok) {
+    writtenVersion_ = version;
+    ++writes_;
+  } else {
+    writtenVersion_ = version;  // tried: the next change tries again, not a loop of retries
+  }
+  for (auto& line : said) messages_.push_back(std::move(line));
+  return ok;
+}
+
+void SettingsStore::tellMessages() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    lines.swap(messages_);
+  }
+  for (auto& line : lines) log(line);
 }
 
 }  // namespace engine

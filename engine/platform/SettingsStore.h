@@ -1,53 +1,104 @@
 #pragma once
 // The persistent settings store: integers by key, in one JSON object file ({"Volume": 1, ...}).
 //
-// Every change is written through at once (settings are a handful of keys, changed by a tap), so a crash
-// or a killed process never loses a switch the player just flipped. The file is replaced atomically: a
-// temporary file in the same folder is written, flushed to disk and renamed over the old one, so a crash
-// leaves either the old file or the new one, never a torn mix.
+// Writes never touch the disk on the caller's thread. A change marks the store dirty and wakes a writer
+// thread, which waits kWriteDelay for more changes (a settings panel or a first run sets several keys at
+// once) and then writes them all as one. So a crash loses at most kWriteDelay of changes. writeSoon()
+// cuts the wait short (scene changes, the game going to the background); flush() and the destructor
+// write at once on the calling thread (quitting).
 //
-// A file that cannot be read or parsed gives empty settings and one log line. It is not overwritten
-// blindly: the first write moves it aside to "<file>.corrupt" for a human to look at, then writes anew.
+// The file is replaced atomically: a temporary file in the same folder is written, flushed to disk and
+// renamed over the old one, so a crash leaves either the old file or the new one, never a torn mix.
+// Temporary files left by a process killed in the middle of a write are removed when the store opens.
+//
+// A file that cannot be read or parsed, or is larger than kMaxFileBytes, gives empty settings and one log
+// line. It is not overwritten: the first write moves it aside to "<file>.corrupt" (or ".corrupt-2", ...
+// when an older one is there already) for a human to look at, then writes anew. Keys whose value is not
+// an integer read as missing and are written back as they were.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
 class SettingsStore {
  public:
+  static constexpr std::chrono::milliseconds kWriteDelay{200};
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
   /// Loads `file` if it exists. An empty path keeps the settings in memory only.
-  explicit SettingsStore(std::filesystem::path file);
+  explicit SettingsStore(std::filesystem::path file, std::chrono::milliseconds writeDelay = kWriteDelay);
+  /// Writes what is not written yet.
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
   /// $XDG_DATA_HOME/little-kitchen/settings.json, or ~/.local/share/little-kitchen/settings.json.
   [[nodiscard]] static std::filesystem::path defaultPath();
 
   [[nodiscard]] int getInt(const std::string& key, int defaultValue = 0) const;
-  /// Stores and writes the file at once.
+  /// Stores the value; the file follows within kWriteDelay.
   void setInt(const std::string& key, int value);
+  /// Adds `amount` to a counter (missing or negative counts as 0), stopping at the largest integer
+  /// instead of wrapping round. Returns the new value.
+  int addInt(const std::string& key, int amount);
   [[nodiscard]] bool hasKey(const std::string& key) const;
-  /// Removes one key (a missing key is no error) and writes the file.
+  /// Removes one key (a missing key is no error).
   void deleteKey(const std::string& key);
-  /// Removes every key and writes the (now empty) file.
+  /// Removes every key.
   void deleteAll();
-  /// Writes the file now. False, with a log line, when it could not be written; the values stay in
-  /// memory and the next write tries again.
-  bool save();
+  /// Starts the pending write now instead of after the delay, without waiting for it.
+  void writeSoon();
+  /// Writes the file now on this thread. False, with a log line, when it could not be written; the
+  /// values stay in memory and the next write tries again.
+  bool flush();
+  bool save() { return flush(); }
 
   [[nodiscard]] const std::filesystem::path& file() const { return file_; }
-  [[nodiscard]] const std::map<std::string, int>& values() const { return values_; }
+  [[nodiscard]] std::map<std::string, int> values() const;
+  /// Files written since the store opened (tests of coalescing).
+  [[nodiscard]] int writeCount() const;
 
   /// Told of every setInt (the trace listens).
   std::function<void(const std::string& key, int value)> onWrite;
 
  private:
   void load();
+  void removeStaleTemporaries();
+  void markDirty();
+  void writerLoop();
+  /// Writes the current values if they changed; the caller holds writeMutex_.
+  bool writeNow();
+  /// Log lines from the writer thread are told on the owner's thread, here.
+  void tellMessages();
 
   std::filesystem::path file_;
+  std::chrono::milliseconds delay_;
+
+  mutable std::mutex mutex_;  // the values and the flags below
+  std::condition_variable wake_;
   std::map<std::string, int> values_;
-  bool keepAside_ = false;      // the file on disk is broken: move it to .corrupt before the first write
-  bool failureLogged_ = false;  // one log line per run of failed writes, not one per tap
+  nlohmann::json kept_ = nlohmann::json::object();  // keys of other types, written back untouched
+  std::uint64_t version_ = 0, writtenVersion_ = 0;
+  bool soon_ = false, stop_ = false;
+  std::vector<std::string> messages_;
+  int writes_ = 0;
+
+  std::mutex writeMutex_;  // one write at a time, writer thread or flush()
+  bool keepAside_ = false;           // the file on disk is broken: move it aside before the first write
+  bool asideFailureLogged_ = false;  // it could not be moved: said once, not at every write
+  bool failureLogged_ = false;       // one log line per run of failed writes, not one per tap
+
+  std::thread writer_;
 };
 
 }  // namespace engine

@@ -211,7 +211,6 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const std::string& 
 }
 
 AnimationClipRef loadAnimationClip(const std::string& name, AssetCatalogue& assets) {
-  if (!isSafeAssetName(name)) throw std::runtime_error("clip name \"" + name + "\" is not a content name");
   std::filesystem::path file = assets.root() / kClipFolder / (name + kClipExtension);
   std::ifstream in(file);
   if (!in) return nullptr;

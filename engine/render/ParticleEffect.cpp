@@ -77,6 +77,10 @@ void ParticleEffect::clear() {
   particles_.clear();
 }
 
+namespace {
+constexpr int kMaxSpawnPerSlice = 1 << 20;  // beyond any maxParticles; keeps a huge rate defined
+}  // namespace
+
 void ParticleEffect::spawn(int count) {
   if (count <= 0) return;
   Random& random = context().random();
@@ -116,7 +120,7 @@ void ParticleEffect::advance(float dt) {
       }
       float slice = std::min(left, cycle - cycleTime_);
       emitCarry_ += std::max(rateOverTime, 0.0f) * slice;
-      int whole = static_cast<int>(emitCarry_);
+      int whole = toIntClamped(emitCarry_, 0, kMaxSpawnPerSlice);
       emitCarry_ -= static_cast<float>(whole);
       spawn(whole);
       cycleTime_ += slice;

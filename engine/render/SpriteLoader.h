@@ -1,6 +1,7 @@
 #pragma once
 // Reads sprite assets from content/sprites/NAME.svg. Only the root <svg> element is read (its size and
 // pivot); drawing the picture is the drawing backend's job.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,8 +25,8 @@ SvgHeader parseSvgHeader(std::string_view text);
 /// The catalogue's sprite loader: nullptr when the file does not exist, std::runtime_error (naming the
 /// file) when it exists but cannot be used.
 SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets);
+/// A larger picture file is refused with a message.
+inline constexpr std::uintmax_t kMaxSpriteFileBytes = 2 * 1024 * 1024;
 
-/// Asset names may name subfolders ("ui/button") but never leave the content folder.
-bool isSafeAssetName(std::string_view name);
 
 }  // namespace engine

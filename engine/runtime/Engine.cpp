@@ -75,6 +75,7 @@ Engine::Engine(EngineConfig config) : Context(this), config_(std::move(config)) 
   provide(ui_.get());
   provide(scenes_.get());
   wireModules();
+  scenes_->onSceneLoaded([this](const std::string&) { settings_->writeSoon(); });
 }
 
 Engine::~Engine() {

@@ -41,9 +41,16 @@ bool SceneManager::loadBuildList() {
       e.file = e.name + ".json";
     } else if (s.is_object() && s.contains("name") && s["name"].is_string()) {
       e.name = s["name"].get<std::string>();
-      e.file = s.value("file", e.name + ".json");
+      auto f = s.find("file");
+      e.file = f == s.end() ? e.name + ".json" : f->is_string() ? f->get<std::string>() : std::string();
     } else {
       log("build.json: scene " + std::to_string(e.number) + " needs a name");
+      return false;
+    }
+    // Scene files stay inside content/scenes: the name becomes a path.
+    if (!AssetCatalogue::isContentName(e.file)) {
+      log("build.json: scene " + std::to_string(e.number) + " (\"" + e.name + "\"): file \"" + e.file +
+          "\" is not a file name inside scenes/");
       return false;
     }
     build_.push_back(std::move(e));

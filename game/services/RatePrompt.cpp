@@ -16,7 +16,8 @@ constexpr const char* kEventsKey = "RateEvents";
 constexpr const char* kPlaySecondsKey = "RatePlaySeconds";
 constexpr const char* kDoneKey = "RateDone";
 constexpr int kFewestLaunches = 3;
-constexpr float kFlushSeconds = 30;  // a tap-sized write every half minute, not one a frame
+constexpr float kFlushSeconds = 30;
+constexpr float kMostPendingSeconds = 1e6f;  // a frame time of a stalled clock stays a whole number of int  // a tap-sized write every half minute, not one a frame
 
 // Whole seconds not yet written; a run that ends between writes loses less than kFlushSeconds.
 float pendingSeconds = 0;
@@ -31,23 +32,23 @@ void flushPlayTime() {
   if (!s || pendingSeconds < 1) return;
   const int whole = static_cast<int>(std::floor(pendingSeconds));
   pendingSeconds -= static_cast<float>(whole);
-  s->setInt(kPlaySecondsKey, std::max(0, s->getInt(kPlaySecondsKey)) + whole);
+  s->addInt(kPlaySecondsKey, whole);
 }
 }  // namespace
 
 void CountAppStart() {
   pendingSeconds = 0;
-  if (engine::SettingsStore* s = store()) s->setInt(kLaunchesKey, std::max(0, s->getInt(kLaunchesKey)) + 1);
+  if (engine::SettingsStore* s = store()) s->addInt(kLaunchesKey, 1);
 }
 
 void AddPlayTime(float seconds) {
-  if (!(seconds > 0)) return;
-  pendingSeconds += seconds;
+  if (!(seconds > 0) || !std::isfinite(seconds)) return;
+  pendingSeconds = std::min(pendingSeconds + seconds, kMostPendingSeconds);
   if (pendingSeconds >= kFlushSeconds) flushPlayTime();
 }
 
 void CountEvent() {
-  if (engine::SettingsStore* s = store()) s->setInt(kEventsKey, std::max(0, s->getInt(kEventsKey)) + 1);
+  if (engine::SettingsStore* s = store()) s->addInt(kEventsKey, 1);
 }
 
 bool IsDue(const RateRules& rules) {

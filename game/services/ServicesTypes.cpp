@@ -2,6 +2,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/services/HouseAdProvider.h"
+#include "game/services/IconAdsButton.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/RatePopup.h"
@@ -26,6 +27,7 @@ void registerServicesTypes() {
   r.add<SafeAreaDetection>("SafeAreaDetection");
   r.add<SafeAreaPanel>("SafeAreaPanel");
   r.add<ParentalGate>("ParentalGate");
+  r.add<IconAdsButton>("IconAdsButton");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/time/TweenManager.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 
 namespace game {
@@ -15,10 +16,13 @@ int Loading::SceneToLoad = 0;
 bool Loading::LoadingAd = false;
 bool Loading::AdsDisplayed = false;
 int Loading::CounterforDisplayAds = 0;
+std::string Loading::hopOrigin;
 
 void Loading::LoadingScene(int sceneNumber) {
   SceneToLoad = sceneNumber;
-  engine::Engine::current().scenes().loadScene(scenes::kLoading);
+  auto& manager = engine::Engine::current().scenes();
+  if (manager.currentName() != scenes::kLoading) hopOrigin = manager.currentName();
+  manager.loadScene(scenes::kLoading);
   // Every second call is an advertisement visit.
   if (++CounterforDisplayAds == 2) {
     CounterforDisplayAds = 0;
@@ -38,6 +42,11 @@ void Loading::start() {
 }
 
 void Loading::update() {
+  if (loadAsked_ && !wentBack_) {
+    wentBack_ = true;
+    leaveFailedHop(engine(), "number " + std::to_string(SceneToLoad), "", hopOrigin, "could not be loaded");
+    return;
+  }
   if (!isLoading) return;
   engine::Image& bar = *Bar;
   if (bar.fillAmount() >= 1) return;
@@ -47,7 +56,12 @@ void Loading::update() {
     isLoading = false;
     engine().tweens().killAll();
     GameManager::Instance()->ForUI = false;
+    if (!engine().scenes().entry(SceneToLoad)) {
+      wentBack_ = leaveFailedHop(engine(), "number " + std::to_string(SceneToLoad), "", hopOrigin, "is not in the build");
+      return;
+    }
     engine().scenes().loadScene(SceneToLoad);
+    loadAsked_ = true;
   }
 }
 

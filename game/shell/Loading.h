@@ -1,5 +1,7 @@
 #pragma once
 // The transition by number ("Loading"): the bar fills in 5 s, then build scene `SceneToLoad` loads.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
@@ -17,6 +19,7 @@ class Loading : public engine::Component {
   static bool LoadingAd;            // this visit is an advertisement visit
   static bool AdsDisplayed;         // the bar passed kAdMark in this visit
   static int CounterforDisplayAds;  // calls of LoadingScene, modulo 2
+  static std::string hopOrigin;     // where the last hop by number started
   engine::Ref<engine::Image> Bar;   // the progress bar; starts empty in the scene
 
   /// Hop by number.
@@ -29,6 +32,8 @@ class Loading : public engine::Component {
 
  private:
   bool isLoading = false;
+  bool loadAsked_ = false;  // still being here a frame after the load was asked means it failed
+  bool wentBack_ = false;
 };
 
 }  // namespace game

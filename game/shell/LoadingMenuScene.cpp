@@ -1,5 +1,6 @@
 #include "game/shell/LoadingMenuScene.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
@@ -15,10 +16,28 @@ namespace game {
 int LoadingMenuScene::sceneInd = 0;
 int LoadingMenuScene::AdsCounter = 0;
 std::string LoadingMenuScene::sceneName;
+std::string LoadingMenuScene::hopOrigin;
 
 void LoadingMenuScene::HopTo(const std::string& scene) {
+  auto& manager = engine::Engine::current().scenes();
+  if (manager.currentName() != scenes::kLoadingMenu) hopOrigin = manager.currentName();
   sceneName = scene;
-  engine::Engine::current().scenes().loadScene(scenes::kLoadingMenu);
+  manager.loadScene(scenes::kLoadingMenu);
+}
+
+bool leaveFailedHop(engine::Engine& engine, const std::string& label, const std::string& target,
+                    const std::string& origin, const char* why) {
+  auto& manager = engine.scenes();
+  std::string back = origin;
+  if (back.empty() || back == target || back == manager.currentName() || !manager.entry(back))
+    back = scenes::kMainMenu;
+  if (back == target || back == manager.currentName() || !manager.entry(back)) {
+    engine::log("scene " + label + " " + why + ", and there is no scene to go back to");
+    return false;
+  }
+  engine::log("scene " + label + " " + why + "; going back to \"" + back + "\"");
+  manager.loadScene(back);
+  return true;
 }
 
 void LoadingMenuScene::start() {
@@ -39,8 +58,23 @@ void LoadingMenuScene::halfway() {
     showAdPicture();
   }
   engine::tween::fillTo(*fillBar, 1, kHalfFillSeconds).ease(engine::Ease::Linear).onComplete(this, [this] {
-    engine().scenes().loadScene(sceneName);
+    arrive();
   });
+}
+
+void LoadingMenuScene::arrive() {
+  if (!engine().scenes().entry(sceneName)) {
+    wentBack_ = leaveFailedHop(engine(), "\"" + sceneName + "\"", sceneName, hopOrigin, "is not in the build");
+    return;
+  }
+  engine().scenes().loadScene(sceneName);
+  loadAsked_ = true;
+}
+
+void LoadingMenuScene::update() {
+  if (!loadAsked_ || wentBack_) return;
+  wentBack_ = true;
+  leaveFailedHop(engine(), "\"" + sceneName + "\"", sceneName, hopOrigin, "could not be loaded");
 }
 
 void LoadingMenuScene::showAdPicture() {

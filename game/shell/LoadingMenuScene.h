@@ -23,17 +23,29 @@ class LoadingMenuScene : public engine::Component {
   static int AdsCounter;         // visits since the app started; only its evenness is used
   static std::string sceneName;  // the next-scene slot of the whole game
 
-  /// Hop by name: writes the slot and loads "LoadingMenu".
+  /// Hop by name: writes the slot, remembers where the hop started and loads "LoadingMenu".
   static void HopTo(const std::string& scene);
+  /// Where the last hop started: a target that cannot be loaded leads back there.
+  static std::string hopOrigin;
 
   void start() override;
+  void update() override;
 
   static void describe(engine::TypeBuilder<LoadingMenuScene>& t);
 
  private:
+  bool loadAsked_ = false;  // the target was asked for; still being here a frame later means it failed
+  bool wentBack_ = false;
   [[nodiscard]] bool adVisit() const { return AdsCounter % 2 == 0; }
+  void arrive();
   void showAdPicture();
   void halfway();
 };
+
+/// A hop whose target is not in the build, or failed to load, must not leave the child on a full bar:
+/// one log line, then straight back to `origin` (or "MainMenu" when that cannot be had either).
+/// Returns false when there is nowhere to go.
+bool leaveFailedHop(engine::Engine& engine, const std::string& label, const std::string& target,
+                    const std::string& origin, const char* why);
 
 }  // namespace game

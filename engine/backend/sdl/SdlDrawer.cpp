@@ -7,6 +7,7 @@
 
 namespace engine::sdl {
 namespace {
+constexpr int kMaxFontPixels = 2048;  // a text size beyond any screen
 constexpr float kSpritePixelsPerUnit = 100;  // the art's own scale
 
 Uint8 channel(float v) {
@@ -342,9 +343,9 @@ void SdlDrawer::drawRect(const DrawUiImage& i, const View& v, const TextureCache
 
 void SdlDrawer::drawText(const DrawText& t, const View& v) {
   if (t.text.empty() || t.color.a <= 0) return;
-  int wrap = static_cast<int>(std::floor(t.rect.size().x));
+  int wrap = toIntClamped(std::floor(t.rect.size().x), 0, 1 << 20);
   const TextCache::Texture* tex =
-      texts_.get(t.text, static_cast<int>(std::lround(t.fontSize)), wrap, t.align);
+      texts_.get(t.text, toIntClamped(std::round(t.fontSize), 1, kMaxFontPixels), wrap, t.align);
   if (!tex) return;
   float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
   float x = t.align == DrawText::Align::Left    ? t.rect.min.x

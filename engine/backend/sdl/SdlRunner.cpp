@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"  // UiSystem.h uses it without including it
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
@@ -233,6 +234,7 @@ class WindowLoop {
   // Hidden or minimised: no frames, no sound, and no CPU until the window is back.
   void waitUntilShown(FramePacer& pacer) {
     input_.cancelAll();
+    engine_.settings().writeSoon();  // a game in the background may be ended without a word
     if (mixer_) mixer_->suspend();
     SDL_Event e;
     while (hidden_ && running_ && SDL_WaitEvent(&e)) handle(e);

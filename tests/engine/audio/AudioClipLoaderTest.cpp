@@ -130,7 +130,7 @@ TEST_F(AudioClipLoaderTest, PrefersWavThenOggAndMissingIsNull) {
   ASSERT_NE(odd, nullptr) << "an Ogg file of unknown length still plays";
   EXPECT_EQ(odd->lengthSeconds, 0.0f);
   EXPECT_EQ(e.assets().get<engine::AudioClip>("nothing"), nullptr);
-  EXPECT_EQ(e.assets().get<engine::AudioClip>("../sounds/both"), nullptr);
+  EXPECT_THROW((void)e.assets().get<engine::AudioClip>("../sounds/both"), std::runtime_error);
 }
 
 TEST_F(AudioClipLoaderTest, ABrokenWavNamesItsFile) {

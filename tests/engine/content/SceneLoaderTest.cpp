@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,59 +54,153 @@ struct LoaderFixture : ::testing::Test {
   std::vector<std::string> logs;
 };
 
-TEST_F(LoaderFixture, EveryContentErrorNamesFileObjectPathAndField) {
+TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
   struct Case {
     const char* objects;  // the inside of "objects": [...] under a root "Root" with a child "Kid"
+    const char* at;       // the text the message points at (its first place in the file)
     const char* message;
   };
   auto kid = [](const std::string& inner) {
     return "{\"objects\": [{\"name\": \"Root\", \"children\": [{\"name\": \"Kid\", " + inner + "}]}]}";
   };
   const Case cases[] = {
-      {R"("components": [{"type": "Nope"}])",
-       "Case.json: Root/Kid: components: unknown component type \"Nope\""},
-      {R"("components": [{"type": "ScriptProbe", "speed": 1}])",
-       "Case.json: Root/Kid: ScriptProbe.speed: unknown field"},
-      {R"("components": [{"type": "ScriptProbe", "value": "fast"}])",
-       "Case.json: Root/Kid: ScriptProbe.value: expected a number, found string"},
-      {R"("components": [{"type": "ScriptProbe", "targets": ["Root", 3]}])",
-       "Case.json: Root/Kid: ScriptProbe.targets: entry 1: expected an object path, found number"},
-      {R"("components": [{"type": "ScriptProbe", "target": "Root/Nobody"}])",
-       "Case.json: Root/Kid: ScriptProbe.target: no object at path \"Root/Nobody\""},
-      {R"("components": [{"type": "ScriptProbe", "peer": "Root"}])",
-       "Case.json: Root/Kid: ScriptProbe.peer: object \"Root\" has no component of the field's type"},
-      {R"("components": [{"type": "ScriptProbe", "enabled": 1}])",
-       "Case.json: Root/Kid: ScriptProbe.enabled: expected true or false"},
-      {R"("template": "Ghost")", "Case.json: Root/Kid: template: unknown template \"Ghost\""},
-      {R"("active": "yes")", "Case.json: Root/Kid: active: expected true or false"},
-      {R"("position": [1, "up"])", "Case.json: Root/Kid: position: expected numbers in the vector"},
-      {R"("colour": "red")", "Case.json: Root/Kid: colour: unknown key"},
-      {R"("children": [{"tag": "nameless"}])",
-       "Case.json: Root/Kid/?: name: every object needs a \"name\" text"},
+      {R"("components": [{"type": "Nope"}])", "\"Nope\"",
+       "Root/Kid: components: unknown component type \"Nope\""},
+      {R"("components": [{"type": "ScriptProbe", "speed": 1}])", "\"speed\"",
+       "Root/Kid: ScriptProbe.speed: unknown field"},
+      {R"("components": [{"type": "ScriptProbe", "value": "fast"}])", "\"fast\"",
+       "Root/Kid: ScriptProbe.value: expected a number, found string"},
+      {R"("components": [{"type": "ScriptProbe", "value": 1e300}])", "1e300",
+       "Root/Kid: ScriptProbe.value: the number 1e+300 is too large"},
+      {R"("components": [{"type": "ScriptProbe", "frames": 5000000000}])", "5000000000",
+       "Root/Kid: ScriptProbe.frames: the integer 5000000000 is out of range"},
+      {R"("components": [{"type": "ScriptProbe", "frames": 1e300}])", "1e300",
+       "Root/Kid: ScriptProbe.frames: the integer 1e+300 is out of range"},
+      {R"("components": [{"type": "ScriptProbe", "targets": ["Root", 3]}])", "[\"Root\"",
+       "Root/Kid: ScriptProbe.targets: entry 1: expected an object path, found number"},
+      {R"("components": [{"type": "ScriptProbe", "target": "Root/Nobody"}])", "\"Root/Nobody\"",
+       "Root/Kid: ScriptProbe.target: no object at path \"Root/Nobody\""},
+      {R"("components": [{"type": "ScriptProbe", "peer": "Root"}])", "\"Root\"}",
+       "Root/Kid: ScriptProbe.peer: object \"Root\" has no component of the field's type"},
+      {R"("components": [{"type": "ScriptProbe", "enabled": 1}])", "1}",
+       "Root/Kid: ScriptProbe.enabled: expected true or false"},
+      {R"("template": "Ghost")", "\"Ghost\"", "Root/Kid: template: unknown template \"Ghost\""},
+      {R"("template": "../content/templates/Crate")", "\"../",
+       "Root/Kid: template: template name \"../content/templates/Crate\" is not a content name"},
+      {R"("active": "yes")", "\"yes\"", "Root/Kid: active: expected true or false"},
+      {R"("position": [1, "up"])", "[1,", "Root/Kid: position: expected numbers in the vector"},
+      {R"("colour": "red")", "\"colour\"", "Root/Kid: colour: unknown key"},
+      {R"("overrides": {})", "\"overrides\"", "Root/Kid: overrides: only an instance of a template has overrides"},
+      {R"("children": [{"tag": "nameless"}])", "{\"tag\"",
+       "Root/Kid/?: name: every object needs a \"name\" text"},
   };
   int liveBefore = ScriptProbe::live;
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(build(kid(c.objects), error)) << c.objects;
-    EXPECT_EQ(error, c.message);
+    std::string text = kid(c.objects);
+    EXPECT_FALSE(build(text, error)) << c.objects;
+    EXPECT_EQ(error, "Case.json:1:" + std::to_string(text.find(c.at) + 1) + ": " + c.message);
     EXPECT_EQ(aliveObjects(), 0) << c.objects;  // nothing of a broken file stays in the world
   }
   EXPECT_EQ(ScriptProbe::live, liveBefore);  // and nothing of it ever woke
   e.frame(1 / 60.0f);                        // the discarded objects are freed cleanly
 
   const std::pair<const char*, const char*> fileCases[] = {
-      {R"({"objects": [ {"name": "A",, } ]})", "Case.json: not valid JSON: "},
-      {R"([1, 2])", "Case.json: (top): a scene file is a JSON object"},
-      {R"({"objects": {}})", "Case.json: (top): objects: expected a list"},
-      {R"({"camera": {"halfHeight": "big"}})",
-       "Case.json: (top): camera: halfHeight: expected a number above 0"},
-      {R"({"camera": {"position": [0]}})", "Case.json: (top): camera: position: expected [x, y]"},
-      {R"({"templates": {"T": 3}})", "Case.json: templates/T: expected an object"},
+      {"{\"objects\": [\n  {\"name\": \"A\",, } ]}", "Case.json:2:16: not valid JSON: "},
+      {R"([1, 2])", "Case.json:1:1: (top): a scene file is a JSON object"},
+      {R"({"objects": {}})", "Case.json:1:13: (top): objects: expected a list"},
+      {R"({"camera": {"halfHeight": "big"}})", "Case.json:1:12: (top): camera: halfHeight: expected a number above 0"},
+      {R"({"camera": {"position": [0]}})", "Case.json:1:12: (top): camera: position: expected [x, y]"},
+      {R"({"templates": {"T": 3}})", "Case.json:1:21: templates/T: expected an object"},
+      // A misspelt key would otherwise load as an empty scene.
+      {"{\"version\": 1,\n \"objets\": [{\"name\": \"A\"}]}", "Case.json:2:2: (top): objets: unknown key"},
+      {R"({"version": 2, "objects": []})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found 2"},
+      {R"({"version": "1"})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found \"1\""},
   };
   for (auto [text, message] : fileCases) {
     std::string error;
     EXPECT_FALSE(build(text, error)) << text;
     EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+  }
+}
+
+TEST_F(LoaderFixture, ErrorsInsideATemplateNameTheTemplatesOwnLine) {
+  std::string error;
+  EXPECT_FALSE(build("{\"templates\": {\n"
+                     "  \"Lamp\": {\"components\": [\n"
+                     "    {\"type\": \"ScriptProbe\", \"value\": \"bright\"}]}},\n"
+                     " \"objects\": [{\"name\": \"L\", \"template\": \"Lamp\"}]}",
+                     error));
+  EXPECT_EQ(error, "Case.json:3:38: L: ScriptProbe.value: expected a number, found string");
+}
+
+TEST_F(LoaderFixture, DeepNestingIsRefusedWithAMessageNotAStackOverflow) {
+  auto nested = [](int depth) {
+    std::string s = "{\"version\": 1, \"objects\": [";
+    for (int i = 0; i < depth; ++i) s += "{\"name\": \"N\", \"children\": [";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+  };
+  std::string error;
+  ASSERT_TRUE(build(nested(engine::SceneLoader::kMaxObjectDepth), error)) << error;
+  for (int depth : {engine::SceneLoader::kMaxObjectDepth + 1, 200, 2000, 10000}) {
+    SCOPED_TRACE(depth);
+    EXPECT_FALSE(build(nested(depth), error));
+    EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
+  }
+  // Templates placing each other count their depth too.
+  std::string chain = "{\"templates\": {";
+  for (int i = 0; i < 150; ++i)
+    chain += (i ? ", " : "") + std::string("\"T") + std::to_string(i) + "\": {\"children\": [{\"name\": \"c\"" +
+             (i < 149 ? ", \"template\": \"T" + std::to_string(i + 1) + "\"" : std::string()) + "}]}";
+  chain += "}, \"objects\": [{\"name\": \"Top\", \"template\": \"T0\"}]}";
+  EXPECT_FALSE(build(chain, error));
+  EXPECT_NE(error.find("objects nested deeper than 100 levels"), std::string::npos) << error;
+}
+
+TEST_F(LoaderFixture, OverridesChangeOneInstanceOfATemplate) {
+  std::string error;
+  ASSERT_TRUE(build(R"({
+    "templates": {
+      "Lamp": {"components": [{"type": "ScriptProbe", "value": 1, "text": "lamp"}],
+               "children": [{"name": "Bulb", "components": [{"type": "ScriptProbe", "value": 2, "target": "."}]}]}
+    },
+    "objects": [
+      {"name": "Plain", "template": "Lamp"},
+      {"name": "Odd", "template": "Lamp",
+       "overrides": {".": {"ScriptProbe.text": "odd"},
+                     "Bulb": {"ScriptProbe.value": 7, "ScriptProbe.target": "Bulb", "ScriptProbe.enabled": false}}}
+    ]})",
+                    error))
+      << error;
+  engine::SceneObject* plain = e.world().find("Plain");
+  engine::SceneObject* odd = e.world().find("Odd");
+  ASSERT_TRUE(plain && odd);
+  EXPECT_EQ(plain->getComponent<ScriptProbe>()->text, "lamp");
+  EXPECT_EQ(odd->getComponent<ScriptProbe>()->text, "odd");
+  EXPECT_EQ(odd->getComponent<ScriptProbe>()->value, 1);
+  auto* plainBulb = plain->find("Bulb")->getComponent<ScriptProbe>();
+  auto* oddBulb = odd->find("Bulb")->getComponent<ScriptProbe>();
+  EXPECT_EQ(plainBulb->value, 2);
+  EXPECT_EQ(plainBulb->target.get(), plain);
+  EXPECT_EQ(oddBulb->value, 7);
+  EXPECT_EQ(oddBulb->target.get(), odd->find("Bulb"));  // resolved inside the instance
+  EXPECT_FALSE(oddBulb->enabled());
+  EXPECT_TRUE(plainBulb->enabled());
+
+  const std::pair<const char*, const char*> bad[] = {
+      {R"({"Lid": {"ScriptProbe.value": 1}})", "Odd: overrides: no object \"Lid\" in the instance"},
+      {R"({"Bulb": {"value": 1}})", "Odd: overrides: Bulb: expected \"Type.field\", found \"value\""},
+      {R"({"Bulb": {"Image.fillAmount": 1}})", "Odd: overrides: Bulb: no component Image on that object"},
+      {R"({"Bulb": {"ScriptProbe.speed": 1}})", "Odd/Bulb: ScriptProbe.speed: unknown field"},
+      {R"({"Bulb": {"ScriptProbe.value": "x"}})", "Odd/Bulb: ScriptProbe.value: expected a number, found string"},
+  };
+  for (auto [overrides, message] : bad) {
+    std::string text = std::string(R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
+ "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") + overrides + "}]}";
+    EXPECT_FALSE(build(text, error)) << overrides;
+    EXPECT_EQ(error.substr(error.find(": ") + 2), message) << error;
+    EXPECT_EQ(error.rfind("Case.json:2:", 0), 0u) << error;  // the line of the override
   }
 }
 
@@ -120,9 +219,9 @@ TEST_F(LoaderFixture, ABrokenSceneDoesNotStartAndThePreviousOneKeepsRunning) {
   EXPECT_EQ(probe("Probe"), first);
   EXPECT_EQ(first->frames, 3);
   ASSERT_EQ(logs.size(), 2u);
-  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json: not valid JSON: ", 0), 0u) << logs[0];
+  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json:1:28: not valid JSON: ", 0), 0u) << logs[0];
   EXPECT_EQ(logs[1],
-            "scene \"BrokenRef\" not loaded: BrokenRef.json: Lonely: ScriptProbe.target: no object at path "
+            "scene \"BrokenRef\" not loaded: BrokenRef.json:2:83: Lonely: ScriptProbe.target: no object at path "
             "\"Probe\"");
   e.scenes().loadScene("Second");
   e.frame(1 / 60.0f);
@@ -185,7 +284,7 @@ TEST_F(LoaderFixture, TemplatesInstanceWithOverridesAndTheirOwnReferences) {
   EXPECT_FALSE(build(R"({"templates": {"Loop": {"children": [{"name": "Again", "template": "Loop"}]}},
                          "objects": [{"name": "Start", "template": "Loop"}]})",
                      error));
-  EXPECT_EQ(error, "Case.json: Start/Again: template: template \"Loop\" contains itself");
+  EXPECT_EQ(error, "Case.json:1:68: Start/Again: template: template \"Loop\" contains itself");
 }
 
 TEST_F(LoaderFixture, TemplatesFromTheContentFolderInstantiateAsClones) {
@@ -201,6 +300,71 @@ TEST_F(LoaderFixture, TemplatesFromTheContentFolderInstantiateAsClones) {
   EXPECT_EQ(b->getComponent<ScriptProbe>()->target.get(), b->find("Lid"));
   EXPECT_EQ(a->getComponent<ScriptProbe>()->text, "crate");
   EXPECT_EQ(e.scenes().loader().findTemplate("Missing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A content folder of its own, so build.json can be as broken as a hostile one would be.
+struct HostileContent : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("kitchen-hostile-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::vector<std::string> logs;
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    engine::setLogToStderr(false);
+  }
+  void TearDown() override {
+    engine::setLogToStderr(true);
+    std::filesystem::remove_all(dir);
+  }
+  void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(dir / p) << text; }
+  std::unique_ptr<engine::Engine> open() {
+    ScriptProbe::registerType();
+    auto e = std::make_unique<engine::Engine>(engine::EngineConfig{.contentDir = dir, .settingsFile = {}, .seed = 1});
+    e->trace().addListener([this](const nlohmann::json& ev) {
+      if (ev["ev"] == "log") logs.push_back(ev["text"].get<std::string>());
+    });
+    return e;
+  }
+};
+
+TEST_F(HostileContent, SceneFilesStayInsideTheScenesFolder) {
+  for (const char* file : {"../../x.json", "/dev/zero", "/etc/passwd", "a/../../b.json", "", "C:\\\\x.json"}) {
+    SCOPED_TRACE(file);
+    logs.clear();
+    write("build.json", std::string(R"({"scenes": [{"name": "Bad", "file": ")") + file + "\"}]}");
+    auto e = open();
+    EXPECT_FALSE(e->scenes().loadBuildList());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("is not a file name inside scenes/"), std::string::npos) << logs[0];
+  }
+  write("build.json", R"({"scenes": [{"name": "Odd", "file": 7}]})");
+  EXPECT_FALSE(open()->scenes().loadBuildList());
+}
+
+TEST_F(HostileContent, OnlyRegularFilesOfAReasonableSizeAreRead) {
+  write("build.json", R"({"scenes": ["Device", "Huge", "Folder", "Fine"]})");
+  std::filesystem::create_symlink("/dev/zero", dir / "scenes" / "Device.json");
+  std::filesystem::create_directories(dir / "scenes" / "Folder.json");
+  {
+    std::ofstream huge(dir / "scenes" / "Huge.json");
+    huge << "{\"objects\": [], \"pad\": \"" << std::string(engine::SceneLoader::kMaxFileBytes, ' ') << "\"}";
+  }
+  write("scenes/Fine.json", R"({"version": 1, "objects": [{"name": "Here"}]})");
+  auto e = open();
+  ASSERT_TRUE(e->scenes().loadBuildList());
+  EXPECT_FALSE(e->scenes().loadNow("Device"));
+  EXPECT_FALSE(e->scenes().loadNow("Huge"));
+  EXPECT_FALSE(e->scenes().loadNow("Folder"));
+  ASSERT_EQ(logs.size(), 3u);
+  EXPECT_NE(logs[0].find("Device.json: not a regular file"), std::string::npos) << logs[0];
+  EXPECT_NE(logs[1].find("Huge.json: larger than 8 MB"), std::string::npos) << logs[1];
+  EXPECT_NE(logs[2].find("Folder.json: not a regular file"), std::string::npos) << logs[2];
+  EXPECT_TRUE(e->scenes().loadNow("Fine"));
 }
 
 }  // namespace

@@ -98,8 +98,18 @@ TEST_F(RunnerFixture, SyntaxErrorsNameTheLineAndRunNothing) {
       {"expect value Nobody.field 1\n", 1, "unknown type \"Nobody\""},
       {"expect value ScriptProbe.nothing 1\n", 1, "no field \"nothing\""},
       {"call ScriptProbe.Dance\n", 1, "no operation \"Dance\""},
+      // Durations and counts that would overflow a frame count, or run for ever.
+      {"wait 100000000000000000000000000000000\n", 1, "at most 86400 seconds"},
+      {"drag \"Box\" 0,0 86400.5\n", 1, "at most 86400 seconds"},
+      {"frames 999999999999\n", 1, "frames: at most 5184000"},
+      {"repeat 99999999999999999999\nend\n", 1, "bad number"},
   };
-  for (const Case& c : cases) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "repeat 1\n";
+  for (int i = 0; i < 20000; ++i) deep += "end\n";
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({deep.c_str(), engine::Script::kMaxRepeatDepth + 1, "`repeat` nested deeper than 64 levels"});
+  for (const Case& c : all) {
     engine::ScriptRunner r(e);
     ScriptResult res = r.load(c.script);
     EXPECT_EQ(res.status, Status::ScriptError) << c.script;

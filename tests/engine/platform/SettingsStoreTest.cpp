@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -54,19 +58,47 @@ TEST_F(SettingsStoreTest, ValuesSurviveIntoASecondStoreOnTheSameFile) {
   EXPECT_EQ(b.getInt("Music"), 1);
   EXPECT_FALSE(b.hasKey("Gone"));
   b.deleteAll();
+  b.flush();
   EXPECT_FALSE(SettingsStore(file_).hasKey("Music"));
   EXPECT_TRUE(logs_.empty());
   // Nothing but the file itself is left in the folder (no temporary files).
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsStoreTest, WritesGoToTheFileAtOnceAndAreReported) {
+TEST_F(SettingsStoreTest, WritesCloseTogetherBecomeOneWriteOffTheCallersThread) {
   SettingsStore s(file_);
   std::vector<std::pair<std::string, int>> seen;
   s.onWrite = [&](const std::string& k, int v) { seen.emplace_back(k, v); };
-  s.setInt("Vibration", 1);
-  EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"Vibration", 1}}));
-  EXPECT_EQ(SettingsStore(file_).getInt("Vibration"), 1);  // no explicit save needed
+  // A first run sets four keys in one frame.
+  for (const char* key : {"IsFirstTime", "Volume", "Music", "Vibration"}) s.setInt(key, 1);
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], (std::pair<std::string, int>{"IsFirstTime", 1}));
+  // setInt returned before anything touched the disk; the writer thread follows within the delay.
+  for (int i = 0; i < 200 && s.writeCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(s.writeCount(), 1);
+  EXPECT_EQ(SettingsStore(file_).getInt("Vibration"), 1);
+  // writeSoon cuts the wait short; the destructor writes what is left.
+  {
+    SettingsStore slow(file_, std::chrono::hours(1));
+    slow.setInt("Volume", 0);
+    slow.writeSoon();
+    for (int i = 0; i < 200 && slow.writeCount() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(slow.writeCount(), 1);
+    slow.setInt("Music", 0);
+  }
+  SettingsStore after(file_);
+  EXPECT_EQ(after.getInt("Volume", 1), 0);
+  EXPECT_EQ(after.getInt("Music", 1), 0);
+}
+
+TEST_F(SettingsStoreTest, CountersStopAtTheLargestIntegerAndNeverGoBelowZero) {
+  write(R"({"RateLaunches": 2147483647, "RateEvents": -5})");
+  SettingsStore s(file_);
+  EXPECT_EQ(s.addInt("RateLaunches", 1), 2147483647);
+  EXPECT_EQ(s.addInt("RateEvents", 1), 1);
+  EXPECT_EQ(s.addInt("New", 2147483647), 2147483647);
+  EXPECT_EQ(s.addInt("New", 2147483647), 2147483647);
 }
 
 TEST_F(SettingsStoreTest, CreatesMissingFolders) {
@@ -86,20 +118,91 @@ TEST_F(SettingsStoreTest, BrokenFileStartsEmptyIsKeptAsideAndLaterWritesAreKept)
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_NE(logs_[0].find("settings.json"), std::string::npos);
     s.setInt("Music", 0);
+    s.flush();
     EXPECT_EQ(read(file_.string() + ".corrupt"), text);
     EXPECT_EQ(SettingsStore(file_).getInt("Music", 1), 0);
   }
 }
 
-TEST_F(SettingsStoreTest, NonIntegerValuesAreSkippedOneLineEach) {
+TEST_F(SettingsStoreTest, NonIntegerValuesReadAsMissingAndAreWrittenBackAsTheyWere) {
   write(R"({"Volume": 1, "Music": "on", "Vibration": 0.5, "Privacy": true, "Big": 99999999999,
             "Nested": {"a": 1}, "ConsentSet": -3})");
+  {
+    SettingsStore s(file_);
+    EXPECT_EQ(s.getInt("Volume"), 1);
+    EXPECT_EQ(s.getInt("ConsentSet"), -3);
+    for (const char* key : {"Music", "Vibration", "Privacy", "Big", "Nested"})
+      EXPECT_FALSE(s.hasKey(key)) << key;
+    EXPECT_EQ(logs_.size(), 5u);
+    s.setInt("Volume", 0);
+    s.setInt("Music", 1);  // an integer now: the old text goes
+  }
+  auto j = nlohmann::json::parse(read(file_));
+  EXPECT_EQ(j["Volume"], 0);
+  EXPECT_EQ(j["Music"], 1);
+  EXPECT_EQ(j["Vibration"], 0.5);
+  EXPECT_EQ(j["Privacy"], true);
+  EXPECT_EQ(j["Big"], 99999999999LL);
+  EXPECT_EQ(j["Nested"], nlohmann::json({{"a", 1}}));
+}
+
+TEST_F(SettingsStoreTest, EveryBrokenFileIsKeptAsideNoneOverwritten) {
+  for (const char* text : {"first broken", "second broken", "third broken"}) {
+    write(text);
+    SettingsStore s(file_);
+    s.setInt("Volume", 1);
+  }
+  EXPECT_EQ(read(file_.string() + ".corrupt"), "first broken");
+  EXPECT_EQ(read(file_.string() + ".corrupt-2"), "second broken");
+  EXPECT_EQ(read(file_.string() + ".corrupt-3"), "third broken");
+  EXPECT_EQ(SettingsStore(file_).getInt("Volume"), 1);
+}
+
+TEST_F(SettingsStoreTest, AFileTooLargeForSettingsIsNotReadAndIsKeptAside) {
+  {
+    std::ofstream out(file_, std::ios::binary);
+    out << "{\"Volume\": 0, \"pad\": \"";
+    out << std::string(SettingsStore::kMaxFileBytes, 'x') << "\"}";
+  }
+  auto size = fs::file_size(file_);
   SettingsStore s(file_);
-  EXPECT_EQ(s.getInt("Volume"), 1);
-  EXPECT_EQ(s.getInt("ConsentSet"), -3);
-  for (const char* key : {"Music", "Vibration", "Privacy", "Big", "Nested"})
-    EXPECT_FALSE(s.hasKey(key)) << key;
-  EXPECT_EQ(logs_.size(), 5u);
+  EXPECT_FALSE(s.hasKey("Volume"));
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("more than a settings file may hold"), std::string::npos);
+  s.setInt("Music", 1);
+  s.flush();
+  EXPECT_EQ(fs::file_size(file_.string() + ".corrupt"), size);
+  EXPECT_LT(fs::file_size(file_), 100u);
+}
+
+TEST_F(SettingsStoreTest, TemporariesOfGoneProcessesAreRemovedAtStart) {
+  // A process killed in the middle of a write leaves its temporary file; a live one may still be writing.
+  write("{}");
+  fs::path own = file_.string() + ".tmp-" + std::to_string(::getpid());
+  fs::path gone = file_.string() + ".tmp-999999999";
+  fs::path live = file_.string() + ".tmp-1";  // init never goes away
+  fs::path other = dir_ / "notes.tmp-5";
+  for (const fs::path& p : {own, gone, live, other}) std::ofstream(p) << "half";
+  SettingsStore s(file_);
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(SettingsStoreTest, ABrokenFileThatCannotBeMovedAsideIsSaidOnce) {
+  write("broken");
+  fs::create_directories(file_.string() + ".corrupt");  // moving onto a folder fails
+  for (int n = 2; n < 1000; ++n) fs::create_directories(file_.string() + ".corrupt-" + std::to_string(n));
+  SettingsStore s(file_);
+  logs_.clear();
+  for (int i = 0; i < 5; ++i) {
+    s.setInt("Volume", i);
+    EXPECT_FALSE(s.flush());
+  }
+  EXPECT_EQ(logs_.size(), 1u);
+  EXPECT_EQ(read(file_), "broken");
+  EXPECT_EQ(s.getInt("Volume"), 4);
 }
 
 TEST_F(SettingsStoreTest, UnusablePathKeepsSettingsInMemory) {
@@ -118,6 +221,7 @@ TEST_F(SettingsStoreTest, UnusablePathKeepsSettingsInMemory) {
   fs::create_directories(dir_ / "folder.json");
   SettingsStore f(dir_ / "folder.json");
   f.setInt("Volume", 1);
+  EXPECT_FALSE(f.flush());
   EXPECT_EQ(f.getInt("Volume"), 1);
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.json"));
   EXPECT_EQ(logs_.size(), 2u);

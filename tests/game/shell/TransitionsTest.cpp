@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "engine/input/Input.h"
@@ -167,6 +170,48 @@ TEST_F(TransitionsTest, TheNumberedBarFillsInFiveSecondsThenClearsTheLockAndEver
   EXPECT_NEAR(2.1f + rest, 5.0f, 0.1f);
   EXPECT_FALSE(game::GameManager::Instance()->ForUI);
   EXPECT_FALSE(e.tweens().isTweening(*spinner));
+}
+
+TEST_F(TransitionsTest, AHopToASceneThatCannotBeLoadedGoesBackToWhereItStarted) {
+  std::vector<std::string> logs;
+  e.trace().addListener([&](const nlohmann::json& ev) {
+    if (ev["ev"] == "log") logs.push_back(ev["text"].get<std::string>());
+  });
+  engine::setLogToStderr(false);
+  auto list = e.scenes().buildList();
+  list.push_back({6, "Broken", "no-such-file.json"});
+  e.scenes().setBuildList(list);
+  e.scenes().loadNow("SelectionScene");
+  struct Case {
+    std::function<void()> hop;
+    const char* from;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[] { LoadingMenuScene::HopTo("Nowhere"); }, "SelectionScene",
+       "scene \"Nowhere\" is not in the build; going back to \"SelectionScene\""},
+      {[] { LoadingMenuScene::HopTo("Broken"); }, "SelectionScene",
+       "scene \"Broken\" could not be loaded; going back to \"SelectionScene\""},
+      {[] { Loading::LoadingScene(42); }, "SelectionScene",
+       "scene number 42 is not in the build; going back to \"SelectionScene\""},
+      {[] { Loading::LoadingScene(6); }, "SelectionScene",
+       "scene number 6 could not be loaded; going back to \"SelectionScene\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    logs.clear();
+    c.hop();
+    frame();
+    ASSERT_NE(e.scenes().currentName(), c.from);  // on the transition
+    ASSERT_TRUE(runUntilScene(c.from, 7));
+    EXPECT_NE(std::find(logs.begin(), logs.end(), c.line), logs.end());
+  }
+  // A hop whose start is unknown goes to the main menu.
+  LoadingMenuScene::hopOrigin.clear();
+  LoadingMenuScene::sceneName = "Nowhere";
+  e.scenes().loadScene("LoadingMenu");
+  ASSERT_TRUE(runUntilScene("MainMenu", 6));
+  engine::setLogToStderr(true);
 }
 
 TEST_F(TransitionsTest, ANumberedButtonRecordsProgressClicksAndHops) {

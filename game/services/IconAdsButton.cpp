@@ -8,11 +8,12 @@ namespace game {
 void IconAdsButton::Press() {
   ServerIconAD* list = ServerIconAD::serverAdInstance.get();
   if (!list) return;
-  if (!list->callOperation(operation)) engine::log("IconAdsButton: ServerIconAD has no operation \"" + operation + "\"");
+  for (const std::string& operation : operations)
+    if (!list->callOperation(operation)) engine::log("IconAdsButton: ServerIconAD has no operation \"" + operation + "\"");
 }
 
 void IconAdsButton::describe(engine::TypeBuilder<IconAdsButton>& t) {
-  t.field("operation", &IconAdsButton::operation);
+  t.field("operations", &IconAdsButton::operations);
   t.op("Press", &IconAdsButton::Press);
 }
 

@@ -3,6 +3,7 @@
 // operations): a template cannot name the scene object that carries the list, so its buttons bind to this
 // component on themselves, which passes the press on to whichever list is live.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -11,9 +12,9 @@ namespace game {
 
 class IconAdsButton : public engine::Component {
  public:
-  std::string operation;  // a named operation of ServerIconAD ("DisablePopupIconAd")
+  std::vector<std::string> operations;  // named operations of ServerIconAD, run in order ("DisablePopupIconAd")
 
-  /// Runs `operation` on ServerIconAD::serverAdInstance; nothing when no list is live.
+  /// Runs `operations` on ServerIconAD::serverAdInstance; nothing when no list is live.
   void Press();
 
   static void describe(engine::TypeBuilder<IconAdsButton>& t);

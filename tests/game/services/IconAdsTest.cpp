@@ -186,6 +186,11 @@ TEST(IconAds, RecordsFromTheDevelopmentServerLightUpTheirSlots) {
   m.play(1.5f);
   EXPECT_TRUE(m.lit(4));
   EXPECT_FALSE(m.lit(5));  // no record 5
+  EXPECT_FALSE(m.shown("IconPlacementLeft"));  // the menu's own icons step back while the popup is open
+  m.tap("IconPopupClose");
+  EXPECT_FALSE(m.shown("IconPopup"));
+  EXPECT_TRUE(m.shown("IconPlacementLeft"));
+  EXPECT_TRUE(m.lit(1));  // a slot once showing stays showing
   EXPECT_EQ(m.listRequests(), 1);
   auto* ads = game::ServerIconAD::serverAdInstance.get();
   ASSERT_NE(ads, nullptr);

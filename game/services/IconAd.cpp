@@ -1,10 +1,10 @@
 #include "game/services/IconAd.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FlatJson.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/runtime/Engine.h"
 #include "game/shell/MainMenu.h"
 
 namespace game {

@@ -13,12 +13,12 @@ namespace game {
 
 struct IconAd {
   // From the server (the wire format's keys).
-  int id = 0;                // an icon slot shows the record whose id equals its indexOfAd
-  std::string bundle_id;     // package identifier of the promoted app: its store page
-  std::string image_url;     // carried, not used
-  bool active = false;       // only active records are shown
-  std::string image_link;    // address of the icon picture
-  std::string hit_link;      // requested once per tap, so the server counts taps
+  int id = 0;              // an icon slot shows the record whose id equals its indexOfAd
+  std::string bundle_id;   // package identifier of the promoted app: its store page
+  std::string image_url;   // carried, not used
+  bool active = false;     // only active records are shown
+  std::string image_link;  // address of the icon picture
+  std::string hit_link;    // requested once per tap, so the server counts taps
   // At run time.
   engine::PictureBytes myTexture;  // the picture as downloaded
   bool ready = false;              // the picture is downloaded and spriteRunTime built

@@ -9,7 +9,8 @@ void IconAdsButton::Press() {
   ServerIconAD* list = ServerIconAD::serverAdInstance.get();
   if (!list) return;
   for (const std::string& operation : operations)
-    if (!list->callOperation(operation)) engine::log("IconAdsButton: ServerIconAD has no operation \"" + operation + "\"");
+    if (!list->callOperation(operation))
+      engine::log("IconAdsButton: ServerIconAD has no operation \"" + operation + "\"");
 }
 
 void IconAdsButton::describe(engine::TypeBuilder<IconAdsButton>& t) {

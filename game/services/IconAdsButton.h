@@ -12,7 +12,8 @@ namespace game {
 
 class IconAdsButton : public engine::Component {
  public:
-  std::vector<std::string> operations;  // named operations of ServerIconAD, run in order ("DisablePopupIconAd")
+  std::vector<std::string>
+      operations;  // named operations of ServerIconAD, run in order ("DisablePopupIconAd")
 
   /// Runs `operations` on ServerIconAD::serverAdInstance; nothing when no list is live.
   void Press();

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
 
@@ -22,14 +22,15 @@ namespace game {
 namespace {
 
 constexpr const char* kTraceEvent = "gate";
-constexpr const char* kNoGate = "grown-ups' gate: the template \"ParentalGate\" is missing; the link stays closed";
+constexpr const char* kNoGate =
+    "grown-ups' gate: the template \"ParentalGate\" is missing; the link stays closed";
 constexpr const char* kQuestion = "Grown-ups only:\nwhat is %1 plus %2?";
 constexpr std::size_t kAnswers = 3;
 
-constexpr const char* kNumberWords[] = {"zero",   "one",    "two",      "three",    "four",    "five",   "six",
-                                        "seven",  "eight",  "nine",     "ten",      "eleven",  "twelve", "thirteen",
-                                        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
-                                        "twenty"};
+constexpr const char* kNumberWords[] = {"zero",     "one",      "two",      "three",   "four",    "five",
+                                        "six",      "seven",    "eight",    "nine",    "ten",     "eleven",
+                                        "twelve",   "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+                                        "eighteen", "nineteen", "twenty"};
 
 std::string inWords(int n) {
   if (n >= 0 && n < static_cast<int>(std::size(kNumberWords))) return kNumberWords[n];
@@ -114,7 +115,8 @@ void ParentalGate::open(std::function<void()> leave) {
   std::vector<int> answers{sum};
   while (answers.size() < kAnswers) {
     int wrong = sum + random.range(-3, 4);
-    if (wrong > 0 && std::find(answers.begin(), answers.end(), wrong) == answers.end()) answers.push_back(wrong);
+    if (wrong > 0 && std::find(answers.begin(), answers.end(), wrong) == answers.end())
+      answers.push_back(wrong);
   }
   rightAnswer = random.range(0, static_cast<int>(kAnswers));
   std::swap(answers[0], answers[static_cast<std::size_t>(rightAnswer)]);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/platform/Device.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

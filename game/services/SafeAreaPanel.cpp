@@ -1,9 +1,9 @@
 #include "game/services/SafeAreaPanel.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/SafeAreaDetection.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/services/ScaleIcons.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

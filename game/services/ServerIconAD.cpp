@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 #include "engine/platform/Device.h"
+#include "engine/runtime/Engine.h"
 #include "game/shell/SoundManager.h"
 
 // The trace carries one {"ev":"icons"} event per step of the fetch ("wait" with its reason and seconds,
@@ -33,7 +33,8 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int 
 
 std::optional<engine::Vec2> pngSize(const std::vector<std::uint8_t>& b) {
   static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (b.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin())) return std::nullopt;
+  if (b.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin()))
+    return std::nullopt;
   if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
   return engine::Vec2(static_cast<float>(bigEndian(b, 16, 4)), static_cast<float>(bigEndian(b, 20, 4)));
 }
@@ -54,7 +55,8 @@ std::optional<engine::Vec2> jpegSize(const std::vector<std::uint8_t>& b) {
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (at + 9 > b.size()) return std::nullopt;
-      return engine::Vec2(static_cast<float>(bigEndian(b, at + 7, 2)), static_cast<float>(bigEndian(b, at + 5, 2)));
+      return engine::Vec2(static_cast<float>(bigEndian(b, at + 7, 2)),
+                          static_cast<float>(bigEndian(b, at + 5, 2)));
     }
     at += 2 + length;
   }
@@ -88,7 +90,8 @@ engine::Task ServerIconAD::fetch() {
   if (url.empty()) co_return;  // no icon server: no icons, and nothing is asked
   while (true) {
     if (!engine().device().networkReachable()) {
-      engine().trace().emit({{"ev", kTraceEvent}, {"op", "wait"}, {"reason", "offline"}, {"seconds", waitTime}});
+      engine().trace().emit(
+          {{"ev", kTraceEvent}, {"op", "wait"}, {"reason", "offline"}, {"seconds", waitTime}});
       co_await engine::wait(static_cast<float>(waitTime));
       if (waitTime < kLongestOfflineWait) ++waitTime;
       continue;
@@ -97,12 +100,11 @@ engine::Task ServerIconAD::fetch() {
     // deactivated) while the request is under way, the component lives on.
     answer_.reset();
     engine::Ref<ServerIconAD> self(this);
-    engine().http().getText(
-        url, this,
-        [self](const engine::HttpResponse& r) {
-          if (ServerIconAD* s = self.get()) s->answer_ = r;
-        },
-        {.timeoutSeconds = timeoutSeconds, .maxBodyBytes = kMaxListBytes});
+    engine().http().getText(url, this,
+                            [self](const engine::HttpResponse& r) {
+                              if (ServerIconAD* s = self.get()) s->answer_ = r;
+                            },
+                            {.timeoutSeconds = timeoutSeconds, .maxBodyBytes = kMaxListBytes});
     while (!answer_) co_await engine::waitFrames(1);
     const engine::HttpResponse answer = std::move(*answer_);
     answer_.reset();
@@ -131,13 +133,12 @@ void ServerIconAD::readList(const engine::HttpResponse& answer) {
 
 void ServerIconAD::downloadPicture(std::size_t index) {
   engine::Ref<ServerIconAD> self(this);
-  engine().http().getImage(
-      fetchedAds[index].image_link, this,
-      [self, index](const engine::HttpImage& image) {
-        if (ServerIconAD* s = self.get()) s->pictureArrived(index, image);
-      },
-      // One byte over the limit is enough to know the picture is too large.
-      {.timeoutSeconds = timeoutSeconds, .maxBodyBytes = kMaxPictureBytes + 1});
+  engine().http().getImage(fetchedAds[index].image_link, this,
+                           [self, index](const engine::HttpImage& image) {
+                             if (ServerIconAD* s = self.get()) s->pictureArrived(index, image);
+                           },
+                           // One byte over the limit is enough to know the picture is too large.
+                           {.timeoutSeconds = timeoutSeconds, .maxBodyBytes = kMaxPictureBytes + 1});
 }
 
 void ServerIconAD::pictureArrived(std::size_t index, const engine::HttpImage& image) {
@@ -159,12 +160,14 @@ void ServerIconAD::pictureArrived(std::size_t index, const engine::HttpImage& im
   }
   ad.myTexture = std::make_shared<const std::vector<std::uint8_t>>(image.bytes);
   // A window decodes the picture as it arrives; without one the header's size stands for it.
-  ad.spriteRunTime = image.sprite ? image.sprite : engine::makeDownloadedSprite(image.url, ad.myTexture, *size);
+  ad.spriteRunTime =
+      image.sprite ? image.sprite : engine::makeDownloadedSprite(image.url, ad.myTexture, *size);
   ad.ready = true;
   engine().trace().emit({{"ev", kTraceEvent}, {"op", "picture"}, {"id", ad.id}});
 }
 
-std::optional<engine::Vec2> ServerIconAD::pictureSize(const std::vector<std::uint8_t>& bytes, std::string& error) {
+std::optional<engine::Vec2> ServerIconAD::pictureSize(const std::vector<std::uint8_t>& bytes,
+                                                      std::string& error) {
   if (bytes.size() > kMaxPictureBytes) {
     error = "larger than " + std::to_string(kMaxPictureBytes) + " bytes";
     return std::nullopt;
@@ -176,8 +179,9 @@ std::optional<engine::Vec2> ServerIconAD::pictureSize(const std::vector<std::uin
     return std::nullopt;
   }
   if (size->x < 1 || size->y < 1 || size->x > kMaxPictureSide || size->y > kMaxPictureSide) {
-    error = "its size " + std::to_string(static_cast<int>(size->x)) + "x" + std::to_string(static_cast<int>(size->y)) +
-            " is not within 1 to " + std::to_string(kMaxPictureSide) + " pixels a side";
+    error = "its size " + std::to_string(static_cast<int>(size->x)) + "x" +
+            std::to_string(static_cast<int>(size->y)) + " is not within 1 to " +
+            std::to_string(kMaxPictureSide) + " pixels a side";
     return std::nullopt;
   }
   return size;

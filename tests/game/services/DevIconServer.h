@@ -28,8 +28,11 @@ class DevIconServer {
     portFile_ = std::filesystem::temp_directory_path() /
                 ("icon_server_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++) + ".port");
     std::filesystem::remove(portFile_);
-    std::vector<std::string> args{"python3", data + "/../../tools/icon_server.py", "--port", "0", "--port-file",
-                                  portFile_.string(), "--mode", mode, "--delay", "30"};
+    std::vector<std::string> args{"python3",     data + "/../../tools/icon_server.py",
+                                  "--port",      "0",
+                                  "--port-file", portFile_.string(),
+                                  "--mode",      mode,
+                                  "--delay",     "30"};
     if (!apps.empty()) {
       args.push_back("--apps");
       args.push_back(data + "/game/services/" + apps);

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/platform/HttpClient.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "game/services/IconAd.h"
@@ -31,7 +31,8 @@ class Menu : public servicestest::Fixture {
     game::ServerIconAD::serverAdInstance.reset();
     game::ParentalGate::instance.reset();
     engine::setLogToStderr(false);
-    e.scenes().setBuildList({{0, "MainMenu", "MainMenu.json"}, {1, "IconScene", servicestest::fixture("IconScene")}});
+    e.scenes().setBuildList(
+        {{0, "MainMenu", "MainMenu.json"}, {1, "IconScene", servicestest::fixture("IconScene")}});
     e.settings().setInt("Privacy", 1);
     e.scenes().loadNow(scene);
     frame();
@@ -85,7 +86,8 @@ class Menu : public servicestest::Fixture {
 TEST(IconList, IsSplitAtEveryClosingBraceAndReadRecordByRecord) {
   std::string error;
   auto records = game::ParseIconList(
-      "[{\"id\":1,\"bundle_id\":\"com.a.b\",\"image_url\":\"u\",\"active\":true,\"image_link\":\"http://h/1.png\","
+      "[{\"id\":1,\"bundle_id\":\"com.a.b\",\"image_url\":\"u\",\"active\":true,\"image_link\":\"http://h/"
+      "1.png\","
       "\"hit_link\":\"http://h/hit/1\",\"extra\":[1,2]},\n {\"id\":7}]\n",
       error);
   EXPECT_EQ(error, "");
@@ -107,18 +109,17 @@ TEST(IconList, IsSplitAtEveryClosingBraceAndReadRecordByRecord) {
 // Whatever else a server sends gives no records and says why, for the one log line.
 TEST(IconList, AnythingButTheWireFormatYieldsNoRecords) {
   for (const char* body : {
-           "",
-           "<html>not found</html>",
-           "{\"id\":1}",                                   // an object, not a list
-           "[{\"id\":1}",                                  // cut off
-           "[{\"id\":1}, 5]",                              // something after the last record
-           "[{\"id\":\"1\"}]",                             // id as a text
-           "[{\"id\":1,\"active\":\"yes\"}]",              // active as a text
-           "[{\"id\":1,\"bundle_id\":\"a}b\"}]",           // a "}" inside a value
-           "[{\"id\":1,\"more\":{\"x\":2}}]",              // a nested object
-           "[{\"id\":1}{\"id\":2}]",                       // no comma between records
-           "[{\"id\":1},{\"id\":2]",                       // the last record unclosed
-           "[5,{\"id\":2}]",                               // not an object
+           "", "<html>not found</html>",
+           "{\"id\":1}",                          // an object, not a list
+           "[{\"id\":1}",                         // cut off
+           "[{\"id\":1}, 5]",                     // something after the last record
+           "[{\"id\":\"1\"}]",                    // id as a text
+           "[{\"id\":1,\"active\":\"yes\"}]",     // active as a text
+           "[{\"id\":1,\"bundle_id\":\"a}b\"}]",  // a "}" inside a value
+           "[{\"id\":1,\"more\":{\"x\":2}}]",     // a nested object
+           "[{\"id\":1}{\"id\":2}]",              // no comma between records
+           "[{\"id\":1},{\"id\":2]",              // the last record unclosed
+           "[5,{\"id\":2}]",                      // not an object
        }) {
     std::string error;
     EXPECT_TRUE(game::ParseIconList(body, error).empty()) << body;
@@ -128,13 +129,15 @@ TEST(IconList, AnythingButTheWireFormatYieldsNoRecords) {
 
 TEST(IconPicture, OnlyPngOrJpegUpTo1024PixelsAndOneMegabyte) {
   auto png = [](std::uint32_t w, std::uint32_t h) {
-    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {w, h})
       for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
     return b;
   };
   // A JPEG with one application segment before its start of frame.
-  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0x01, 0x00, 0x00, 0x80};
+  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0,    4,    0,    0,   0xFF,
+                                    0xC0, 0,    11,   8,    0x01, 0x00, 0x00, 0x80};
   struct Case {
     std::vector<std::uint8_t> bytes;
     bool shown;
@@ -144,8 +147,8 @@ TEST(IconPicture, OnlyPngOrJpegUpTo1024PixelsAndOneMegabyte) {
   huge.resize(game::ServerIconAD::kMaxPictureBytes + 1);
   std::string text = "GIF? no: not a picture at all";
   for (const Case& c : {Case{png(256, 200), true, {256, 200}}, Case{png(1024, 1024), true, {1024, 1024}},
-                        Case{png(1025, 10), false, {}}, Case{png(10, 4000), false, {}}, Case{png(0, 10), false, {}},
-                        Case{jpeg, true, {128, 256}}, Case{huge, false, {}},
+                        Case{png(1025, 10), false, {}}, Case{png(10, 4000), false, {}},
+                        Case{png(0, 10), false, {}}, Case{jpeg, true, {128, 256}}, Case{huge, false, {}},
                         Case{{text.begin(), text.end()}, false, {}}, Case{{}, false, {}}}) {
     std::string error;
     auto size = game::ServerIconAD::pictureSize(c.bytes, error);
@@ -185,7 +188,7 @@ TEST(IconAds, RecordsFromTheDevelopmentServerLightUpTheirSlots) {
   EXPECT_TRUE(m.shown("IconPopup"));
   m.play(1.5f);
   EXPECT_TRUE(m.lit(4));
-  EXPECT_FALSE(m.lit(5));  // no record 5
+  EXPECT_FALSE(m.lit(5));                      // no record 5
   EXPECT_FALSE(m.shown("IconPlacementLeft"));  // the menu's own icons step back while the popup is open
   m.tap("IconPopupClose");
   EXPECT_FALSE(m.shown("IconPopup"));
@@ -217,7 +220,8 @@ TEST(IconAds, ATapThroughTheGateOpensTheStorePageAndHitsOnce) {
   m.tap(game::ParentalGate::instance->rightButton->name());
   auto urls = m.traced("url");
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0]["url"], "https://play.google.com/store/apps/details?id=com.littlekitchen.bakery%26x%3D1%20y");
+  EXPECT_EQ(urls[0]["url"],
+            "https://play.google.com/store/apps/details?id=com.littlekitchen.bakery%26x%3D1%20y");
   EXPECT_TRUE(m.playUntil([&] { return server.stats()["hits"].value("1", 0) == 1; }, 5));
   m.play(1);
   EXPECT_EQ(server.stats()["hits"], nlohmann::json({{"1", 1}}));
@@ -232,7 +236,8 @@ TEST(IconAds, OtherAddressesThanHttpAreRefused) {
   ASSERT_TRUE(m.playUntil([&] { return m.lit(2); }));
   m.play(2);
   EXPECT_FALSE(m.lit(1));
-  EXPECT_TRUE(m.logged("http: refused \"file:///etc/hostname\": only http and https addresses are requested"));
+  EXPECT_TRUE(
+      m.logged("http: refused \"file:///etc/hostname\": only http and https addresses are requested"));
   m.e.settings().setInt("ParentalGate", 0);
   m.tap("IconSlot2");
   EXPECT_EQ(m.traced("url").size(), 1u);
@@ -248,7 +253,8 @@ TEST(IconAds, AnEmptyListShowsNothingAndIsNotAskedAgain) {
   m.play(5);
   for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
   EXPECT_EQ(m.listRequests(), 1);
-  for (auto& ev : m.traced("log")) EXPECT_FALSE(ev["text"].get<std::string>().starts_with("icon list not read"));
+  for (auto& ev : m.traced("log"))
+    EXPECT_FALSE(ev["text"].get<std::string>().starts_with("icon list not read"));
 }
 
 // A broken server is asked again after 1, 2, 4 … 60 s, one request at a time, not in a loop.
@@ -293,8 +299,10 @@ TEST(IconAds, PicturesThatAreNotPicturesOrTooLargeStayHidden) {
     DevIconServer server(c.mode);
     ASSERT_TRUE(server.running());
     Menu m(server.url());
-    ASSERT_TRUE(m.playUntil([&] { return m.logged("icon picture not shown: record 3 (" +
-                                                  server.url("/icons/aquarium.png") + "): " + c.why); }));
+    ASSERT_TRUE(m.playUntil([&] {
+      return m.logged("icon picture not shown: record 3 (" + server.url("/icons/aquarium.png") +
+                      "): " + c.why);
+    }));
     m.play(3);
     for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
     for (auto& ad : game::ServerIconAD::serverAdInstance->fetchedAds) EXPECT_FALSE(ad.ready) << ad.id;

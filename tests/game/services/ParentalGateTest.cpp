@@ -42,7 +42,8 @@ TEST(ParentalGate, AsksASumInWordsWithThreeAnswers) {
   EXPECT_NE(answers[0], answers[1]);
   EXPECT_NE(answers[1], answers[2]);
   EXPECT_NE(answers[0], answers[2]);
-  EXPECT_EQ(g.gate().rightButton.get(), &g.gate().answerButtons[static_cast<size_t>(g.gate().rightAnswer)]->object());
+  EXPECT_EQ(g.gate().rightButton.get(),
+            &g.gate().answerButtons[static_cast<size_t>(g.gate().rightAnswer)]->object());
   EXPECT_TRUE(g.urls().empty());
 }
 
@@ -59,10 +60,10 @@ TEST(ParentalGate, OnlyTheRightAnswerOpensTheLink) {
     if (std::string(c.how) == "close")
       g.tap("GateClose");
     else
-      g.tap(std::string(c.how) == "right" ? g.gate().rightButton->name()
-                                          : g.gate().answerButtons[static_cast<size_t>((g.gate().rightAnswer + 1) % 3)]
-                                                ->object()
-                                                .name());
+      g.tap(
+          std::string(c.how) == "right"
+              ? g.gate().rightButton->name()
+              : g.gate().answerButtons[static_cast<size_t>((g.gate().rightAnswer + 1) % 3)]->object().name());
     EXPECT_FALSE(game::ParentalGate::isAsking());
     EXPECT_FALSE(game::GameManager::Instance()->ForUI);  // given back as it was
     EXPECT_EQ(g.urls(), c.opens ? std::vector<std::string>{kLink} : std::vector<std::string>{});

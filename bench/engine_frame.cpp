@@ -5,6 +5,10 @@
 //                            Engine::frame(1/60) per iteration. Budget: under 0.2 ms. Arg: tween count.
 //   BM_CreateDestroyObjects  10,000 objects created, destroyed and freed (one frame) per iteration, bare or
 //                            with a component each; fails if World::objectCount() grows across rounds.
+//   BM_SpriteHierarchyFrame  500 sprites at the bottom of a hierarchy four deep (5 roots, 5 children each,
+//                            5 below those, 4 sprites below each), the roots turning every frame so every
+//                            sprite's world transform changes: one Engine::frame(1/60) and the frame's draw
+//                            list built (world and interface), per iteration. Budget: under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,7 +16,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteAsset.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
@@ -104,6 +114,55 @@ void BM_CreateDestroyObjects(benchmark::State& state) {
   state.counters["objectCountGrowth"] = static_cast<double>(after - before);
 }
 BENCHMARK(BM_CreateDestroyObjects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+/// Turns its object a little every frame, as a swaying prop does.
+struct Turner : engine::Component {
+  void update() override {
+    engine::Vec3 r = transform().localEulerAngles();
+    transform().setLocalEulerAngles({r.x, r.y, r.z + 0.5f});
+  }
+};
+
+void BM_SpriteHierarchyFrame(benchmark::State& state) {
+  engine::Engine e(benchConfig());
+  auto picture = std::make_shared<engine::SpriteAsset>();
+  picture->name = "crate";
+  picture->pixelSize = {120, 90};
+  int sprites = 0;
+  for (int a = 0; a < 5; ++a) {
+    engine::SceneObject* root = e.world().createObject("shelf" + std::to_string(a));
+    root->addComponent<Turner>();
+    root->transform().setLocalPosition({static_cast<float>(a) * 3 - 6, 0, 0});
+    for (int b = 0; b < 5; ++b) {
+      engine::SceneObject* row = e.world().createObject("row", root);
+      row->transform().setLocalPosition({0, static_cast<float>(b) - 2, 0});
+      for (int c = 0; c < 5; ++c) {
+        engine::SceneObject* box = e.world().createObject("box", row);
+        box->transform().setLocalPosition({static_cast<float>(c) * 0.5f, 0, 0});
+        box->transform().setLocalScale({0.9f, 0.9f, 1});
+        for (int d = 0; d < 4; ++d) {
+          engine::SceneObject* item = e.world().createObject("item", box);
+          item->transform().setLocalPosition({0.1f * static_cast<float>(d), 0.1f, 0});
+          auto* sr = item->addComponent<engine::SpriteRenderer>();
+          sr->sprite = picture;
+          sr->sortingOrder = d;
+          ++sprites;
+        }
+      }
+    }
+  }
+  engine::DrawList list;
+  for (int i = 0; i < 3; ++i) e.frame(kFrame);
+  for (auto _ : state) {
+    e.frame(kFrame);
+    e.render().collect(list);
+    e.ui().collect(list);
+    benchmark::DoNotOptimize(list.sprites.data());
+  }
+  state.counters["sprites"] = static_cast<double>(sprites);
+  state.counters["drawn"] = static_cast<double>(list.sprites.size());
+}
+BENCHMARK(BM_SpriteHierarchyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

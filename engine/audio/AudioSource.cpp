@@ -156,6 +156,7 @@ void AudioSource::reopenAfterDeviceChange(const DeviceState& state) {
 }
 
 void AudioSource::traceSound(const char* op, const AudioClip& clip, float volume) {
+  if (!context().trace().listening()) return;
   context().trace().emit({{"ev", "audio"},
                           {"op", op},
                           {"clip", clip.name},

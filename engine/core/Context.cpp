@@ -45,7 +45,7 @@ Context::~Context() {
 }
 
 void Context::quit() {
-  if (!quitRequested_) trace_->emit({{"ev", "quit"}});
+  if (!quitRequested_ && trace_->listening()) trace_->emit({{"ev", "quit"}});
   quitRequested_ = true;
 }
 

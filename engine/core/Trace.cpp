@@ -22,6 +22,7 @@ bool Trace::open(const std::filesystem::path& file) {
 }
 
 void Trace::emit(nlohmann::json event) {
+  if (!listening()) return;
   nlohmann::json line;
   double t = clock_ ? clock_->unscaledTime() : 0.0;
   line["t"] = std::round(t * 1000.0) / 1000.0;

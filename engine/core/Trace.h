@@ -1,7 +1,8 @@
 #pragma once
 // The trace: one JSON object per line ("t" unscaled seconds, "frame", "ev", ...). Tests and playthrough
 // scripts read it instead of poking at internals. Without a file nothing is written, but listeners (the
-// script runner) still see every event.
+// script runner) still see every event. With neither, nobody listens: callers check listening() before
+// they build an event, so a window run without a trace builds none.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -25,7 +26,9 @@ class Trace {
   bool open(const std::filesystem::path& file);
   void setClock(const Clock* clock) { clock_ = clock; }
 
-  /// Adds "t" and "frame" and writes the event; `event` must hold "ev".
+  /// A file is open or a listener is registered.
+  [[nodiscard]] bool listening() const { return file_ != nullptr || !listeners_.empty(); }
+  /// Adds "t" and "frame" and writes the event; `event` must hold "ev". Nothing when nobody listens.
   void emit(nlohmann::json event);
   using Listener = std::function<void(const nlohmann::json&)>;
   /// Returns an id for removeListener.

@@ -77,7 +77,7 @@ void Device::setBackend(std::unique_ptr<DeviceBackend> backend) {
 }
 
 void Device::vibrate() {
-  engine_.trace().emit({{"ev", "vibrate"}});
+  if (engine_.trace().listening()) engine_.trace().emit({{"ev", "vibrate"}});
   backend_->vibrate();
 }
 
@@ -131,7 +131,7 @@ bool Device::openUrl(const std::string& url) {
     log("link refused (only http, https and store links are opened): \"" + shown + "\"");
     return false;
   }
-  engine_.trace().emit({{"ev", "url"}, {"url", url}});
+  if (engine_.trace().listening()) engine_.trace().emit({{"ev", "url"}, {"url", url}});
   if (!backend_->openUrl(url)) {
     log("link could not be opened: \"" + url + "\"");
     return false;

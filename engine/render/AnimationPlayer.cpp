@@ -151,11 +151,27 @@ void AnimationPlayer::advance(float scaledDt) {
   fireEvents(*clip, from, to, ends);
 }
 
-void AnimationPlayer::apply(const AnimationClip& clip, float time) {
+void AnimationPlayer::bind(const AnimationClipRef& clip) {
+  boundClip_ = clip;
+  bound_.clear();
   SceneObject& self = object();
-  for (const AnimationTrack& track : clip.tracks) {
+  for (const AnimationTrack& track : clip->tracks) {
     SceneObject* target = track.path.empty() ? &self : self.find(track.path);
-    if (!target) continue;  // a missing child only loses its own track
+    BoundTrack b;
+    if (target) {
+      b.object = Ref<SceneObject>(target);
+      if (auto* sr = target->getComponent<SpriteRenderer>()) b.renderer = Ref<Component>(sr);
+    }
+    bound_.push_back(std::move(b));
+  }
+}
+
+void AnimationPlayer::apply(const AnimationClip& clip, float time) {
+  if (boundClip_.get() != &clip) bind(current_);
+  for (size_t i = 0; i < clip.tracks.size() && i < bound_.size(); ++i) {
+    const AnimationTrack& track = clip.tracks[i];
+    SceneObject* target = bound_[i].object.get();
+    if (!target) continue;  // a missing (or destroyed) child only loses its own track
     Transform& tr = target->transform();
     using P = AnimationTrack::Property;
     switch (track.property) {
@@ -178,7 +194,7 @@ void AnimationPlayer::apply(const AnimationClip& clip, float time) {
         break;
       }
       case P::Color: {
-        auto* sr = target->getComponent<SpriteRenderer>();
+        auto* sr = static_cast<SpriteRenderer*>(bound_[i].renderer.get());
         if (!sr) break;
         auto c = track.sample(time);
         if (track.channels & 1) sr->color.r = c[0];
@@ -188,7 +204,7 @@ void AnimationPlayer::apply(const AnimationClip& clip, float time) {
         break;
       }
       case P::Sprite: {
-        if (auto* sr = target->getComponent<SpriteRenderer>(); sr && !track.sprites.empty())
+        if (auto* sr = static_cast<SpriteRenderer*>(bound_[i].renderer.get()); sr && !track.sprites.empty())
           sr->sprite = track.sprites[track.stepIndex(time)];
         break;
       }

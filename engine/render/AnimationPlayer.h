@@ -63,6 +63,8 @@ class AnimationPlayer : public Component {
  private:
   void begin(AnimationClipRef clip);
   void apply(const AnimationClip& clip, float time);
+  /// Finds each track's object (and its sprite renderer) once per clip played, not every frame.
+  void bind(const AnimationClipRef& clip);
   // Fires the events in [from, to) (to included when `inclusiveEnd`); false if an event changed what
   // plays, so the caller must not go on with the old clip.
   bool fireEvents(const AnimationClip& clip, float from, float to, bool inclusiveEnd);
@@ -74,6 +76,12 @@ class AnimationPlayer : public Component {
   friend class RenderWorld;
   RenderWorld* registeredIn_ = nullptr;
   std::vector<Ref<Component>> receivers_;  // scratch list for events, kept to reuse its storage
+  struct BoundTrack {
+    Ref<SceneObject> object;  // empty: the path names no object (the track does nothing)
+    Ref<Component> renderer;  // its SpriteRenderer, for colour and picture tracks
+  };
+  AnimationClipRef boundClip_;
+  std::vector<BoundTrack> bound_;  // one per track of boundClip_
 };
 
 }  // namespace engine

@@ -11,9 +11,14 @@
 
 namespace engine {
 
+struct SpriteAsset;
+
 /// A sprite (or a particle) in the world. The quad is the sprite's pixel rectangle around its pivot,
 /// at 100 pixels per world unit, scaled by `scale`, turned by `rotation` degrees about `position`.
 struct DrawSprite {
+  // The picture: `sprite` (valid for the frame; the scene's renderers hold it), else `file` (lists made
+  // by hand). The render module fills only `sprite`, so building a frame copies no paths.
+  const SpriteAsset* sprite = nullptr;
   std::filesystem::path file;  // the SVG (or PNG) asset
   Vec2 pixelSize;              // the sprite's own size in pixels
   Vec2 pivot{0.5f, 0.5f};      // 0..1 from the bottom-left corner of the sprite
@@ -34,8 +39,9 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 /// A user-interface item in screen pixels (origin bottom-left, y up).
 struct DrawUiImage {
-  std::filesystem::path file;  // empty: a plain rectangle of `color`
-  Rect rect;                   // pixels
+  const SpriteAsset* sprite = nullptr;  // as for DrawSprite
+  std::filesystem::path file;           // neither this nor `sprite`: a plain rectangle of `color`
+  Rect rect;                            // pixels
   Color color;
   FillMethod fill = FillMethod::None;
   float fillAmount = 1;      // 0..1

@@ -148,7 +148,7 @@ void ParticleEffect::emit(DrawList& out) {
     float size = lerp(startSize, endSize, f);
     Color tint = lerp(Color::white(), endColor, f);
     DrawSprite d;
-    if (sprite) d.file = sprite->file;
+    d.sprite = sprite.get();
     d.pixelSize = pixels;
     d.pivot = pivot;
     d.position = p.position;

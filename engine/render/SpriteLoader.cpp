@@ -170,7 +170,9 @@ SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets) {
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }
+  static uint64_t nextId = 0;
   sprite->name = name;
+  sprite->id = ++nextId;
   sprite->file = std::filesystem::absolute(file);
   return sprite;
 }

@@ -46,7 +46,7 @@ void SpriteRenderer::emit(DrawList& out) {
   const Transform& tr = transform();
   Vec3 s = tr.lossyScale();
   DrawSprite d;
-  d.file = sprite->file;
+  d.sprite = sprite.get();
   d.pixelSize = sprite->pixelSize;
   d.pivot = sprite->pivot;
   d.position = tr.position().xy();

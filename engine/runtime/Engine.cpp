@@ -39,7 +39,9 @@ Engine::Engine(EngineConfig config) : Context(this), config_(std::move(config)) 
   trace_ = std::make_unique<Trace>();
   clock_ = std::make_unique<Clock>();
   trace_->setClock(clock_.get());
-  setLogSink([this](std::string_view text) { trace_->emit({{"ev", "log"}, {"text", std::string(text)}}); });
+  setLogSink([this](std::string_view text) {
+    if (trace_->listening()) trace_->emit({{"ev", "log"}, {"text", std::string(text)}});
+  });
   random_ = std::make_unique<Random>(config_.seed);
   registerEngineTypes();
   assets_ = std::make_unique<AssetCatalogue>(config_.contentDir);
@@ -47,7 +49,7 @@ Engine::Engine(EngineConfig config) : Context(this), config_(std::move(config)) 
   layers_ = std::make_unique<Layers>();
   settings_ = std::make_unique<SettingsStore>(config_.settingsFile);
   settings_->onWrite = [this](const std::string& key, int value) {
-    trace_->emit({{"ev", "setting"}, {"key", key}, {"value", value}});
+    if (trace_->listening()) trace_->emit({{"ev", "setting"}, {"key", key}, {"value", value}});
   };
   input_ = std::make_unique<Input>();
   camera_ = std::make_unique<Camera>();

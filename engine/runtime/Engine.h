@@ -4,11 +4,12 @@
 // at a time. Modules reach each other through the Context it derives from; only code above engine/runtime
 // (the backends' window runner, the harness, the game, the executable) includes this header.
 //
-// Frame order (each game callback at the callback boundary):
+// Frame order (each game callback at the callback boundary; docs/ARCHITECTURE.md tells it in full):
 //   starts → fixed steps (fixedUpdate, physics step, trigger contacts) as many as are due →
-//   pointer events to colliders → user-interface clicks → starts of components added meanwhile →
+//   user-interface clicks → pointer events to colliders → starts of components added meanwhile →
 //   update → delayed calls and timed sequences → tweens → animation and particles → lateUpdate →
-//   HTTP polling → end of frame: destruction, then a requested scene load.
+//   audio, HTTP polling → end of frame: destruction, then a requested scene load. Nothing is freed
+//   before the end of the frame, whatever a callback asks for.
 #include <cstdint>
 #include <exception>
 #include <filesystem>

@@ -195,7 +195,7 @@ bool SceneManager::switchTo(const std::filesystem::path& file, const std::string
     if (cam.contains("halfHeight") && cam["halfHeight"].is_number())
       camera.setHalfHeight(cam["halfHeight"].get<float>());
   }
-  engine_.trace().emit({{"ev", "scene"}, {"name", name}});
+  if (engine_.trace().listening()) engine_.trace().emit({{"ev", "scene"}, {"name", name}});
   for (auto& fn : loaded_) fn(name);
   engine_.world().resumeLifecycle();
   return true;

@@ -242,7 +242,7 @@ void UiSystem::collect(DrawList& out) {
             d.color = mul(d.color, b->pressedColor);
         }
       }
-      if (sprite) d.file = sprite->file;
+      d.sprite = sprite.get();
       d.fill = img->fillMethod;
       d.fillAmount = img->fillAmount();
       d.fillFromEnd = img->fillMethod == FillMethod::Radial360 ? img->clockwise : img->fillOrigin == 1;

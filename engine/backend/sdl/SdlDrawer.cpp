@@ -120,7 +120,8 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
     ++culled_;
     return;
   }
-  const TextureCache::Texture* tex = textures_.get(s.file, {w, h});
+  const TextureCache::Texture* tex =
+      s.sprite ? textures_.get(*s.sprite, {w, h}) : textures_.get(s.file, {w, h});
   if (!tex || tex->outline.empty()) return;
   // A negative scale mirrors about the pivot just as the flip flags do; two mirrors cancel.
   bool flipX = (s.scale.x < 0) != s.flipX, flipY = (s.scale.y < 0) != s.flipY;
@@ -270,8 +271,8 @@ void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
     return;
   }
   const TextureCache::Texture* tex = nullptr;
-  if (!i.file.empty()) {
-    tex = textures_.get(i.file, size);
+  if (i.sprite || !i.file.empty()) {
+    tex = i.sprite ? textures_.get(*i.sprite, size) : textures_.get(i.file, size);
     if (!tex) return;
     // Vertex colours tint geometry; the texture's own modulation must stay neutral.
     tint(tex->texture, Color::white());

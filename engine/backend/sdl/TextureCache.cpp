@@ -71,6 +71,7 @@ void TextureCache::release(Slot& s) {
 }
 
 void TextureCache::dropPage(Page* page) {
+  fast_.clear();
   for (auto it = slots_.begin(); it != slots_.end();)
     it = it->second.page == page ? slots_.erase(it) : std::next(it);
   if (page->texture) SDL_DestroyTexture(page->texture);
@@ -81,6 +82,7 @@ void TextureCache::dropPage(Page* page) {
 void TextureCache::clear() {
   for (auto& [key, slot] : slots_) release(slot);
   slots_.clear();
+  fast_.clear();
   while (!pages_.empty()) dropPage(pages_.back().get());
 }
 
@@ -89,6 +91,7 @@ void TextureCache::dropUnused() {
     if (!it->second.page && it->second.lastUsed != frame_) {
       release(it->second);
       it = slots_.erase(it);
+      fast_.clear();
     } else {
       ++it;
     }
@@ -116,6 +119,7 @@ void TextureCache::evict() {
     } else if (oldest != slots_.end()) {
       release(oldest->second);
       slots_.erase(oldest);
+      fast_.clear();
     } else {
       return;  // everything left is on screen now
     }
@@ -306,41 +310,74 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
   return true;
 }
 
-const TextureCache::Texture* TextureCache::get(const std::filesystem::path& file, Vec2 drawnPixels) {
+void TextureCache::rasterSize(bool svg, Vec2 drawnPixels, int& w, int& h) const {
+  w = h = 0;
+  if (!svg) return;
+  w = bucket(std::abs(drawnPixels.x));
+  h = bucket(std::abs(drawnPixels.y));
+  int side = std::max(w, h);
+  if (side > def_.maxSide) {
+    double shrink = static_cast<double>(def_.maxSide) / side;
+    w = std::max(1, static_cast<int>(w * shrink));
+    h = std::max(1, static_cast<int>(h * shrink));
+  }
+}
+
+TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool svg, int w, int h) {
   std::string name = file.string();
   if (name.empty() || failed_.count(name)) return nullptr;
-  bool svg = isSvg(file);
-  int w = 0, h = 0;
-  if (svg) {
-    w = bucket(std::abs(drawnPixels.x));
-    h = bucket(std::abs(drawnPixels.y));
-    int side = std::max(w, h);
-    if (side > def_.maxSide) {
-      double shrink = static_cast<double>(def_.maxSide) / side;
-      w = std::max(1, static_cast<int>(w * shrink));
-      h = std::max(1, static_cast<int>(h * shrink));
-    }
-  }
   Key key{name, w, h};
   if (auto it = slots_.find(key); it != slots_.end()) {
     it->second.lastUsed = frame_;
     if (it->second.page) it->second.page->lastUsed = frame_;
-    return &it->second.tex;
+    return &it->second;
   }
   std::string error;
   SDL_Surface* surface = rasterise(file, svg, w, h, error);
-  Slot slot;
-  bool placed = surface && place(surface, slot, error);
+  Slot made;
+  bool placed = surface && place(surface, made, error);
   if (surface) SDL_FreeSurface(surface);
   if (!placed) {
     failed_.insert(name);
     log("cannot draw picture " + name + ": " + error);
     return nullptr;
   }
-  slot.lastUsed = frame_;
-  auto it = slots_.emplace(key, std::move(slot)).first;
+  made.lastUsed = frame_;
+  auto it = slots_.emplace(key, std::move(made)).first;
   evict();
-  return &it->second.tex;
+  // Eviction never takes what was drawn this frame, so the new slot is still there.
+  return &it->second;
+}
+
+const TextureCache::Texture* TextureCache::get(const std::filesystem::path& file, Vec2 drawnPixels) {
+  bool svg = isSvg(file);
+  int w = 0, h = 0;
+  rasterSize(svg, drawnPixels, w, h);
+  Slot* s = slot(file, svg, w, h);
+  return s ? &s->tex : nullptr;
+}
+
+const TextureCache::Texture* TextureCache::get(const SpriteAsset& sprite, Vec2 drawnPixels) {
+  if (sprite.id == 0) return get(sprite.file, drawnPixels);
+  auto info = spriteInfo_.find(sprite.id);
+  if (info == spriteInfo_.end()) info = spriteInfo_.emplace(sprite.id, SpriteInfo{isSvg(sprite.file)}).first;
+  if (info->second.failed) return nullptr;
+  int w = 0, h = 0;
+  rasterSize(info->second.svg, drawnPixels, w, h);
+  FastKey key{sprite.id, w, h};
+  if (auto it = fast_.find(key); it != fast_.end()) {
+    Slot* s = it->second;
+    s->lastUsed = frame_;
+    if (s->page) s->page->lastUsed = frame_;
+    return &s->tex;
+  }
+  Slot* s = slot(sprite.file, info->second.svg, w, h);
+  if (!s) {
+    info->second.failed = true;
+    return nullptr;
+  }
+  fast_.emplace(key, s);
+  return &s->tex;
 }
 
 }  // namespace engine::sdl

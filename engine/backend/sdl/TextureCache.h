@@ -21,9 +21,11 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpriteAsset.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -70,6 +72,8 @@ class TextureCache {
   /// The texture of `file` for drawing at `drawnPixels`; nullptr when the file cannot be drawn (one log
   /// line per file, then it is not tried again). Valid until the next frame begins.
   const Texture* get(const std::filesystem::path& file, Vec2 drawnPixels);
+  /// The same for a loaded sprite, found by its id: no path or name is built once it has been drawn.
+  const Texture* get(const SpriteAsset& sprite, Vec2 drawnPixels);
 
   /// Called before an atlas page is replaced by a larger one (the textures handed out so far change):
   /// draw whatever was queued with the old one.
@@ -112,6 +116,21 @@ class TextureCache {
     unsigned long long lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, int>;
+  /// A loaded sprite's id and raster size: finds a slot without building its name.
+  struct FastKey {
+    uint64_t id;
+    int w, h;
+    bool operator==(const FastKey&) const = default;
+  };
+  struct FastKeyHash {
+    size_t operator()(const FastKey& k) const {
+      return std::hash<uint64_t>()(k.id * 1000003u ^ static_cast<uint64_t>(k.w) << 20 ^
+                                   static_cast<uint64_t>(k.h));
+    }
+  };
+  /// The raster size of a picture drawn at `drawnPixels` (SVGs only; others keep their own size).
+  void rasterSize(bool svg, Vec2 drawnPixels, int& w, int& h) const;
+  Slot* slot(const std::filesystem::path& file, bool svg, int w, int h);
 
   SDL_Surface* rasterise(const std::filesystem::path& file, bool svg, int w, int h, std::string& error);
   bool place(SDL_Surface* surface, Slot& slot, std::string& error);
@@ -126,6 +145,12 @@ class TextureCache {
   SDL_Renderer* renderer_;
   TextureCacheDef def_;
   std::map<Key, Slot> slots_;
+  std::unordered_map<FastKey, Slot*, FastKeyHash> fast_;  // emptied whenever a slot goes
+  struct SpriteInfo {
+    bool svg = false;
+    bool failed = false;  // logged once; not tried again
+  };
+  std::unordered_map<uint64_t, SpriteInfo> spriteInfo_;
   std::vector<std::unique_ptr<Page>> pages_;
   std::map<std::string, std::string> svgText_;  // file contents, read once
   std::set<std::string> failed_;

@@ -97,6 +97,19 @@ TEST_F(AnimationPlayerTest, SamplesColourSpriteAndActiveOfAChild) {
   EXPECT_NEAR(sr->color.a, 0.25f, 1e-5);
 }
 
+// Tracks find their objects when the clip starts; a target destroyed while it plays only loses its track.
+TEST_F(AnimationPlayerTest, ATrackWhoseChildIsDestroyedWhilePlayingStops) {
+  SceneObject* child = e.world().createObject("Child", object);
+  child->addComponent<SpriteRenderer>();
+  auto* p = player({"swap"});
+  p->play("swap");
+  run(1);
+  e.world().destroy(child);
+  run(2);  // 0.75 s: still playing, with nothing left to move
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_EQ(e.world().find("Child"), nullptr);
+}
+
 TEST_F(AnimationPlayerTest, PlayingTheCurrentStateContinuesAndOtherStatesRestart) {
   auto* p = player({"move", "spin"});
   EXPECT_FALSE(p->isPlaying());

@@ -121,7 +121,7 @@ TEST_F(RenderWorldTest, FillsSpritesLinesParticlesAndCamera) {
   EXPECT_EQ(list.order[4].kind, DrawItem::Kind::Line);
 
   const DrawSprite& d = list.sprites[list.order[3].index];
-  EXPECT_EQ(d.file, box->file);
+  EXPECT_EQ(d.sprite, box.get());
   EXPECT_EQ(d.pixelSize, (Vec2{200, 100}));
   EXPECT_EQ(d.pivot, (Vec2{0.5f, 0.5f}));
   EXPECT_NEAR(d.position.x, 1, 1e-5);

@@ -16,6 +16,7 @@ namespace game {
 namespace {
 constexpr float kCheckSeconds = 1;
 constexpr float kLookUpSeconds = 0.5f;
+constexpr const char* kTraceEvent = "icons";  // the list's own events (ServerIconAD) and the slots' "show"
 }  // namespace
 
 void TSIconAds::onEnable() {
@@ -68,7 +69,7 @@ void TSIconAds::ShowAdIcon() {
   setShown(true);
   object().child(0).setActive(true);
   engine::Ref<engine::SceneObject> me(&object());
-  engine().trace().emit({{"ev", "icons"}, {"op", "show"}, {"slot", object().name()}, {"id", ad.id}});
+  engine().trace().emit({{"ev", kTraceEvent}, {"op", "show"}, {"slot", object().name()}, {"id", ad.id}});
   auto& attached = server->attachedObjects;
   if (std::find(attached.begin(), attached.end(), me) == attached.end()) attached.push_back(me);
 }

@@ -18,6 +18,8 @@ void registerGameTypes() {
   registerVegCuttingTypes();
   registerLettuceWashingTypes();
   registerMeatballMakingTypes();
+  registerOnionSauceTypes();
+  registerSauceMixingTypes();
   registerMarketSettingTypes();
   registerTrayWashingTypes();
 }

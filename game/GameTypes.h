@@ -12,6 +12,8 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
+void registerOnionSauceTypes();
+void registerSauceMixingTypes();
 void registerMarketSettingTypes();
 void registerTrayWashingTypes();
 

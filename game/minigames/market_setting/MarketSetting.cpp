@@ -79,6 +79,7 @@ constexpr engine::Vec3 kAttachedNailChildrenFlipped[3] = {
 constexpr float kNailDelay = 1.3f;
 constexpr float kScrewDriverDelay = 0.7f;
 constexpr float kHandlesDelay = 1.1f;
+constexpr const char* kHandleHint = "Handles1/Hand";
 constexpr float kHopDelay = 0.3f;
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
@@ -263,6 +264,7 @@ void MarketSetting::ScewDriverRemoved() {
   float awayX = LefthandleDetector ? -kScrewDriverAwayX : kScrewDriverAwayX;
   linear(engine::tween::moveLocalX(*RemoveScrewDriver, awayX, kStep)).onComplete(this, [this] {
     engine::SceneObject& popup = *HandlePopup;
+    showHandleHint(false);
     if (!LefthandleDetector) {
       popup.setActive(true);
       popup.requireComponent<engine::AnimationPlayer>().setEnabled(true);
@@ -287,10 +289,18 @@ void MarketSetting::AssigneDragToHandlePopUp() {
   DottedHandle->setActive(true);
   engine::SceneObject& popup = *HandlePopup;
   for (int i = 0; i < popup.childCount(); ++i) popup.child(i).addComponent<MarketSettingDrag>();
+  showHandleHint(true);
+}
+
+// The hand on the right handle shows only once the handles can be lifted: while the pop-up is still
+// arriving a press on it would do nothing.
+void MarketSetting::showHandleHint(bool show) {
+  if (engine::SceneObject* hand = HandlePopup->find(kHandleHint)) hand->setActive(show);
 }
 
 void MarketSetting::SettingCorrectHandle() {
   AfterClickIndication->setActive(false);
+  showHandleHint(false);
   DottedHandle->setActive(false);
   CorrectHandle->setActive(true);
   engine::SceneObject& popup = *HandlePopup;

@@ -92,6 +92,7 @@ class MarketSetting : public engine::Component {
   void pointHint(engine::Vec3 world);
   /// Hides the destination hint, stops its animation player and clears its clip.
   void resetDestinationHint();
+  void showHandleHint(bool show);
 
   static void describe(engine::TypeBuilder<MarketSetting>& t);
 

@@ -16,6 +16,7 @@ namespace game {
 namespace {
 
 constexpr const char* kChangeScene = "ChangeScene";
+constexpr const char* kToolHand = "Hand";
 constexpr int kLevelAfterChain3 = 4;
 
 constexpr float kStep = 0.5f;
@@ -62,11 +63,19 @@ void WashingTray::GrillClick() {
   });
 }
 
+// A tool's pointing hand shows only while the tool can be picked up: a child pressing it while the tool
+// still slides in or out would get nothing.
+void WashingTray::showToolHand(engine::SceneObject& tool, bool show) {
+  if (engine::SceneObject* hand = tool.find(kToolHand)) hand->setActive(show);
+}
+
 void WashingTray::bringTool(engine::SceneObject& tool, float x) {
   tool.setActive(true);
+  showToolHand(tool, false);
   engine::Ref<engine::SceneObject> arriving(&tool);
-  linear(engine::tween::moveLocalX(tool, x, kStep)).onComplete(this, [arriving] {
+  linear(engine::tween::moveLocalX(tool, x, kStep)).onComplete(this, [this, arriving] {
     arriving->addComponent<WashinTrayDrag>();
+    showToolHand(*arriving, true);
   });
 }
 
@@ -74,6 +83,7 @@ void WashingTray::bringTool(engine::SceneObject& tool, float x) {
 
 void WashingTray::takeToolAway(engine::SceneObject& tool) {
   stopRubbingSound();
+  showToolHand(tool, false);
   engine::World& world = engine().world();
   if (auto* handle = tool.getComponent<WashinTrayDrag>()) world.destroy(handle);
   if (auto* collider = tool.getComponent<engine::BoxCollider>()) world.destroy(collider);

@@ -54,6 +54,7 @@ class WashingTray : public engine::Component {
  private:
   void takeToolAway(engine::SceneObject& tool);
   void bringTool(engine::SceneObject& tool, float x);
+  void showToolHand(engine::SceneObject& tool, bool show);
   void closePanel();
 };
 

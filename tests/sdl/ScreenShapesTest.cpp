@@ -55,18 +55,13 @@ constexpr double kFrame = 1.0 / 60;
 const Color kClear{1, 0, 1, 1};
 const kitchen_test::Rgb kClearRgb{255, 0, 255};
 
-// The engine's own fixtures for its playthrough scripts: probes on the bare clear colour, never shown to a
-// player, so there is nothing to cover.
-const char* const kFixtureScenes[] = {"EngineTest", "EngineTest2"};
-
 std::vector<std::string> buildScenes() {
   std::ifstream in(kContent / "build.json");
   std::vector<std::string> names;
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_object() && j.contains("scenes"))
     for (auto& s : j["scenes"])
-      if (s.is_string() && std::find(std::begin(kFixtureScenes), std::end(kFixtureScenes), s) == std::end(kFixtureScenes))
-        names.push_back(s.get<std::string>());
+      if (s.is_string()) names.push_back(s.get<std::string>());
   return names;
 }
 

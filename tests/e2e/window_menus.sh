@@ -107,8 +107,8 @@ click 320 262
 # The notice goes: the rays show where the card was, and the play button is there.
 await_screen "MainMenu without the notice" 10 160 250 ffc96b 300 257 5fd35f || exit 1
 click 300 257
-# The selection screen: sky above, the first chain's burger card at the left, the dark green hill below.
-await_screen SelectionScene 20 320 20 8fd3ff 95 193 f4a93c 20 340 2f9e3f || exit 1
+# The selection screen: sky between the clouds, the first chain's burger card at the left, the dark hill below.
+await_screen SelectionScene 20 320 80 8fd3ff 95 193 f4a93c 20 340 2f9e3f || exit 1
 click 95 193
 # Burger cutting: the kitchen wall and its counter once the transition (and its advertisement) are gone.
 await_screen BugerCutting 30 320 40 ffe2a6 320 300 c98a4b || exit 1

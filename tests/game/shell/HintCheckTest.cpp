@@ -30,11 +30,20 @@ namespace fs = std::filesystem;
 const fs::path kContent = fs::path(KITCHEN_TEST_DATA) / ".." / ".." / "content";
 const fs::path kScripts = fs::path(KITCHEN_TEST_DATA) / ".." / "e2e";
 
+// Scripts that bring content of their own (the engine's test scenes) have no game hints to check.
+bool playsOtherContent(const fs::path& script) {
+  std::ifstream in(script);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("# flags:", 0) == 0 && line.find("--content") != std::string::npos) return true;
+  return false;
+}
+
 std::vector<std::string> scripts() {
   std::vector<std::string> names;
   std::error_code ec;
   for (auto it = fs::directory_iterator(kScripts, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (it->path().extension() == ".script") names.push_back(it->path().stem().string());
+    if (it->path().extension() == ".script" && !playsOtherContent(it->path()))
+      names.push_back(it->path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -44,9 +44,12 @@ void TouchRipple::showAt(engine::Vec2 world) {
   r->transform().setLocalScale({startScale, startScale, 1});
   auto& sr = r->requireComponent<engine::SpriteRenderer>();
   engine::tween::scale(*r, 1.0f, seconds).unscaled();
-  engine::fadeTo(sr, 0, seconds).from(1.0f).unscaled().onComplete(this, [ref = engine::Ref<engine::SceneObject>(r)] {
-    if (engine::SceneObject* o = ref.get()) o->setActive(false);
-  });
+  engine::fadeTo(sr, 0, seconds)
+      .from(1.0f)
+      .unscaled()
+      .onComplete(this, [ref = engine::Ref<engine::SceneObject>(r)] {
+        if (engine::SceneObject* o = ref.get()) o->setActive(false);
+      });
 }
 
 void TouchRipple::describe(engine::TypeBuilder<TouchRipple>& t) {

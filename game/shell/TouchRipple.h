@@ -14,11 +14,11 @@ namespace game {
 
 class TouchRipple : public engine::Component {
  public:
-  engine::SpriteRef sprite;   // the ripple's picture
-  int sortingOrder = -5;      // above the backgrounds (-10 and lower), under everything a child plays with
-  float seconds = 0.45f;      // it grows and fades out in this long (real time: also under a paused game)
-  float startScale = 0.35f;   // of the picture's size, growing to 1
-  int pool = 3;               // ripples that can show at once (quick taps)
+  engine::SpriteRef sprite;  // the ripple's picture
+  int sortingOrder = -5;     // above the backgrounds (-10 and lower), under everything a child plays with
+  float seconds = 0.45f;     // it grows and fades out in this long (real time: also under a paused game)
+  float startScale = 0.35f;  // of the picture's size, growing to 1
+  int pool = 3;              // ripples that can show at once (quick taps)
 
   void start() override;
   void update() override;

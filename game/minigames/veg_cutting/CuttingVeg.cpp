@@ -62,7 +62,6 @@ constexpr float kTomatoKnifeSeconds = 0.5f;
 
 constexpr float kChangeSceneDelay = 0.3f;
 
-
 void playHint(engine::SceneObject& hint) {
   hint.setActive(true);
   if (auto* player = hint.getComponent<engine::AnimationPlayer>()) player->play();

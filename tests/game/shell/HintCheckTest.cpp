@@ -41,7 +41,8 @@ bool playsOtherContent(const fs::path& script) {
 std::vector<std::string> scripts() {
   std::vector<std::string> names;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(kScripts, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+  for (auto it = fs::directory_iterator(kScripts, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
     if (it->path().extension() == ".script" && !playsOtherContent(it->path()))
       names.push_back(it->path().stem().string());
   std::sort(names.begin(), names.end());

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -225,10 +228,16 @@ class WindowLoop {
     if (waitForGpu_) waitForGpu();
     SDL_RenderPresent(renderer_.get());
     // The first frame of a new scene is drawn: the pictures it did not draw were the old scene's, and go
-    // (any the new scene shows later is drawn again then).
+    // (any the new scene shows later is drawn again then). Clearing the whole cache instead was measured
+    // worse: the GL driver keeps what textures it frees for itself, so making them again only grows it.
     if (engine_.scenes().loadCount() != drawnLoads_) {
       drawnLoads_ = engine_.scenes().loadCount();
       drawer_->textures().dropUnused();
+#if defined(__GLIBC__)
+      // The old scene's objects, sounds and pictures are freed by now; the allocator keeps freed memory
+      // for itself unless told to give it back.
+      malloc_trim(0);
+#endif
     }
     if (options_.afterFrame) options_.afterFrame();
     ++shown_;

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <mutex>
+#include <system_error>
 
 #include "engine/core/Component.h"
 #include "engine/core/Context.h"
@@ -71,8 +73,73 @@ HttpClient::HttpClient(Context& engine) : engine_(engine) {
 }
 
 HttpClient::~HttpClient() {
-  cancelAll();
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  if (multi_) curl_multi_wakeup(asMulti(multi_));
+  if (network_.joinable()) network_.join();
+  // The network thread is gone: every handle can be let go of here.
+  for (auto& [id, t] : transfers_) {
+    curl_multi_remove_handle(asMulti(multi_), t->easy);
+    curl_easy_cleanup(t->easy);
+  }
+  for (auto& t : retired_) {
+    curl_multi_remove_handle(asMulti(multi_), t->easy);
+    curl_easy_cleanup(t->easy);
+  }
+  transfers_.clear();
+  retired_.clear();
   if (multi_) curl_multi_cleanup(asMulti(multi_));
+}
+
+void HttpClient::startThread() {
+  if (network_.joinable()) return;
+  network_ = std::thread([this] { networkLoop(); });
+}
+
+void HttpClient::handOver(Transfer* add, Transfer* remove) {
+  {
+    std::lock_guard lock(mutex_);
+    if (add) toAdd_.push_back(add);
+    if (remove) toRemove_.push_back(remove);
+  }
+  curl_multi_wakeup(asMulti(multi_));
+}
+
+void HttpClient::networkLoop() {
+  constexpr int kIdleWaitMs = 1000;  // a wake-up comes with every hand-over; this only bounds the wait
+  CURLM* multi = asMulti(multi_);
+  while (true) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return;
+      for (Transfer* t : toAdd_)
+        if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+          t->result = CURLE_FAILED_INIT;
+          finished_.push_back(t);
+        }
+      toAdd_.clear();
+      for (Transfer* t : toRemove_) {
+        curl_multi_remove_handle(multi, t->easy);
+        removed_.push_back(t);
+      }
+      toRemove_.clear();
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* raw = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      raw->result = msg->data.result;
+      curl_multi_remove_handle(multi, raw->easy);
+      std::lock_guard lock(mutex_);
+      finished_.push_back(raw);
+    }
+    curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+  }
 }
 
 bool HttpClient::isRequestableUrl(const std::string& url) {
@@ -168,22 +235,28 @@ HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(e, CURLOPT_NOPROXY, kNoProxy);
   t->easy = e;
-  if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
+  try {
+    startThread();
+  } catch (const std::system_error&) {
     curl_easy_cleanup(e);
     t->easy = nullptr;
     t->error = "could not start the request";
     failed_.push_back(std::move(t));
     return id;
   }
+  Transfer* raw = t.get();
   transfers_[id] = std::move(t);
+  handOver(raw, nullptr);
   return id;
 }
 
 void HttpClient::cancel(RequestId id) {
   if (auto it = transfers_.find(id); it != transfers_.end()) {
-    curl_multi_remove_handle(asMulti(multi_), it->second->easy);
-    curl_easy_cleanup(it->second->easy);
+    // The network thread may be writing into it right now: it is freed once that thread let go.
+    Transfer* raw = it->second.get();
+    retired_.push_back(std::move(it->second));
     transfers_.erase(it);
+    handOver(nullptr, raw);
     return;
   }
   for (auto& t : failed_)
@@ -193,11 +266,9 @@ void HttpClient::cancel(RequestId id) {
 }
 
 void HttpClient::cancelAll() {
-  for (auto& [id, t] : transfers_) {
-    curl_multi_remove_handle(asMulti(multi_), t->easy);
-    curl_easy_cleanup(t->easy);
-  }
-  transfers_.clear();
+  std::vector<RequestId> ids;
+  for (auto& [id, t] : transfers_) ids.push_back(id);
+  for (RequestId id : ids) cancel(id);
   failed_.clear();
   for (Transfer* t : delivering_) t->cancelled = true;
 }
@@ -208,20 +279,23 @@ void HttpClient::poll() {
   std::vector<std::unique_ptr<Transfer>> done = std::move(failed_);
   failed_.clear();
 
-  if (!transfers_.empty()) {
-    int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Transfer* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
-      raw->result = msg->data.result;
-      curl_multi_remove_handle(asMulti(multi_), raw->easy);
-      auto it = transfers_.find(raw->id);
-      done.push_back(std::move(it->second));
-      transfers_.erase(it);
-    }
+  std::vector<Transfer*> finished, removed;
+  {
+    std::lock_guard lock(mutex_);
+    finished.swap(finished_);
+    removed.swap(removed_);
+  }
+  for (Transfer* raw : removed) {
+    auto it = std::find_if(retired_.begin(), retired_.end(), [raw](auto& t) { return t.get() == raw; });
+    if (it == retired_.end()) continue;
+    curl_easy_cleanup((*it)->easy);
+    retired_.erase(it);
+  }
+  for (Transfer* raw : finished) {
+    auto it = transfers_.find(raw->id);
+    if (it == transfers_.end() || it->second.get() != raw) continue;  // cancelled meanwhile: retired
+    done.push_back(std::move(it->second));
+    transfers_.erase(it);
   }
   if (done.empty()) return;
 

@@ -1,10 +1,11 @@
 #pragma once
-// HTTP requests on libcurl's multi interface, polled once a frame on the main thread.
+// HTTP requests on libcurl's multi interface, driven by a network thread of their own.
 //
-// Nothing here blocks or uses a thread of ours: a request is queued, poll() (called by the engine every
-// frame) lets libcurl move whatever data is ready, and finished requests call back from poll(), at the
-// callback boundary. A callback never runs inside the call that made the request, even when the request
-// fails at once (refused address, offline): it runs on the next poll, like any other answer.
+// The frame loop never does network work: connecting, name lookups and TLS set-up (tens of milliseconds
+// per HTTPS request) all happen on the network thread. A request is handed over; poll() (called by the
+// engine every frame) only collects what has finished and calls back, at the callback boundary. A
+// callback never runs inside the call that made the request, even when the request fails at once (refused
+// address, offline): it runs on the next poll, like any other answer.
 //
 // A callback belongs to an owner; when the owner is gone by the time the answer arrives, the callback is
 // dropped silently. An answer with any status (404 included) is a transport success: `error` is empty
@@ -18,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -97,13 +100,26 @@ class HttpClient {
   RequestId start(std::unique_ptr<Transfer> t);
   void finish(Transfer& t);
 
+  void networkLoop();
+  void startThread();
+  void handOver(Transfer* add, Transfer* remove);
+
   Context& engine_;
-  void* multi_ = nullptr;  // CURLM*
+  void* multi_ = nullptr;  // CURLM*, used by the network thread only (and after it ended)
   RequestId nextId_ = 1;
-  std::map<RequestId, std::unique_ptr<Transfer>> transfers_;  // under way in libcurl
-  std::vector<std::unique_ptr<Transfer>> failed_;             // failed before going out, told on next poll
-  std::vector<Transfer*> delivering_;                         // finished, callbacks running in this poll
+  std::map<RequestId, std::unique_ptr<Transfer>> transfers_;  // under way on the network thread
+  std::vector<std::unique_ptr<Transfer>> retired_;  // cancelled; freed once the network thread let go
+  std::vector<std::unique_ptr<Transfer>> failed_;   // failed before going out, told on next poll
+  std::vector<Transfer*> delivering_;               // finished, callbacks running in this poll
   ImageDecoder decoder_;
+
+  // Between the frame loop and the network thread.
+  std::mutex mutex_;
+  std::vector<Transfer*> toAdd_, toRemove_;  // asked by the frame loop
+  std::vector<Transfer*> finished_;          // done: the network thread has let go of them
+  std::vector<Transfer*> removed_;           // cancelled ones it has let go of
+  bool stop_ = false;
+  std::thread network_;
 };
 
 }  // namespace engine

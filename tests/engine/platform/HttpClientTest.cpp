@@ -161,6 +161,21 @@ TEST_F(HttpClientTest, ASilentServerTimesOutWithoutBlockingTheFrames) {
   EXPECT_EQ(r->error, "timed out after 0.3 s");
 }
 
+TEST_F(HttpClientTest, TwentyHttpsRequestsAtOnceNeverHoldAFrame) {
+  // Each HTTPS request sets up TLS (its certificates included) before its first byte: on the frame loop
+  // twenty of them made one frame of almost half a second.
+  LocalHttpServer server({{"/hang", hanging()}});
+  std::string url = server.url("/hang");
+  url.replace(0, 4, "https");
+  int answered = 0;
+  for (int i = 0; i < 20; ++i)
+    e_.http().getText(url, nullptr, [&](const HttpResponse& r) {
+      EXPECT_FALSE(r.error.empty());
+      ++answered;
+    }, {.timeoutSeconds = 1});
+  EXPECT_TRUE(frameUntil([&] { return answered == 20; }));
+}
+
 TEST_F(HttpClientTest, ARefusedConnectionIsAnError) {
   auto r = getText("http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/");
   ASSERT_TRUE(r);

@@ -320,8 +320,12 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
   } catch (const json::exception& e) {
     error = label + ": not valid JSON: " + e.what();
   } catch (const TooDeep&) {
-    error = label + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) +
-            " levels of JSON";
+    std::string at = label;
+    if (auto offset = offsetDeeperThan(text, SceneLoader::kMaxNesting)) {
+      TextPosition p = positionAt(text, *offset);
+      at += ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
+    }
+    error = at + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels of JSON";
   }
   return std::nullopt;
 }

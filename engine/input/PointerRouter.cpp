@@ -26,6 +26,11 @@ Collider* PointerRouter::topmostAt(Vec2 worldPoint) {
   return best;
 }
 
+SceneObject* PointerRouter::objectAt(Vec2 screen) {
+  Collider* top = topmostAt(camera_.screenToWorld(screen));
+  return top ? &top->object() : nullptr;
+}
+
 void PointerRouter::send(SceneObject& object, void (Component::*handler)(), const char* moment) {
   std::vector<Component*> targets;
   for (auto& c : object.components()) targets.push_back(c.get());

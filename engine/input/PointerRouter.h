@@ -24,6 +24,10 @@ class PointerRouter {
       : context_(context), input_(input), camera_(camera), physics_(physics), render_(render) {}
 
   void dispatch();
+  /// The object a press at this screen point would go down on, by the same rule dispatch() uses (the
+  /// top-most drawn collider under it); nullptr when there is none. The interface is not asked: a point
+  /// the interface takes never reaches a collider (UiSystem::raycast tells).
+  [[nodiscard]] SceneObject* objectAt(Vec2 screen);
 
  private:
   [[nodiscard]] Collider* topmostAt(Vec2 worldPoint);

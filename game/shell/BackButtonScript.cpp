@@ -1,13 +1,17 @@
 #include "game/shell/BackButtonScript.h"
 
 #include "engine/input/Input.h"
+#include "game/shell/BackKey.h"
+#include "game/shell/GameManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 
 namespace game {
 
+// An open panel (the settings, holding ForUI) is the back key's to close first; the press that closed one
+// does not also leave the scene.
 void BackButtonScript::update() {
-  if (!engine().input().backKeyDown() || stop) return;
+  if (stop || GameManager::Instance()->ForUI || !BackKey::takeDown(engine())) return;
   stop = true;
   engine().scenes().loadSceneAsync(goToSceneName);
 }

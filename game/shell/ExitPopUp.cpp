@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundManager.h"
 
@@ -20,10 +21,16 @@ void ExitPopUp::start() {
 }
 
 void ExitPopUp::update() {
+  if (ExitPopBg->activeSelf()) {
+    if (BackKey::takeDown(engine())) NoButton();  // a new press answers "no"
+    return;
+  }
   if (!MainMenu::ExitIsOk || !engine().input().backKeyHeld()) return;
-  if (ExitPopBg->activeSelf()) return;
+  // The press that closed another panel (or this one) does not open the popup again.
+  if (!BackKey::pressFree(engine())) return;
   // A scene without a settings panel has nothing to wait for.
   if (engine::SceneObject* panel = SettingPannal.get(); panel && panel->activeInHierarchy()) return;
+  BackKey::take(engine());
   engine::log(kOpenedLog);
   ExitPopBg->setActive(true);
   blackTexture->setActive(true);

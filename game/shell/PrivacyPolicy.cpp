@@ -4,6 +4,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SoundManager.h"
 
@@ -26,6 +27,11 @@ void PrivacyPolicy::PrivacyOkay() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance) ads->ShowBanner();
   privacyPanel->setActive(false);
   MainMenu::ExitIsOk = true;
+}
+
+void PrivacyPolicy::update() {
+  if (!privacyPanel->activeSelf() || engine().settings().getInt(kPrivacyKey) != 1) return;
+  if (BackKey::takeDown(engine())) PrivacyOkay();
 }
 
 void PrivacyPolicy::describe(engine::TypeBuilder<PrivacyPolicy>& t) {

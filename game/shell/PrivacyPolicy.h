@@ -10,6 +10,10 @@ class PrivacyPolicy : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> privacyPanel;
 
+  /// The back key closes the notice when it was opened from the privacy button (it was confirmed before);
+  /// the first-run notice waits for its OK button.
+  void update() override;
+
   // Click handlers, bound in the scene.
   void ShowPrivacy();
   void PrivacyOkay();

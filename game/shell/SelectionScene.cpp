@@ -53,8 +53,9 @@ void SelectionScene::start() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance) ads->ShowBanner();
   GameManager::Instance()->rememberProgress(engine().settings());
   int level = GameManager::Instance()->SelectedLevel;
-  if (level < kFirstProgress || level > kLastProgress) return;
   auto states = chainStates(level);
+  pointAtNewestChain(states);
+  if (level < kFirstProgress || level > kLastProgress) return;
   for (int k = 2; k <= kChains; ++k) {
     if (!states[k - 1].open) continue;
     engine::Button& button = *part(k);
@@ -63,6 +64,21 @@ void SelectionScene::start() {
   }
   for (int k = 1; k <= kChains; ++k)
     if (states[k - 1].done) part(k)->object().child(kDoneChild).setActive(true);
+}
+
+void SelectionScene::pointAtNewestChain(const std::array<ChainState, kChains>& states) {
+  engine::SceneObject* h = hand.get();
+  if (!h) return;
+  int newest = 0;
+  for (int k = 1; k <= kChains; ++k)
+    if (states[k - 1].open && !states[k - 1].done) newest = k;
+  if (newest == 0) {
+    h->setActive(false);  // every chain played: nothing to point at
+    return;
+  }
+  engine::Vec3 offset = h->transform().localPosition();
+  h->setParent(&part(newest)->object(), false);
+  h->transform().setLocalPosition(offset);
 }
 
 void SelectionScene::clickThenCall(const char* operation) {
@@ -103,7 +119,8 @@ void SelectionScene::describe(engine::TypeBuilder<SelectionScene>& t) {
   t.field("Part1", &SelectionScene::Part1)
       .field("Part2", &SelectionScene::Part2)
       .field("Part3", &SelectionScene::Part3)
-      .field("Part4", &SelectionScene::Part4);
+      .field("Part4", &SelectionScene::Part4)
+      .field("hand", &SelectionScene::hand);
   t.op("Part1Click", &SelectionScene::Part1Click)
       .op("Part2Click", &SelectionScene::Part2Click)
       .op("Part3Click", &SelectionScene::Part3Click)

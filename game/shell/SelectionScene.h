@@ -18,6 +18,9 @@ class SelectionScene : public engine::Component {
   engine::Ref<engine::Button> Part2;
   engine::Ref<engine::Button> Part3;
   engine::Ref<engine::Button> Part4;
+  /// Optional: the pointing hand, placed on the newest open chain (the one to play next) when the scene
+  /// starts, and hidden once every chain is done. It keeps its offset from the button it was built on.
+  engine::Ref<engine::SceneObject> hand;
 
   /// What the screen shows of one chain for a chain progress.
   struct ChainState {
@@ -47,6 +50,7 @@ class SelectionScene : public engine::Component {
  private:
   [[nodiscard]] const engine::Ref<engine::Button>& part(int chain) const;
   void clickThenCall(const char* operation);
+  void pointAtNewestChain(const std::array<ChainState, kChains>& states);
 };
 
 }  // namespace game

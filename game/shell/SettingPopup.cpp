@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
@@ -152,6 +153,10 @@ void SettingPopup::VibrationBtn() {
     moveKnob(*VibrationBtnPosition, -transformValue);
     VibrationText->sprite = VibrationOn;
   }
+}
+
+void SettingPopup::update() {
+  if (SettingPanelPopup->activeSelf() && BackKey::takeDown(engine())) settingPanelClose();
 }
 
 void SettingPopup::settingPanelOpen() {

@@ -37,6 +37,9 @@ class SettingPopup : public engine::Component {
   void MusicBtn();
   void VolumeBtn();
   void VibrationBtn();
+  /// The back key closes the open panel, as the close button does.
+  void update() override;
+
   void HomeBtn();
   void settingPanelOpen();
   void settingPanelClose();

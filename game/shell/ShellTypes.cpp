@@ -4,6 +4,7 @@
 #include "game/shell/BackButtonScript.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/ExitPopUp.h"
+#include "game/shell/HintFor.h"
 #include "game/shell/LastScene.h"
 #include "game/shell/LoadNextScene.h"
 #include "game/shell/Loading.h"
@@ -27,6 +28,7 @@ void registerShellTypes() {
   r.add<Loading>("Loading");
   r.add<LoadNextScene>("LoadNextScene");
   r.add<BackButtonScript>("BackButtonScript");
+  r.add<HintFor>("HintFor");
   r.add<SettingPopup>("SettingPopup");
   // Menus, selection screen and finale.
   r.add<_1MainMenu>("_1MainMenu");

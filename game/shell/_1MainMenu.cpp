@@ -59,9 +59,19 @@ void _1MainMenu::start() {
 }
 
 // The back key counts on its release, so the press that opened the popup cannot also close it.
+// An open popup closes on it, the exit popup as "no" and the privacy notice as its OK button would.
 void _1MainMenu::update() {
   GameManager& game = *GameManager::Instance();
-  if (!engine().input().backKeyUp() || game.ForUI || isPolicy) return;
+  if (!engine().input().backKeyUp()) return;
+  if (ExitPopup->activeSelf()) {
+    NoBtnPress();
+    return;
+  }
+  if (PrivacyPopup->activeSelf()) {
+    PolicyOkBtnPress();
+    return;
+  }
+  if (game.ForUI || isPolicy) return;
   game.ForUI = true;
   playClick();
   ExitPopup->setActive(true);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +24,11 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/services/HouseAdProvider.h"
 #include "sdl/SoftwareCanvas.h"
 
 using namespace engine;
@@ -78,6 +82,23 @@ std::string describe(const Rect& r) {
   return os.str();
 }
 
+bool within(const SceneObject* o, const SceneObject* root) {
+  return root && (o == root || isAncestor(root, o));
+}
+
+bool intersects(const Rect& a, const Rect& b, float slack) {
+  float ox = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+  float oy = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+  return ox > slack && oy > slack;
+}
+
+game::HouseAdProvider* adProvider(Engine& e) {
+  for (const auto& o : e.world().objects())
+    if (o->alive())
+      if (auto* p = o->getComponent<game::HouseAdProvider>()) return p;
+  return nullptr;
+}
+
 class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
  protected:
   static void SetUpTestSuite() {
@@ -117,15 +138,24 @@ class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
       const SceneObject* object;
       Rect rect;
     };
+    constexpr float kSlack = 1;  // pixels of rounding
+    // While the advertising strip shows, no button of the scene lies under it.
+    game::HouseAdProvider* ads = adProvider(e);
+    const SceneObject* strip = ads ? ads->banner.get() : nullptr;
+    std::optional<Rect> stripRect;
+    if (strip && strip->activeInHierarchy()) stripRect = e.ui().screenRect(*strip);
     std::vector<Placed> buttons;
     for (const auto& o : e.world().objects()) {
       const Button* b = o->getComponent<Button>();
-      if (!o->alive() || !b || !b->enabled() || !o->activeInHierarchy()) continue;
+      if (!o->alive() || !b || !b->enabled() || !o->activeInHierarchy() || within(o.get(), strip)) continue;
       auto rect = e.ui().screenRect(*o);
       if (!rect || rect->size().x < 1 || rect->size().y < 1) continue;  // scaled to nothing: not there yet
+      if (stripRect)
+        EXPECT_FALSE(intersects(*rect, *stripRect, kSlack))
+            << at << ": button \"" << o->name() << "\" " << describe(*rect) << " lies under the advertising strip "
+            << describe(*stripRect);
       if (reachable(e, *o, *rect)) buttons.push_back({o.get(), *rect});
     }
-    constexpr float kSlack = 1;  // pixels of rounding
     for (const Placed& p : buttons) {
       bool inside = p.rect.min.x >= -kSlack && p.rect.min.y >= -kSlack && p.rect.max.x <= s.w + kSlack &&
                     p.rect.max.y <= s.h + kSlack;
@@ -136,9 +166,7 @@ class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
       for (size_t j = i + 1; j < buttons.size(); ++j) {
         const Placed &a = buttons[i], &b = buttons[j];
         if (isAncestor(a.object, b.object) || isAncestor(b.object, a.object)) continue;
-        float ox = std::min(a.rect.max.x, b.rect.max.x) - std::max(a.rect.min.x, b.rect.min.x);
-        float oy = std::min(a.rect.max.y, b.rect.max.y) - std::max(a.rect.min.y, b.rect.min.y);
-        EXPECT_FALSE(ox > kSlack && oy > kSlack)
+        EXPECT_FALSE(intersects(a.rect, b.rect, kSlack))
             << at << ": buttons \"" << a.object->name() << "\" " << describe(a.rect) << " and \""
             << b.object->name() << "\" " << describe(b.rect) << " overlap";
       }
@@ -177,6 +205,47 @@ TEST_P(ScreenShapesTest, EveryShapeIsCoveredAndItsButtonsAreWholeAndApart) {
       drawer.draw(list);
       expectCovered(canvas, s, at);
       if (moment.buttons) expectButtonsPlaced(e, s, at);
+    }
+  }
+}
+
+// Whatever a scene shows later (popups and their backdrops, end-of-game buttons, hints: everything in a
+// canvas that is hidden once the scene has started) must not come up under the advertising strip, which lies
+// over every scene; only the network's own full-screen cards may cover it. Layout only: nothing is opened.
+TEST_P(ScreenShapesTest, WhatAppearsLaterStaysClearOfTheAdvertisingStrip) {
+  const std::string scene = GetParam();
+  for (const Shape& s : kShapes) {
+    Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+    ASSERT_TRUE(e.scenes().loadBuildList());
+    e.camera().setScreenSize(static_cast<float>(s.w), static_cast<float>(s.h));
+    ASSERT_TRUE(e.scenes().loadNow(scene)) << scene;
+    e.frame(kFrame);
+    game::HouseAdProvider* ads = adProvider(e);
+    if (!ads || !ads->banner) GTEST_SKIP() << scene << " has no advertising strip";
+    auto strip = e.ui().screenRect(*ads->banner);
+    ASSERT_TRUE(strip);
+    std::string at = scene + " at " + s.name;
+    for (const auto& o : e.world().objects()) {
+      if (!o->alive() || o->activeSelf() || within(o.get(), ads->banner.get()) ||
+          within(o.get(), ads->interstitial.get()) || within(o.get(), ads->rewarded.get()))
+        continue;
+      // Each hidden root once, with everything below it.
+      bool hiddenAbove = false;
+      for (const SceneObject* p = o->parent(); p && !hiddenAbove; p = p->parent()) hiddenAbove = !p->activeSelf();
+      if (hiddenAbove) continue;
+      std::vector<const SceneObject*> todo{o.get()};
+      while (!todo.empty()) {
+        const SceneObject* x = todo.back();
+        todo.pop_back();
+        for (const SceneObject* c : x->children()) todo.push_back(c);
+        bool drawn = x->getComponent<engine::Image>() || x->getComponent<engine::Text>() || x->getComponent<Button>();
+        if (!drawn) continue;
+        auto r = e.ui().screenRect(*x);
+        if (!r || r->size().x < 1 || r->size().y < 1) continue;
+        EXPECT_FALSE(intersects(*r, *strip, 1))
+            << at << ": \"" << x->name() << "\" (shown later, under \"" << o->name() << "\") at " << describe(*r)
+            << " would lie under the advertising strip " << describe(*strip);
+      }
     }
   }
 }

@@ -205,7 +205,6 @@ void WashingDrag::dropInDustbin() {
   const std::string& name = object().name();
   if (!isBadLeaf(name)) return;
   const bool first = name == kBadLeaf1;
-  WashingLatus::showHint(*scene.Indication);
   engine::Vec3 from = first ? kBadLeaf1DropFrom : kBadLeaf3DropFrom;
   transform().setLocalPosition(from);
   engine::SceneObject& dropped = object();
@@ -222,6 +221,8 @@ void WashingDrag::dropInDustbin() {
         controller->addHandle(*engine::at(controller->LattusLeaf, first ? 2 : 4, "LattusLeaf"));
         GameManager::Instance()->TrayControler = true;
         target->setActive(false);
+        // The ring comes back once the next leaf can be lifted: a press on it before then lifted nothing.
+        WashingLatus::showHint(*controller->Indication);
       });
 }
 

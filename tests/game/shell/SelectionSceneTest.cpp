@@ -113,6 +113,34 @@ TEST(SelectionSceneTest, TheHighestProgressSeenIsStoredAndNeverLowered) {
   EXPECT_TRUE(s.logged("UnlockedLevel -2"));
 }
 
+// The hand is built on chain 1 and points at the chain to play next: the newest open one, never a finished
+// one; once all four are done it has nothing to point at.
+TEST(SelectionSceneTest, TheHandPointsAtTheNewestOpenChain) {
+  const struct {
+    int level;
+    int chain;  // 0: hidden
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}};
+  for (auto c : cases) {
+    SCOPED_TRACE("SelectedLevel " + std::to_string(c.level));
+    Screen s;
+    engine::SceneObject* hand = s.e.world().createObject("Hand", &s.parts[0]->object());
+    hand->transform().setLocalPosition({110, -120, 0});
+    game::GameManager::Instance()->SelectedLevel = c.level;
+    s.scene = s.e.world().createObject("Manager")->addComponent<game::SelectionScene>();
+    s.scene->Part1 = s.parts[0];
+    s.scene->Part2 = s.parts[1];
+    s.scene->Part3 = s.parts[2];
+    s.scene->Part4 = s.parts[3];
+    s.scene->hand = hand;
+    s.frame();
+    EXPECT_EQ(hand->activeSelf(), c.chain != 0);
+    if (c.chain == 0) continue;
+    EXPECT_EQ(hand->parent(), &s.parts[c.chain - 1]->object());
+    EXPECT_EQ(hand->transform().localPosition().x, 110);
+    EXPECT_EQ(hand->transform().localPosition().y, -120);
+  }
+}
+
 TEST(SelectionSceneTest, AButtonWithoutItsChildrenEndsOnlyTheSceneStart) {
   Screen s;
   for (engine::SceneObject* c : s.parts[2]->object().children()) s.e.world().destroy(c);

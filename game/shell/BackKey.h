@@ -1,0 +1,29 @@
+#pragma once
+// The device back key is answered by several components of one scene (the settings panel, the exit popup,
+// the privacy notice, a scene's BackButtonScript) and the engine calls them in no set order. One press
+// does one thing: the first that takes it (the topmost open panel closing) keeps it from the others until
+// the key is let go, so closing a panel neither leaves the scene nor opens the exit popup on the same press.
+#include <cstdint>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class BackKey {
+ public:
+  /// The back key went down in this frame and no one has taken this press: it is now taken.
+  static bool takeDown(engine::Engine& engine);
+  /// The back key is held (or just went down) and this press has not been taken.
+  [[nodiscard]] static bool pressFree(engine::Engine& engine);
+  /// Takes the press being held, whatever it did (an exit popup that opens on it).
+  static void take(engine::Engine& engine);
+
+ private:
+  static void forgetReleased(engine::Engine& engine);
+  static bool taken_;
+  static uint64_t pressFrame_;  // the frame the current press went down in
+};
+
+}  // namespace game

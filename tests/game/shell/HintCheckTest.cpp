@@ -1,0 +1,112 @@
+// Every playthrough script, played again with the hint check on: whenever a hint shows, a press at its own
+// spot must reach the object it is for (HintFor). Scripts aim at objects by name and never see that
+// something else is drawn on top of them; a child presses where the hint is. New scripts (and the scenes
+// they play) are checked without touching this file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/harness/HarnessTypes.h"
+#include "engine/harness/ScriptRunner.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "game/GameTypes.h"
+#include "game/shell/HintFor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kContent = fs::path(KITCHEN_TEST_DATA) / ".." / ".." / "content";
+const fs::path kScripts = fs::path(KITCHEN_TEST_DATA) / ".." / "e2e";
+
+// Scripts that bring content of their own (the engine's test scenes) have no game hints to check.
+bool playsOtherContent(const fs::path& script) {
+  std::ifstream in(script);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("# flags:", 0) == 0 && line.find("--content") != std::string::npos) return true;
+  return false;
+}
+
+std::vector<std::string> scripts() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(kScripts, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().extension() == ".script" && !playsOtherContent(it->path()))
+      names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class HintCheckTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  static void SetUpTestSuite() {
+    game::registerGameTypes();
+    engine::registerHarnessTypes();
+  }
+};
+
+TEST_P(HintCheckTest, EveryShownHintIsReachedByAPressOnIt) {
+  engine::Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  e.camera().setScreenSize(1920, 1080);  // as the headless runs play them
+  game::HintFor::checking = true;
+  game::HintFor::failures.clear();
+  engine::ScriptRunner runner(e);
+  engine::ScriptResult result = runner.runText(readAll(kScripts / (GetParam() + ".script")));
+  // The script's own verdict is its e2e test's business; a run cut short here checked fewer hints.
+  if (!result.passed()) ADD_FAILURE() << "the script stopped early: " << result.message;
+  for (const std::string& f : game::HintFor::failures) ADD_FAILURE() << f;
+  game::HintFor::checking = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Playthroughs, HintCheckTest, ::testing::ValuesIn(scripts()),
+                         [](const auto& info) { return info.param; });
+
+// The convention the check rests on: a picture drawn as a hint is part of an object that says what it is
+// for. The hint pictures of ART.md, in every scene of the build.
+TEST(HintConventionTest, EveryHintPictureBelongsToAHintFor) {
+  const char* const kHintPictures[] = {"circleHint", "pointerHand", "arrowHint"};
+  game::registerGameTypes();
+  engine::registerHarnessTypes();
+  engine::Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  // The engine's own fixtures draw these pictures as plain shapes.
+  const char* const kEngineScenes[] = {"EngineTest", "EngineTest2", "EngineWorld"};
+  for (const auto& entry : e.scenes().buildList()) {
+    if (std::find(std::begin(kEngineScenes), std::end(kEngineScenes), entry.name) != std::end(kEngineScenes))
+      continue;
+    ASSERT_TRUE(e.scenes().loadNow(entry.name)) << entry.name;
+    for (const auto& o : e.world().objects()) {
+      std::string sprite;
+      if (auto* sr = o->getComponent<engine::SpriteRenderer>(); sr && sr->sprite) sprite = sr->sprite->name;
+      if (auto* im = o->getComponent<engine::Image>(); im && im->sprite) sprite = im->sprite->name;
+      if (std::find(std::begin(kHintPictures), std::end(kHintPictures), sprite) == std::end(kHintPictures))
+        continue;
+      bool marked = false;
+      for (const engine::SceneObject* p = o.get(); p && !marked; p = p->parent())
+        marked = p->getComponent<game::HintFor>() != nullptr;
+      EXPECT_TRUE(marked) << entry.name << ": \"" << o->name() << "\" shows " << sprite
+                          << " but neither it nor a parent carries a HintFor";
+    }
+  }
+}
+
+}  // namespace

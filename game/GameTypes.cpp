@@ -18,6 +18,8 @@ void registerGameTypes() {
   registerVegCuttingTypes();
   registerLettuceWashingTypes();
   registerMeatballMakingTypes();
+  registerMarketSettingTypes();
+  registerTrayWashingTypes();
 }
 
 }  // namespace game

@@ -12,5 +12,7 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
+void registerMarketSettingTypes();
+void registerTrayWashingTypes();
 
 }  // namespace game

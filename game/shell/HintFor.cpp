@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteAsset.h"
@@ -25,6 +26,8 @@
 #include "game/shell/GameManager.h"
 
 namespace game {
+
+constexpr int kFramesAChildCannotPress = 6;
 
 namespace {
 constexpr const char* kPress = "press";
@@ -166,13 +169,20 @@ void HintFor::lateUpdate() {
   if (GameManager::Instance()->ForUI || engine().input().pointerHeld() || underPopup()) return;
   if (object().transform().lossyScale().x == 0) return;
   std::string found;
-  if (reaches(found)) return;
+  if (reaches(found)) {
+    missedFrames_ = 0;
+    return;
+  }
+  // A hint and its target are often switched on by one step and armed by the next frame's start; no child
+  // presses within a tenth of a second, so only a hint that stays wrong longer than that counts.
+  if (++missedFrames_ < kFramesAChildCannotPress) return;
   reported_ = true;
   std::string listed;
   for (const auto& t : targets) listed += (listed.empty() ? "" : ", ") + nameOf(t.get());
   engine::Vec2 world = engine().camera().screenToWorld(spot());
   char where[64];
-  std::snprintf(where, sizeof where, " (world %.2f, %.2f; under it:", world.x, world.y);
+  std::snprintf(where, sizeof where, " (at %.2f s, world %.2f, %.2f; under it:", engine().clock().time(), world.x,
+                world.y);
   std::string under;
   for (const engine::Collider* c : engine().physics().overlapPoint(world)) under += " " + nameOf(&c->object());
   under += ")";

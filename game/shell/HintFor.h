@@ -51,6 +51,7 @@ class HintFor : public engine::Component {
   [[nodiscard]] std::vector<const engine::SceneObject*> targetsUnder(engine::Vec2 spot) const;
   [[nodiscard]] bool underPopup() const;
   bool reported_ = false;
+  int missedFrames_ = 0;  // frames in a row the hint has pointed at nothing pressable
 };
 
 }  // namespace game

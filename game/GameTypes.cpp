@@ -18,8 +18,11 @@ void registerGameTypes() {
   registerVegCuttingTypes();
   registerLettuceWashingTypes();
   registerMeatballMakingTypes();
+  registerOnionSauceTypes();
+  registerSauceMixingTypes();
   registerMarketSettingTypes();
   registerTrayWashingTypes();
+  registerBurgerShopTypes();
 }
 
 }  // namespace game

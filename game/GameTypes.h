@@ -12,7 +12,10 @@ void registerBurgerCuttingTypes();
 void registerVegCuttingTypes();
 void registerLettuceWashingTypes();
 void registerMeatballMakingTypes();
+void registerOnionSauceTypes();
+void registerSauceMixingTypes();
 void registerMarketSettingTypes();
 void registerTrayWashingTypes();
+void registerBurgerShopTypes();
 
 }  // namespace game

@@ -576,5 +576,65 @@ def hash_name(name):
     return h
 
 
+# ---------------------------------------------------------------- the burger shop's customers
+def s_shopElephantHello():
+    # a friendly trumpet: a buzzy tone rising, then a little fall
+    d = 0.7
+    f = lambda t: 260 + 240 * min(1, t / 0.25) - 60 * max(0, t - 0.45) / 0.25
+    horn = osc(lambda t: f(t) * (1 + 0.015 * math.sin(TAU * 7 * t)), d, 'saw')
+    voiced = mix(gain(bandpass(horn, 400, 1300), 1.0), gain(bandpass(horn, 1800, 2600), 0.35))
+    return env(voiced, 0.04, release=0.2)
+
+
+def quack(f0, d):
+    buzz = osc(lambda t: f0 * (1 - 0.25 * t / d), d, 'saw')
+    nasal = mix(gain(bandpass(buzz, 700, 1400), 1.0), gain(bandpass(buzz, 2000, 3200), 0.5))
+    return env(nasal, 0.01, release=0.06)
+
+
+def s_shopFemaleDuckHello():
+    return mix(gain(quack(520, 0.16), 0.9), (0.2, gain(quack(560, 0.18), 0.9)))
+
+
+def s_shopMaleDuckHello():
+    return mix(gain(quack(380, 0.18), 0.9), (0.22, gain(quack(400, 0.2), 0.9)))
+
+
+def s_shopHippoHello():
+    # a deep, round "ho-ho"
+    def ho(f0, d):
+        tone = osc(lambda t: f0 * (1 - 0.12 * t / d), d, 'soft')
+        return env(lowpass(tone, 700), 0.02, release=0.1)
+    return mix(gain(ho(150, 0.22), 0.9), (0.26, gain(ho(135, 0.3), 0.9)))
+
+
+def s_shopRabbitHello():
+    # two quick squeaks
+    def squeak(f0, d):
+        return env(osc(lambda t: f0 + 500 * math.sin(math.pi * t / d), d, 'sine'), 0.005, release=0.04)
+    return mix(gain(squeak(1300, 0.1), 0.8), (0.14, gain(squeak(1500, 0.12), 0.8)))
+
+
+def s_shopYum():
+    # "mm-yum!": a hum gliding up, then a bright two-note chime
+    hum = env(lowpass(osc(lambda t: 220 + 140 * min(1, t / 0.35), 0.4, 'soft'), 900), 0.03, release=0.1)
+    chime = mix(bell(note_freq('E5'), 0.5, 0.2), (0.1, bell(note_freq('A5'), 0.6, 0.25)))
+    return mix(gain(hum, 0.7), (0.35, gain(chime, 0.6)))
+
+
+def s_shopStep():
+    # a soft padded footstep
+    thud = env(sweep(140, 80, 0.09), 0.002, decay=0.03)
+    pad = env(lowpass(noise(0.06), 900), 0.002, decay=0.015)
+    return mix(gain(thud, 0.8), gain(pad, 0.3))
+
+
+SOUNDS.update({
+    'shopElephantHello': (s_shopElephantHello, 0.6), 'shopFemaleDuckHello': (s_shopFemaleDuckHello, 0.6),
+    'shopMaleDuckHello': (s_shopMaleDuckHello, 0.6), 'shopHippoHello': (s_shopHippoHello, 0.7),
+    'shopRabbitHello': (s_shopRabbitHello, 0.5), 'shopYum': (s_shopYum, 0.6), 'shopStep': (s_shopStep, 0.35),
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,15 @@
+// Registers the onion-sauce components under the names scene files use.
+#include "engine/core/TypeRegistry.h"
+#include "game/GameTypes.h"
+#include "game/minigames/onion_sauce/OnionSauce.h"
+#include "game/minigames/onion_sauce/OnionSauceDrag.h"
+
+namespace game {
+
+void registerOnionSauceTypes() {
+  auto& registry = engine::TypeRegistry::global();
+  registry.add<OnionSauce>("OnionSauce");
+  registry.add<OnionSauceDrag>("OnionSauceDrag");
+}
+
+}  // namespace game

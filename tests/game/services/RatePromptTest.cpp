@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/services/RatePrompt.h"
+#include "tests/game/services/GateTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using servicestest::Fixture;
@@ -111,6 +112,7 @@ TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
     EXPECT_EQ(f->find("RateStar5")->getComponent<engine::Image>()->sprite,
               f->e.assets().get<engine::SpriteAsset>("star"));
     f->tap(c.button);
+    EXPECT_EQ(servicestest::answerGate(), c.opensStore);
     EXPECT_FALSE(popupShown(*f));
     EXPECT_FALSE(game::GameManager::Instance()->ForUI);
     EXPECT_EQ(closed, 1);
@@ -119,7 +121,9 @@ TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
     EXPECT_EQ(clicks.back()["clip"], "buttonClick");
     auto urls = f->traced("url");
     EXPECT_EQ(urls.size(), c.opensStore ? 1u : 0u);
-    if (c.opensStore) EXPECT_EQ(urls[0]["url"], kStoreLink);
+    if (c.opensStore) {
+      EXPECT_EQ(urls[0]["url"], kStoreLink);
+    }
 
     // Rated: never again. Later: again after five more events.
     for (int i = 0; i < 4; ++i) game::rate::CountEvent();

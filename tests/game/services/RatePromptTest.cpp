@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
 
 #include "game/services/RatePrompt.h"
@@ -48,6 +50,22 @@ TEST_F(RatePromptTest, NeverBeforeTheThirdAppStart) {
     f->frame();
     EXPECT_EQ(popupShown(*f), start == 3) << "start " << start;
   }
+}
+
+TEST_F(RatePromptTest, CountersFromTheSettingsFileStopAtTheLargestIntegerInsteadOfOverflowing) {
+  {
+    std::ofstream(settings) << R"({"RateLaunches": 2147483647, "RateEvents": 2147483647,
+                                   "RatePlaySeconds": 2147483647})";
+  }
+  auto f = std::make_unique<Fixture>(settings);
+  game::rate::CountAppStart();
+  game::rate::CountEvent();
+  game::rate::AddPlayTime(std::numeric_limits<float>::infinity());  // a stalled clock's frame
+  game::rate::AddPlayTime(1e30f);
+  for (int i = 0; i < 3; ++i) game::rate::AddPlayTime(30);
+  EXPECT_EQ(f->e.settings().getInt("RateLaunches"), 2147483647);
+  EXPECT_EQ(f->e.settings().getInt("RateEvents"), 2147483647);
+  EXPECT_EQ(f->e.settings().getInt("RatePlaySeconds"), 2147483647);
 }
 
 TEST_F(RatePromptTest, WaitsForEventsAndPlayTime) {

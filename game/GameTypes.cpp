@@ -23,6 +23,7 @@ void registerGameTypes() {
   registerMarketSettingTypes();
   registerTrayWashingTypes();
   registerBurgerShopTypes();
+  registerFrameworkTypes();
 }
 
 }  // namespace game

@@ -17,5 +17,6 @@ void registerSauceMixingTypes();
 void registerMarketSettingTypes();
 void registerTrayWashingTypes();
 void registerBurgerShopTypes();
+void registerFrameworkTypes();
 
 }  // namespace game

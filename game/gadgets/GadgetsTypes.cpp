@@ -1,7 +1,14 @@
 // Registers the room gadgets' components under the names scene files use.
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/gadgets/BlinkEffect.h"
 #include "game/gadgets/CollisionForWater.h"
+#include "game/gadgets/DacingLights.h"
+#include "game/gadgets/FlipImage.h"
+#include "game/gadgets/ForPaperCollision.h"
+#include "game/gadgets/ForSettingClothesInCenter.h"
+#include "game/gadgets/HandlingBedIssue.h"
+#include "game/gadgets/HandlingSoundsOfInstruments.h"
 #include "game/gadgets/MudDigging.h"
 #include "game/gadgets/SeedBag.h"
 #include "game/gadgets/ShovalCollision.h"
@@ -18,6 +25,13 @@ void registerGadgetsTypes() {
   r.add<WaterCan>("WaterCan");
   r.add<CollisionForWater>("CollisionForWater");
   r.add<WaterCanFill>("WaterCanFill");
+  r.add<ForSettingClothesInCenter>("ForSettingClothesInCenter");
+  r.add<HandlingSoundsOfInstruments>("HandlingSoundsOfInstruments");
+  r.add<HandlingBedIssue>("HandlingBedIssue");
+  r.add<ForPaperCollision>("ForPaperCollision");
+  r.add<FlipImage>("FlipImage");
+  r.add<BlinkEffect>("BlinkEffect");
+  r.add<DacingLights>("DacingLights");
 }
 
 }  // namespace game

@@ -858,5 +858,16 @@ SOUNDS.update({
 })
 
 
+def s_gardenXylophoneTune():
+    """The toy xylophone plays: a bright little tune that loops."""
+    loop = 2.4
+    notes = ['C5', 'E5', 'G5', 'E5', 'F5', 'A5', 'G5', 'C5']
+    parts = [(i * 0.3, gain(bell(note_freq(n), 0.55, 0.12), 0.5)) for i, n in enumerate(notes)]
+    return mix_wrapped(n_of(loop), parts)
+
+
+SOUNDS.update({'gardenXylophoneTune': (s_gardenXylophoneTune, 0.5)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

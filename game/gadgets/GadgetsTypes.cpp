@@ -5,6 +5,8 @@
 #include "game/gadgets/CollisionForWater.h"
 #include "game/gadgets/DacingLights.h"
 #include "game/gadgets/FlipImage.h"
+#include "game/gadgets/ForBublleMachine.h"
+#include "game/gadgets/ForFireArea.h"
 #include "game/gadgets/ForPaperCollision.h"
 #include "game/gadgets/ForSettingClothesInCenter.h"
 #include "game/gadgets/HandlingBedIssue.h"
@@ -25,6 +27,8 @@ void registerGadgetsTypes() {
   r.add<WaterCan>("WaterCan");
   r.add<CollisionForWater>("CollisionForWater");
   r.add<WaterCanFill>("WaterCanFill");
+  r.add<ForBublleMachine>("ForBublleMachine");
+  r.add<ForFireArea>("ForFireArea");
   r.add<ForSettingClothesInCenter>("ForSettingClothesInCenter");
   r.add<HandlingSoundsOfInstruments>("HandlingSoundsOfInstruments");
   r.add<HandlingBedIssue>("HandlingBedIssue");

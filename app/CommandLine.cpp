@@ -27,12 +27,27 @@ bool toSize(const std::string& s, int& w, int& h) {
   return true;
 }
 
+/// Four whole numbers of pixels, 0 or more, separated by commas.
+bool toInsets(const std::string& s, std::array<int, 4>& out) {
+  size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    size_t comma = s.find(',', start);
+    if ((i < 3) == (comma == std::string::npos)) return false;
+    long long n = 0;
+    if (!toInt(s.substr(start, i < 3 ? comma - start : std::string::npos), n) || n < 0 || n > 16384) return false;
+    out[static_cast<size_t>(i)] = static_cast<int>(n);
+    start = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CommandLine::usage() {
   return "usage:\n"
          "  kitchen [--scene NAME [--watch]] [--fullscreen] [--size WxH] [--content DIR] [--settings FILE]\n"
          "          [--offline] [--verbose] [--software-renderer] [--exit-after-first-frame]\n"
+         "          [--icon-server URL] [--safe-area LEFT,TOP,RIGHT,BOTTOM]\n"
          "  kitchen --headless --script FILE [--trace FILE] [--seed N] [--settings FILE] [--offline]\n"
          "          [--content DIR]\n"
          "  kitchen --screenshot OUT.png --scene NAME [--at SECONDS] [--script FILE] [--size WxH]\n"
@@ -63,6 +78,9 @@ std::string CommandLine::usage() {
          "                     names; exit 1 on any problem\n"
          "  --missing-ok NAMES  scenes (comma-separated) --check-content lets be missing from the build\n"
          "  --schema           print a JSON Schema of scene files and every component's fields\n"
+         "  --icon-server URL  address of the promoted apps' list (default: the content's; \"\" for none)\n"
+         "  --safe-area L,T,R,B  play a phone with cut-outs: pixels lost at the left, top, right and\n"
+         "                     bottom edges (window, headless and screenshots)\n"
          "  --help             this text\n";
 }
 
@@ -144,6 +162,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
       }
       c.at = s;
+    } else if (a == "--icon-server") {
+      if (!value(v)) return std::nullopt;
+      c.iconServer = v;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return std::nullopt;
+      std::array<int, 4> insets{};
+      if (!toInsets(v, insets)) {
+        error = "--safe-area: expected LEFT,TOP,RIGHT,BOTTOM in whole pixels, found \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.safeArea = insets;
     } else {
       error = "unknown flag \"" + a + "\"";
       return std::nullopt;

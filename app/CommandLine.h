@@ -1,5 +1,6 @@
 #pragma once
 // The executable's flags. Parsing only: main decides what to do with them.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct CommandLine {
   bool watch = false;                // --watch: reload the --scene when its files change
   bool verbose = false;              // --verbose: log lines to stderr too (a release window logs to a file)
   std::vector<std::string> missingOk;  // --missing-ok A,B: scenes --check-content lets be missing
+  std::optional<std::array<int, 4>> safeArea;  // --safe-area LEFT,TOP,RIGHT,BOTTOM: insets in pixels
+  std::optional<std::string> iconServer;       // --icon-server URL (empty: no icons); none: the content's
 
   /// The flags, or nullopt with `error` set (the caller prints usage and exits 2).
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

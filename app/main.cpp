@@ -13,16 +13,19 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentTools.h"
+#include "engine/backend/sdl/SdlPictureDecoder.h"
 #include "engine/backend/sdl/SdlRunner.h"
 #include "engine/core/Trace.h"
 #include "engine/harness/HarnessTypes.h"
 #include "engine/harness/ScriptRunner.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
+#include "game/services/ServerIconAD.h"
 
 namespace fs = std::filesystem;
 
@@ -241,6 +244,14 @@ int main(int argc, char** argv) {
   } closeLog{logFile};
   engine::Engine e(config);
   if (flags->offline || flags->mode == app::CommandLine::Mode::CheckContent) e.device().setNetworkReachable(false);
+  if (flags->safeArea) {
+    const auto& [left, top, right, bottom] = *flags->safeArea;
+    e.device().simulateCutOuts(engine::SafeAreaInsets{static_cast<float>(left), static_cast<float>(top),
+                                                      static_cast<float>(right), static_cast<float>(bottom)});
+  }
+  if (flags->iconServer) game::ServerIconAD::iconServerOverride = *flags->iconServer;
+  // Every mode decodes downloaded pictures as they arrive, so headless runs refuse the same ones.
+  engine::sdl::installPictureDecoder(e.http());
   if (!flags->trace.empty() && !e.trace().open(flags->trace)) return kUsageError;
   if (!e.scenes().loadBuildList()) {
     std::fprintf(stderr, "kitchen: %s/build.json cannot be used (see the line above)\n", content.string().c_str());

@@ -22,10 +22,10 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteAsset.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

@@ -14,15 +14,9 @@
 #include <fstream>
 #include <string>
 
-namespace {
+#include "Memory.h"
 
-double residentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
-  return 0;
-}
+namespace {
 
 /// Opens the window, draws three frames and reads the resident memory before closing it again; false with
 /// SDL's error when it cannot.
@@ -53,7 +47,7 @@ bool bareWindow(double& megabytes, std::string& error) {
       SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
       SDL_RenderPresent(renderer);
     }
-    megabytes = residentMegabytes();
+    megabytes = bench::residentMegabytes();
     SDL_DestroyTexture(t);
   }
   if (renderer) SDL_DestroyRenderer(renderer);

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "Memory.h"
 #include "engine/backend/sdl/SdlRunner.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/SceneObject.h"
@@ -68,14 +69,6 @@ void headlessDisplay() {
   (void)registered;
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
-
-double residentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
-  return 0;
 }
 
 bool loadFirstScene(engine::Engine& e) {
@@ -169,7 +162,7 @@ void BM_PlayingMemory(benchmark::State& state) {
     options.exitAfterFrames = 120;
     int frames = 0;
     options.afterFrame = [&] {
-      if (++frames == options.exitAfterFrames) megabytes = residentMegabytes();
+      if (++frames == options.exitAfterFrames) megabytes = bench::residentMegabytes();
     };
     int status = engine::sdl::runWindow(e, options, [&] {
       if (!loadFirstScene(e)) return false;
@@ -193,14 +186,6 @@ constexpr const char* kScenes[] = {"OpeningMenu",     "MainMenu",     "Selection
                                    "CuttingVegScene", "WashingLatus", "MeatballMaking"};
 
 /// VmRSS of another process, in megabytes; 0 when it cannot be read.
-double residentMegabytesOf(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
-  return 0;
-}
-
 void BM_SceneMemory(benchmark::State& state) {
   headlessDisplay();
   const char* scene = kScenes[state.range(0)];
@@ -222,7 +207,7 @@ void BM_SceneMemory(benchmark::State& state) {
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) return state.SkipWithError(("cannot start " + exe.string()).c_str());
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    megabytes = residentMegabytesOf(pid);
+    megabytes = bench::residentMegabytes("/proc/" + std::to_string(pid) + "/status");
     kill(pid, SIGTERM);  // SDL turns it into a quit: the game closes as a player would close it
     int status = 0;
     waitpid(pid, &status, 0);

@@ -30,6 +30,9 @@ class AudioBackend {
   [[nodiscard]] virtual bool isPlaying(Channel c) const = 0;
   /// Called once a frame.
   virtual void update() {}
+  /// A scene change is done: the device may forget the sounds it decoded that no channel uses now (it
+  /// decodes them again when they play).
+  virtual void releaseUnused() {}
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ class AudioSystem {
   /// Called by the engine once per frame: applies field changes of the sources, then lets the device
   /// advance.
   void update();
+  /// Called by the scene manager after a scene change: the device lets go of sounds nothing uses.
+  void releaseUnused() { backend_->releaseUnused(); }
 
   // Used by AudioSource when it opens and closes its channel.
   void addSource(AudioSource& source);

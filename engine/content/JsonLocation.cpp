@@ -73,6 +73,26 @@ TextPosition positionAt(std::string_view text, std::size_t offset) {
   return p;
 }
 
+std::optional<std::size_t> offsetDeeperThan(std::string_view text, int depth) {
+  int level = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '{' || c == '[') {
+      if (++level > depth) return i;
+    } else if (c == '}' || c == ']') {
+      --level;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string pointerChild(const std::string& pointer, std::string_view token) {
   std::string out = pointer + "/";
   for (char c : token) {

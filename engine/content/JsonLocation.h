@@ -21,6 +21,9 @@ TextPosition positionAt(std::string_view text, std::size_t offset);
 /// the text holds no such value.
 std::optional<TextPosition> locate(std::string_view text, std::string_view pointer, bool key = false);
 
+/// The offset of the first bracket that opens nesting level `depth` + 1 (outside strings), if any.
+std::optional<std::size_t> offsetDeeperThan(std::string_view text, int depth);
+
 /// "/a/b" + "c" → "/a/b/c", escaped as JSON pointers want ("~0" for ~, "~1" for /).
 std::string pointerChild(const std::string& pointer, std::string_view token);
 std::string pointerChild(const std::string& pointer, std::size_t index);

@@ -56,8 +56,7 @@ SceneObject* overrideTarget(SceneObject* root, const std::string& path) {
 
 class Builder : public LoadContext {
  public:
-  Builder(Context& engine, SceneLoader& loader, std::string file)
-      : engine_(engine), loader_(loader), file_(std::move(file)) {}
+  Builder(Context& engine, SceneLoader& loader) : engine_(engine), loader_(loader) {}
 
   SceneObject* resolveObject(const std::string& path) override {
     // Inside a template, its own objects come first: "." is its root, "Child/Grandchild" or
@@ -296,7 +295,6 @@ class Builder : public LoadContext {
 
   Context& engine_;
   SceneLoader& loader_;
-  std::string file_;
   std::vector<SceneObject*> created_;
   std::vector<Pending> pending_;
   std::vector<std::string> expanding_;  // templates being built, outermost first
@@ -320,8 +318,12 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
   } catch (const json::exception& e) {
     error = label + ": not valid JSON: " + e.what();
   } catch (const TooDeep&) {
-    error = label + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) +
-            " levels of JSON";
+    std::string at = label;
+    if (auto offset = offsetDeeperThan(text, SceneLoader::kMaxNesting)) {
+      TextPosition p = positionAt(text, *offset);
+      at += ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
+    }
+    error = at + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels of JSON";
   }
   return std::nullopt;
 }
@@ -426,7 +428,7 @@ std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::st
 bool SceneLoader::build(const SceneFile& scene, std::vector<SceneObject*>& roots, std::string& error) {
   auto previous = current_;
   current_ = scene.templates;
-  Builder b(engine_, *this, scene.file);
+  Builder b(engine_, *this);
   engine_.world().suspendLifecycle();
   try {
     Origin objects{scene.file, scene.text, "/objects"};
@@ -446,15 +448,12 @@ bool SceneLoader::build(const SceneFile& scene, std::vector<SceneObject*>& roots
 
 SceneObject* SceneLoader::instantiate(const Prefab& prefab, SceneObject* parent, const Vec3* position,
                                       const Vec3* euler) {
-  Builder b(engine_, *this, prefab.sourceFile + " (template " + prefab.name + ")");
+  Builder b(engine_, *this);
   b.isTemplate_ = true;
   engine_.world().suspendLifecycle();
   SceneObject* root = nullptr;
   try {
-    root = b.buildObject(prefab.tree, nullptr, "",
-                         {prefab.sourceFile + " (template " + prefab.name + ")", prefab.sourceText,
-                          prefab.sourcePointer},
-                         1);
+    root = b.buildObject(prefab.tree, nullptr, "", {prefab.sourceFile, prefab.sourceText, prefab.sourcePointer}, 1);
     b.setFields();
   } catch (const std::exception& e) {
     log(e.what());

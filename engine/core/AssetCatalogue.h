@@ -1,11 +1,13 @@
 #pragma once
-// Assets by kind and name, loaded on first use and kept for the run. Each module registers a loader for
+// Assets by kind and name, loaded on first use and kept while something uses them (a scene change lets go
+// of those nothing holds any more). Each module registers a loader for
 // its asset type (sprites from content/sprites/NAME.svg, sounds from content/sounds/NAME.wav, ...).
 // An asset type has a `std::string name` member and a `static constexpr const char* kKind`.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,8 +28,8 @@ class AssetCatalogue {
     size_t start = 0;
     while (start <= name.size()) {
       size_t slash = name.find('/', start);
-      std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                 : slash - start);
+      std::string_view part =
+          name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
       if (part.empty() || part == "." || part == "..") return false;
       for (char c : part)
         if (static_cast<unsigned char>(c) < 0x20 || c == '\\' || c == ':' || c == 0x7f) return false;
@@ -62,10 +64,28 @@ class AssetCatalogue {
     return std::static_pointer_cast<const A>(asset);
   }
 
+  /// Forgets the loaded assets nothing else holds (the scene manager calls it after a scene change, so the
+  /// old scene's pictures and sounds go). Asked for again, they load again. Returns how many went.
+  size_t releaseUnused() {
+    size_t gone = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      if (it->second.use_count() == 1 && !made_.count(it->first)) {
+        it = cache_.erase(it);
+        ++gone;
+      } else {
+        ++it;
+      }
+    }
+    return gone;
+  }
+  [[nodiscard]] size_t size() const { return cache_.size(); }
+
   /// Adds an asset made in code (tests, generated assets).
   template <class A>
   void put(const std::string& name, std::shared_ptr<const A> asset) {
-    cache_[std::make_pair(std::type_index(typeid(A)), name)] = std::move(asset);
+    auto key = std::make_pair(std::type_index(typeid(A)), name);
+    cache_[key] = std::move(asset);
+    made_.insert(key);  // no file to load it from again: it stays
   }
 
  private:
@@ -74,6 +94,7 @@ class AssetCatalogue {
   std::map<std::type_index, std::function<std::shared_ptr<const void>(const std::string&, AssetCatalogue&)>>
       loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+  std::set<std::pair<std::type_index, std::string>> made_;
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ class Component : public Object {
   /// Enabled, and its object is active in the hierarchy.
   [[nodiscard]] bool isActiveAndEnabled() const;
 
-  /// The registered type name ("SoundManager"); empty for types that were never registered.
+  /// The registered type name ("Spinner"); empty for types that were never registered.
   [[nodiscard]] const std::string& typeName() const { return typeName_; }
   [[nodiscard]] std::string describe() const override;
 

@@ -23,7 +23,7 @@ class Object {
   [[nodiscard]] const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
   /// True until destroy() was asked for.
   [[nodiscard]] bool alive() const { return handle_->ptr != nullptr; }
-  /// A short description for log lines ("object \"knife\"", "BurgerCutting on \"Manager\"").
+  /// A short description for log lines ("object \"Handle\"", "Spinner on \"Manager\"").
   [[nodiscard]] virtual std::string describe() const = 0;
 
  protected:

@@ -2,9 +2,9 @@
 // Field and operation tables. Each component type declares its public fields (by the game's names) and
 // its named operations once, in a static describe():
 //
-//   static void describe(engine::TypeBuilder<Knife>& t) {
-//     t.field("speed", &Knife::speed);
-//     t.op("ChangeScene", &Knife::ChangeScene);
+//   static void describe(engine::TypeBuilder<Lever>& t) {
+//     t.field("speed", &Lever::speed);
+//     t.op("ChangeScene", &Lever::ChangeScene);
 //   }
 //
 // The same table lets scene files set fields, delayed calls and animation events reach operations by
@@ -144,7 +144,7 @@ class TypeRegistry {
     return store(std::move(info));
   }
 
-  /// A plain object that scripts read fields of by type name (GameManager.SelectedLevel).
+  /// A plain object that scripts read fields of by type name (Settings.level).
   template <class T>
   TypeInfo& addGlobal(std::string name, std::function<T*()> instance) {
     auto info = std::make_unique<TypeInfo>();

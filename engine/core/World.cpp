@@ -224,12 +224,16 @@ void World::flushDestroyed() {
     // A child destroyed before its parent in the same frame is in both subtrees: end it once.
     std::vector<SceneObject*> all;
     for (SceneObject* o : objs) collectSubtree(*o, all);
-    std::unordered_set<SceneObject*> once;
-    std::erase_if(all, [&](SceneObject* o) { return !once.insert(o).second; });
     std::vector<SceneObject*> seen = all;
     std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) {
+      seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+      std::unordered_set<SceneObject*> once;
+      std::erase_if(all, [&](SceneObject* o) { return !once.insert(o).second; });
+    }
     // Copies: a callback may add components to an object being destroyed.
     std::vector<Component*> ending;
+    ending.reserve(all.size());
     for (SceneObject* o : all)
       for (auto& c : o->components_) ending.push_back(c.get());
     for (Component* c : ending) {

@@ -181,6 +181,7 @@ void ScriptRunner::stopIfQuitting() {
 void ScriptRunner::frame() {
   engine_.frame(kFrameSeconds);
   ++frames_;
+  if (afterFrame) afterFrame();
   // A quitting game runs no more frames: the current line ends here.
   stopIfQuitting();
 }

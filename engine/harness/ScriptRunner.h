@@ -57,6 +57,8 @@ class ScriptRunner {
 
   /// Told of `network on` / `network off` (true: reachable), after the device was switched.
   std::function<void(bool reachable)> onNetwork;
+  /// Called after each frame the script runs (a window shows it; a benchmark reads the memory).
+  std::function<void()> afterFrame;
 
   [[nodiscard]] uint64_t framesRun() const { return frames_; }
 

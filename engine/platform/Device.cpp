@@ -1,5 +1,6 @@
 #include "engine/platform/Device.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/core/Context.h"
@@ -95,7 +96,14 @@ bool Device::multiTouchEnabled() const {
 }
 
 Rect Device::safeArea() const {
-  return engine_.system<Camera>().safeArea();
+  const Camera& camera = engine_.system<Camera>();
+  SafeAreaInsets insets = simulatedCutOuts_.value_or(backend_->cutOuts());
+  if (!simulatedCutOuts_ && insets == SafeAreaInsets{}) return camera.safeArea();
+  // Insets larger than the screen leave a safe area of no size at the screen's edge, never a negative one.
+  const float w = camera.screenWidth(), h = camera.screenHeight();
+  const float left = std::clamp(insets.left, 0.0f, w), bottom = std::clamp(insets.bottom, 0.0f, h);
+  const float right = std::clamp(insets.right, 0.0f, w - left), top = std::clamp(insets.top, 0.0f, h - bottom);
+  return {{left, bottom}, {w - right, h - top}};
 }
 
 void Device::setSafeArea(Rect pixels) {

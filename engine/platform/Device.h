@@ -4,15 +4,16 @@
 // fake) until the window backend calls setBackend.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/platform/DeviceBackend.h"
 
 namespace engine {
 
 class Context;
-class DeviceBackend;
 
 class Device {
  public:
@@ -36,9 +37,15 @@ class Device {
   void setMultiTouchEnabled(bool on);
   [[nodiscard]] bool multiTouchEnabled() const;
 
-  /// The part of the screen free of notches, in pixels, origin bottom-left (held by the camera).
+  /// The part of the screen free of notches, in pixels, origin bottom-left: the screen less the simulated
+  /// cut-outs when there are some, else less the backend's, else what the system last reported (held by
+  /// the camera, which a resize resets to the whole screen).
   [[nodiscard]] Rect safeArea() const;
   void setSafeArea(Rect pixels);
+  /// Plays a phone with cut-outs on any screen (--safe-area): the insets stay through resizes.
+  /// nullopt goes back to what the system reports.
+  void simulateCutOuts(std::optional<SafeAreaInsets> insets) { simulatedCutOuts_ = insets; }
+  [[nodiscard]] const std::optional<SafeAreaInsets>& simulatedCutOuts() const { return simulatedCutOuts_; }
 
   /// Hands a link to the system (browser or store), traced as {"ev":"url","url":...}. Refused, with a
   /// log line and false, unless isOpenableUrl accepts it.
@@ -69,6 +76,7 @@ class Device {
   bool keepScreenOn_ = false;
   bool networkReachable_ = true;
   std::string packageId_ = kDefaultPackageId;
+  std::optional<SafeAreaInsets> simulatedCutOuts_;
 };
 
 }  // namespace engine

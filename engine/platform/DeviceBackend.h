@@ -9,6 +9,12 @@
 
 namespace engine {
 
+/// Screen edges taken by cut-outs and rounded corners, in pixels.
+struct SafeAreaInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class DeviceBackend {
  public:
   virtual ~DeviceBackend() = default;
@@ -19,6 +25,9 @@ class DeviceBackend {
   virtual void quit() = 0;
   /// Told when the game switches multi-touch (the engine's Input already filters touches).
   virtual void setMultiTouchEnabled(bool on) {}
+  /// Cut-outs the system reports (none on a desktop window). A simulated phone
+  /// (Device::simulateCutOuts) takes their place.
+  [[nodiscard]] virtual SafeAreaInsets cutOuts() const { return {}; }
 };
 
 }  // namespace engine

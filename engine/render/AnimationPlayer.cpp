@@ -121,7 +121,7 @@ void AnimationPlayer::advance(float scaledDt) {
   const float from = time_;
   float to = from + step;
   // The pose is written before the events fire, so an event that moves an animated object has the
-  // last word (the spoon's pouring clip ends by putting the spoon where its drag starts).
+  // last word (a clip may end by putting an animated object back where the game wants it next).
   if (clip->loop && length > 0) {
     int cycles = 0;
     float end = to;

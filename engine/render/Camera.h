@@ -1,8 +1,8 @@
 #pragma once
-// The orthographic main camera. A scene's `halfHeight` is its design value at 16:9; the camera always shows the
-// whole design rectangle (2 * designHalfHeight tall, 16:9 of that wide), centred. A wider screen sees more at
-// the sides (the height stays); a taller one sees more above and below (the half-height grows), so no screen
-// shape ever crops what a child must see. Screen positions are pixels, origin bottom-left, y up.
+// The orthographic main camera. A scene's `halfHeight` is its design value at 16:9; the camera always shows
+// the whole design rectangle (2 * designHalfHeight tall, 16:9 of that wide), centred. A wider screen sees
+// more at the sides (the height stays); a taller one sees more above and below (the half-height grows), so no
+// screen shape ever crops what a child must see. Screen positions are pixels, origin bottom-left, y up.
 #include "engine/core/Math.h"
 
 namespace engine {

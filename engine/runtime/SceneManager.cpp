@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scheduler.h"
@@ -183,6 +184,9 @@ bool SceneManager::switchTo(const std::filesystem::path& file, const std::string
   }
   for (SceneObject* o : old) engine_.world().destroy(o);
   engine_.world().flushDestroyed();
+  // The old scene's pictures and sounds go unless the new scene (or a persistent object) holds them.
+  engine_.assets().releaseUnused();
+  engine_.audio().releaseUnused();
   currentName_ = name;
   ++loadCount_;
   auto& cam = scene->json["camera"];

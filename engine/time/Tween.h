@@ -1,10 +1,10 @@
 #pragma once
 // Tweens: a value of a target moves from where it is to an end value over a duration.
 //
-//   engine::tween::moveLocal(knife, {3.72f, -2.63f, 0}, 0.8f)
+//   engine::tween::moveLocal(handle, {3.72f, -2.63f, 0}, 0.8f)
 //       .ease(engine::Ease::Linear)
 //       .onComplete(this, [this] { startCutting(); });
-//   engine::tween::rotate(burger, {0, 0, 720}, 1).ease(engine::Ease::Linear)
+//   engine::tween::rotate(wheel, {0, 0, 720}, 1).ease(engine::Ease::Linear)
 //       .rotateMode(engine::RotateMode::Beyond360).loops(-1);
 //   engine::tween::to(sprite, [s = sprite] { return s->alpha(); }, [s = sprite](float a) { s->setAlpha(a); },
 //                     0.0f, 0.5f);

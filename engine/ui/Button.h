@@ -5,7 +5,7 @@
 // the callback boundary on its own: one that fails is logged and the others still run.
 //
 // In a scene file:
-//   {"type": "Button", "onClick": [{"object": "Manager", "component": "MainMenu", "operation":
+//   {"type": "Button", "onClick": [{"object": "Manager", "component": "Menu", "operation":
 //   "PlayFunction"}]}
 // The object path, the component type, the operation and the component on that object are all checked
 // when the scene loads; a mistake is a content error naming the field.

@@ -4,6 +4,8 @@
 // reference pixel is the smaller of screenHeight / referenceResolution.y and screenWidth /
 // referenceResolution.x screen pixels, in both directions. A wider screen shows more room at the sides, a
 // taller one more above and below (which anchors use); a centred element never leaves the screen.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,6 +24,17 @@ class Canvas : public Component {
   [[nodiscard]] float scaleFactor(Vec2 screen) const;
   /// The same fit for a canvas of the default 1920x1080 reference.
   [[nodiscard]] static float designFit(Vec2 screen, Vec2 reference = {1920, 1080});
+
+  // While enabled it is listed in the user-interface system, which so finds the canvases without
+  // looking at every object of the scene each frame.
+  void onEnable() override;
+  void onDisable() override;
+  /// Creation order, for canvases of the same sorting order.
+  [[nodiscard]] uint64_t creationSerial() const { return serial_; }
+
+ private:
+  uint64_t serial_ = nextSerial();
+  static uint64_t nextSerial();
 };
 
 }  // namespace engine

@@ -116,20 +116,27 @@ void UiSystem::visit(SceneObject& o, const Node& parent, std::vector<Element>& o
     if (ch->alive() && ch->activeSelf()) visit(*ch, n, out);
 }
 
+void UiSystem::addCanvas(Canvas& c) {
+  if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+void UiSystem::removeCanvas(Canvas& c) {
+  std::erase(canvases_, &c);
+}
+
 std::vector<UiSystem::Element> UiSystem::elements() const {
   std::vector<Canvas*> canvases;
-  for (auto& o : engine_.world().objects()) {
-    if (!o->alive() || !o->activeInHierarchy()) continue;
-    Canvas* c = o->getComponent<Canvas>();
-    if (!c || !c->enabled()) continue;
+  for (Canvas* c : canvases_) {
+    if (!c->alive() || !c->isActiveAndEnabled()) continue;
     // A canvas inside another one is laid out as part of it.
     bool nested = false;
-    for (SceneObject* p = o->parent(); p && !nested; p = p->parent())
+    for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent())
       nested = p->getComponent<Canvas>() != nullptr;
     if (!nested) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationSerial() < b->creationSerial();
+  });
   std::vector<Element> out;
   Vec2 screen{engine_.system<Camera>().screenWidth(), engine_.system<Camera>().screenHeight()};
   for (Canvas* c : canvases) {

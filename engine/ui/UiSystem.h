@@ -22,6 +22,7 @@ namespace engine {
 class Context;
 class SceneObject;
 class Button;
+class Canvas;
 class Component;
 
 class UiSystem {
@@ -53,6 +54,10 @@ class UiSystem {
   /// The button held down now, if the pointer went down on it.
   [[nodiscard]] Button* pressedButton() const;
 
+  // Used by Canvas when it is enabled and disabled.
+  void addCanvas(Canvas& c);
+  void removeCanvas(Canvas& c);
+
  private:
   /// Layout space is screen pixels before local scales; `mapScale`/`mapOffset` take it to the screen.
   struct Node {
@@ -83,6 +88,7 @@ class UiSystem {
   Ref<Component> pressed_;    // a Button
   bool pressedOver_ = false;  // the pointer is still over the pressed button
   Ref<SceneObject> selected_;
+  std::vector<Canvas*> canvases_;  // enabled ones, each removes itself when disabled
 };
 
 }  // namespace engine

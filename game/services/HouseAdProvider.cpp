@@ -5,8 +5,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Device.h"
+#include "engine/core/Trace.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/IconAd.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/services/ParentalGate.h"
+#include "game/shell/SoundManager.h"
 
 // A handle (what the facade holds) owns its AdState; the provider only keeps weak pointers and ticks the
 // states that are alive. Event handlers are copied before they run, because a handler may destroy the very
@@ -110,6 +114,11 @@ void HouseAdProvider::awake() {
     b->addListener([self] {
       if (HouseAdProvider* p = self.get()) p->CloseRewarded();
     });
+  for (std::size_t i = 0; i < appButtons.size(); ++i)
+    if (engine::Button* b = appButtons[i].get())
+      b->addListener([self, i] {
+        if (HouseAdProvider* p = self.get()) p->OpenApp(i);
+      });
   setActive(banner, false);
   setActive(interstitial, false);
   setActive(rewarded, false);
@@ -252,6 +261,14 @@ void HouseAdProvider::CloseRewarded() {
   finishShow(ad);
 }
 
+void HouseAdProvider::OpenApp(std::size_t index) {
+  const std::string& package = engine::at(appPackages, static_cast<long long>(index), "HouseAdProvider.appPackages");
+  playEffect(&SoundManager::buttonClick);
+  engine().trace().emit({{"ev", "ad"}, {"op", "tap"}, {"app", package}});
+  const std::string page = StoreWebPage(package);
+  ParentalGate::Ask([page] { engine::Engine::current().device().openUrl(page); });
+}
+
 bool HouseAdProvider::showingFullScreen() const {
   auto ad = onScreen_.lock();
   return ad && ad->phase == Phase::Showing;
@@ -304,6 +321,8 @@ void HouseAdProvider::describe(engine::TypeBuilder<HouseAdProvider>& t) {
   t.field("closeButtonSeconds", &HouseAdProvider::closeButtonSeconds);
   t.field("interstitialSeconds", &HouseAdProvider::interstitialSeconds);
   t.field("rewardSeconds", &HouseAdProvider::rewardSeconds);
+  t.field("appButtons", &HouseAdProvider::appButtons);
+  t.field("appPackages", &HouseAdProvider::appPackages);
   t.op("CloseInterstitial", &HouseAdProvider::CloseInterstitial);
   t.op("CloseRewarded", &HouseAdProvider::CloseRewarded);
 }

@@ -29,6 +29,10 @@ class HouseAdProvider : public engine::Component, public AdProvider {
   float closeButtonSeconds = 2;                   // the interstitial cannot be closed before this
   float interstitialSeconds = 5;                  // the interstitial closes itself after this
   float rewardSeconds = 5;                        // watching the rewarded card this long earns the reward
+  // The apps the cards advertise (ours, the icon server's): a tap on appButtons[i] asks the grown-ups'
+  // gate, then opens the store page of appPackages[i].
+  std::vector<engine::Ref<engine::Button>> appButtons;
+  std::vector<std::string> appPackages;
 
   void awake() override;
   void update() override;
@@ -42,6 +46,8 @@ class HouseAdProvider : public engine::Component, public AdProvider {
   /// Closes the full-screen card on the screen, if any (its close button).
   void CloseInterstitial();
   void CloseRewarded();
+  /// The tap on the advertised app number `index` of appPackages.
+  void OpenApp(std::size_t index);
   /// A full-screen card is on the screen.
   [[nodiscard]] bool showingFullScreen() const;
 

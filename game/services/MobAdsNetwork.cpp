@@ -8,6 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/ParentalGate.h"
 #include "game/services/RatePrompt.h"
 
 namespace game {
@@ -298,7 +299,7 @@ void MobAdsNetwork::RateUs() {
     engine::log(kNoPackageLog);
     return;
   }
-  engine().device().openUrl(engine::Device::storeLink(PackageName));
+  ParentalGate::OpenUrl(engine().device(), engine::Device::storeLink(PackageName));
 }
 
 void MobAdsNetwork::describe(engine::TypeBuilder<MobAdsNetwork>& t) {

@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/ParentalGate.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
 
@@ -75,8 +76,9 @@ void RatePopup::RateNow() {
   playClick();
   engine().trace().emit({{"ev", kTraceEvent}, {"op", "RateNow"}});
   rate::Answered(true);
-  engine().device().openUrl(engine::Device::storeLink(engine().device().packageId()));
+  // Closed first: the gate takes over the input lock from here and gives it back as the popup left it.
   close();
+  ParentalGate::OpenUrl(engine().device(), engine::Device::storeLink(engine().device().packageId()));
 }
 
 void RatePopup::Later() {

@@ -2,9 +2,16 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/services/HouseAdProvider.h"
+#include "game/services/IconAdsButton.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/services/ParentalGate.h"
 #include "game/services/RatePopup.h"
 #include "game/services/RewardedVideo.h"
+#include "game/services/SafeAreaDetection.h"
+#include "game/services/SafeAreaPanel.h"
+#include "game/services/ScaleIcons.h"
+#include "game/services/ServerIconAD.h"
+#include "game/services/TSIconAds.h"
 
 namespace game {
 
@@ -14,6 +21,13 @@ void registerServicesTypes() {
   r.add<HouseAdProvider>("HouseAdProvider");
   r.add<RatePopup>("RatePopup");
   r.add<RewardedVideo>("RewardedVideo");
+  r.add<ServerIconAD>("ServerIconAD");
+  r.add<TSIconAds>("TSIconAds");
+  r.add<ScaleIcons>("ScaleIcons");
+  r.add<SafeAreaDetection>("SafeAreaDetection");
+  r.add<SafeAreaPanel>("SafeAreaPanel");
+  r.add<ParentalGate>("ParentalGate");
+  r.add<IconAdsButton>("IconAdsButton");
 }
 
 }  // namespace game

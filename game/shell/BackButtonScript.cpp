@@ -1,10 +1,10 @@
 #include "game/shell/BackButtonScript.h"
 
 #include "engine/input/Input.h"
-#include "game/shell/BackKey.h"
-#include "game/shell/GameManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "game/shell/BackKey.h"
+#include "game/shell/GameManager.h"
 
 namespace game {
 

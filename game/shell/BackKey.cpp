@@ -1,8 +1,8 @@
 #include "game/shell/BackKey.h"
 
+#include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
-#include "engine/core/Clock.h"
 
 namespace game {
 

@@ -2,26 +2,26 @@
 
 #include <cstdio>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/render/SpriteAsset.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteAsset.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiRect.h"
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/shell/GameManager.h"
 
@@ -62,10 +62,11 @@ bool takesPressNow(const engine::SceneObject& o) {
     if (const auto* b = p->getComponent<engine::Button>(); b && b->enabled()) return b->interactable;
   for (const auto& c : o.components()) {
     const engine::Component* k = c.get();
-    if (!k->enabled() || dynamic_cast<const engine::Collider*>(k) || dynamic_cast<const engine::Rigidbody*>(k) ||
-        dynamic_cast<const engine::Renderer*>(k) || dynamic_cast<const engine::AnimationPlayer*>(k) ||
-        dynamic_cast<const engine::ParticleEffect*>(k) || dynamic_cast<const engine::AudioSource*>(k) ||
-        dynamic_cast<const engine::UiRect*>(k) || dynamic_cast<const engine::Image*>(k))
+    if (!k->enabled() || dynamic_cast<const engine::Collider*>(k) ||
+        dynamic_cast<const engine::Rigidbody*>(k) || dynamic_cast<const engine::Renderer*>(k) ||
+        dynamic_cast<const engine::AnimationPlayer*>(k) || dynamic_cast<const engine::ParticleEffect*>(k) ||
+        dynamic_cast<const engine::AudioSource*>(k) || dynamic_cast<const engine::UiRect*>(k) ||
+        dynamic_cast<const engine::Image*>(k))
       continue;
     return true;
   }
@@ -132,7 +133,8 @@ bool HintFor::reaches(std::string& found) const {
   engine::Vec2 at = spot();
   auto under = targetsUnder(at);
   if (under.empty()) {
-    found = kind != kPress ? "a spot on none of its targets" : "a spot where none of its targets takes a press now";
+    found = kind != kPress ? "a spot on none of its targets"
+                           : "a spot where none of its targets takes a press now";
     return false;
   }
   if (kind == kDrop) return true;
@@ -161,8 +163,8 @@ void HintFor::lateUpdate() {
   if (!checking || reported_) return;
   if (kind != kPress && kind != kArea && kind != kDrop) {
     reported_ = true;
-    failures.push_back(engine().scenes().currentName() + ": hint \"" + object().name() + "\" has the kind \"" +
-                       kind + "\" (press, area or drop)");
+    failures.push_back(engine().scenes().currentName() + ": hint \"" + object().name() +
+                       "\" has the kind \"" + kind + "\" (press, area or drop)");
     return;
   }
   // Under an open popup the hint is not the thing to press; a finger already down is busy with a drag.
@@ -181,10 +183,11 @@ void HintFor::lateUpdate() {
   for (const auto& t : targets) listed += (listed.empty() ? "" : ", ") + nameOf(t.get());
   engine::Vec2 world = engine().camera().screenToWorld(spot());
   char where[64];
-  std::snprintf(where, sizeof where, " (at %.2f s, world %.2f, %.2f; under it:", engine().clock().time(), world.x,
-                world.y);
+  std::snprintf(where, sizeof where, " (at %.2f s, world %.2f, %.2f; under it:", engine().clock().time(),
+                world.x, world.y);
   std::string under;
-  for (const engine::Collider* c : engine().physics().overlapPoint(world)) under += " " + nameOf(&c->object());
+  for (const engine::Collider* c : engine().physics().overlapPoint(world))
+    under += " " + nameOf(&c->object());
   under += ")";
   failures.push_back(engine().scenes().currentName() + ": hint \"" + object().name() + "\" (for " + listed +
                      ") shows " + found + where + under);

@@ -8,9 +8,10 @@
 // the ones its spot lies on (their collider, or their interface rectangle). The check runs only while
 // `checking` is on (the hint test plays every playthrough script with it): each frame a hint is shown, no
 // popup holds the screen (ForUI, or a backdrop of the "dimmer" picture that the hint is not part of) and no
-// finger is down, a press at the hint's own spot (see `spotAt`) must go down on one of those: on its button for an interface hint, else on
-// the top-most drawn collider there, and that target must take a press now (a working button; a drag
-// handle or tap binding beside its picture and collider). A spot on none of its targets fails too.
+// finger is down, a press at the hint's own spot (see `spotAt`) must go down on one of those: on its button
+// for an interface hint, else on the top-most drawn collider there, and that target must take a press now (a
+// working button; a drag handle or tap binding beside its picture and collider). A spot on none of its
+// targets fails too.
 //
 // `kind` says what the hint asks for: "press" (the default, above); "area", a press the scene itself reads
 // wherever the finger lands on the target's picture (the spot lies on it and the interface does not take
@@ -27,7 +28,8 @@ namespace game {
 
 class HintFor : public engine::Component {
  public:
-  std::vector<engine::Ref<engine::SceneObject>> targets;  // what it asks the child to press (or bring things to)
+  std::vector<engine::Ref<engine::SceneObject>>
+      targets;                 // what it asks the child to press (or bring things to)
   std::string kind = "press";  // "press", "area" or "drop"
   /// Optional: the point of the hint that shows the place, such as an arrow's tip. Without it an
   /// interface hint points with its picture's pivot (a hand's fingertip) and a scene hint with its position.

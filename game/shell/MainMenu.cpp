@@ -8,6 +8,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/services/ParentalGate.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SoundManager.h"
@@ -133,7 +134,7 @@ bool openDetailsPage(engine::Device& device, std::string_view packageId) {
     engine::log(kRefusedLog + shown(packageId));
     return false;
   }
-  return device.openUrl(detailsLink(packageId));
+  return ParentalGate::OpenUrl(device, detailsLink(packageId));
 }
 
 }  // namespace store

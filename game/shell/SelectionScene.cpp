@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"

@@ -15,6 +15,7 @@
 #include "game/shell/SettingPopup.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/SplashController.h"
+#include "game/shell/TouchRipple.h"
 #include "game/shell/_1MainMenu.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void registerShellTypes() {
   r.add<LoadNextScene>("LoadNextScene");
   r.add<BackButtonScript>("BackButtonScript");
   r.add<HintFor>("HintFor");
+  r.add<TouchRipple>("TouchRipple");
   r.add<SettingPopup>("SettingPopup");
   // Menus, selection screen and finale.
   r.add<_1MainMenu>("_1MainMenu");

@@ -67,6 +67,9 @@ expect inactive "PrivacyPanel"
 expect value AudioSource.volume 1
 tap "RateUsButton"
 expect played "buttonClick"
+# The store page waits behind the grown-ups' gate; closing it goes back to the menu.
+expect active "GatePanel"
+tap "GateClose"
 tap "PlayButton"
 await scene "SelectionScene" 4.8
 frames 1

@@ -15,14 +15,14 @@
 
 #include "engine/backend/sdl/SdlDrawer.h"
 #include "engine/backend/sdl/TextCache.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/harness/HarnessTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -55,18 +55,13 @@ constexpr double kFrame = 1.0 / 60;
 const Color kClear{1, 0, 1, 1};
 const kitchen_test::Rgb kClearRgb{255, 0, 255};
 
-// The engine's own fixtures for its playthrough scripts: probes on the bare clear colour, never shown to a
-// player, so there is nothing to cover.
-const char* const kFixtureScenes[] = {"EngineTest", "EngineTest2"};
-
 std::vector<std::string> buildScenes() {
   std::ifstream in(kContent / "build.json");
   std::vector<std::string> names;
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_object() && j.contains("scenes"))
     for (auto& s : j["scenes"])
-      if (s.is_string() && std::find(std::begin(kFixtureScenes), std::end(kFixtureScenes), s) == std::end(kFixtureScenes))
-        names.push_back(s.get<std::string>());
+      if (s.is_string()) names.push_back(s.get<std::string>());
   return names;
 }
 
@@ -122,7 +117,8 @@ class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
     constexpr int kSamples = 5;
     for (int i = 0; i < kSamples; ++i)
       for (int j = 0; j < kSamples; ++j) {
-        Vec2 p{rect.min.x + rect.size().x * (i + 0.5f) / kSamples, rect.min.y + rect.size().y * (j + 0.5f) / kSamples};
+        Vec2 p{rect.min.x + rect.size().x * (i + 0.5f) / kSamples,
+               rect.min.y + rect.size().y * (j + 0.5f) / kSamples};
         for (const SceneObject* o = e.ui().raycast(p); o; o = o->parent())
           if (const Button* b = o->getComponent<Button>(); b && b->enabled()) {
             if (o == &button) return true;
@@ -152,8 +148,8 @@ class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
       if (!rect || rect->size().x < 1 || rect->size().y < 1) continue;  // scaled to nothing: not there yet
       if (stripRect)
         EXPECT_FALSE(intersects(*rect, *stripRect, kSlack))
-            << at << ": button \"" << o->name() << "\" " << describe(*rect) << " lies under the advertising strip "
-            << describe(*stripRect);
+            << at << ": button \"" << o->name() << "\" " << describe(*rect)
+            << " lies under the advertising strip " << describe(*stripRect);
       if (reachable(e, *o, *rect)) buttons.push_back({o.get(), *rect});
     }
     for (const Placed& p : buttons) {
@@ -231,20 +227,22 @@ TEST_P(ScreenShapesTest, WhatAppearsLaterStaysClearOfTheAdvertisingStrip) {
         continue;
       // Each hidden root once, with everything below it.
       bool hiddenAbove = false;
-      for (const SceneObject* p = o->parent(); p && !hiddenAbove; p = p->parent()) hiddenAbove = !p->activeSelf();
+      for (const SceneObject* p = o->parent(); p && !hiddenAbove; p = p->parent())
+        hiddenAbove = !p->activeSelf();
       if (hiddenAbove) continue;
       std::vector<const SceneObject*> todo{o.get()};
       while (!todo.empty()) {
         const SceneObject* x = todo.back();
         todo.pop_back();
         for (const SceneObject* c : x->children()) todo.push_back(c);
-        bool drawn = x->getComponent<engine::Image>() || x->getComponent<engine::Text>() || x->getComponent<Button>();
+        bool drawn =
+            x->getComponent<engine::Image>() || x->getComponent<engine::Text>() || x->getComponent<Button>();
         if (!drawn) continue;
         auto r = e.ui().screenRect(*x);
         if (!r || r->size().x < 1 || r->size().y < 1) continue;
         EXPECT_FALSE(intersects(*r, *strip, 1))
-            << at << ": \"" << x->name() << "\" (shown later, under \"" << o->name() << "\") at " << describe(*r)
-            << " would lie under the advertising strip " << describe(*strip);
+            << at << ": \"" << x->name() << "\" (shown later, under \"" << o->name() << "\") at "
+            << describe(*r) << " would lie under the advertising strip " << describe(*strip);
       }
     }
   }

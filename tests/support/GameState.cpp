@@ -2,8 +2,10 @@
 
 #include "game/GameTypes.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/services/ParentalGate.h"
 #include "game/services/RatePopup.h"
 #include "game/services/RewardedVideo.h"
+#include "game/services/ServerIconAD.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Loading.h"
@@ -22,6 +24,8 @@ void resetGameState() {
   game::BgSoundController::instance.reset();
   game::SplashController::instance.reset();
   game::RatePopup::instance.reset();
+  game::ParentalGate::instance.reset();
+  game::ServerIconAD::serverAdInstance.reset();
   game::MobAdsNetwork::instance = nullptr;
   game::MobAdsNetwork::isBannerCreated = false;
   game::MobAdsNetwork::outputMessage.clear();

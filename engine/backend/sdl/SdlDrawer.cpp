@@ -7,7 +7,7 @@
 
 namespace engine::sdl {
 namespace {
-constexpr int kMaxFontPixels = 2048;  // a text size beyond any screen
+constexpr int kMaxFontPixels = 2048;         // a text size beyond any screen
 constexpr float kSpritePixelsPerUnit = 100;  // the art's own scale
 
 Uint8 channel(float v) {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -107,6 +108,23 @@ Mix_Chunk* SdlMixerBackend::chunk(const AudioClip& clip) {
     log("cannot play sound " + clip.name + " (" + (file.empty() ? "no file" : file) + "): " + Mix_GetError());
   chunks_[file] = c;
   return c;
+}
+
+void SdlMixerBackend::releaseUnused() {
+  std::set<Mix_Chunk*> used;
+  for (auto& [c, s] : channels_)
+    if (s.chunk) used.insert(s.chunk);
+  for (int i = 0; i < allocated_; ++i)
+    if (Mix_Playing(i)) used.insert(Mix_GetChunk(i));
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    // A file that could not be read stays known, so it is reported only once.
+    if (it->second && !used.count(it->second)) {
+      Mix_FreeChunk(it->second);
+      it = chunks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 int SdlMixerBackend::takeMixerChannel() {

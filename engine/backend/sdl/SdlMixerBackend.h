@@ -61,6 +61,10 @@ class SdlMixerBackend final : public AudioBackend {
   /// One-shots of the channel still sounding.
   [[nodiscard]] int oneShotsPlaying(Channel c) const;
   [[nodiscard]] int mixerChannels() const { return allocated_; }
+  /// Frees the decoded sounds that no channel holds and none is playing.
+  void releaseUnused() override;
+  /// Decoded sounds held (tests and benchmarks watch it).
+  [[nodiscard]] size_t decodedCount() const { return chunks_.size(); }
   /// The driver in use ("dummy" when there was no sound device).
   [[nodiscard]] const std::string& driver() const { return driver_; }
 

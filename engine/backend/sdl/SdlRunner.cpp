@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +27,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::sdl {
@@ -154,6 +158,41 @@ class WindowLoop {
   }
 
   int run(const std::function<bool()>& firstScene) {
+    if (!setUp()) return 1;
+    if (firstScene && !firstScene()) return 1;
+
+    FramePacer pacer(frameCap(window_.get(), vsync_));
+    while (running_) {
+      pollEvents();
+      if (hidden_) waitUntilShown(pacer);
+      if (!running_) break;
+      if (shown_ > 0) takeMixerWhenReady();
+      float dt = pacer.beginFrame();
+      updateSizes();
+      engine_.frame(dt);
+      if (engine_.quitRequested()) break;
+      present();
+      if (options_.exitAfterFrames > 0 && shown_ >= options_.exitAfterFrames) break;
+      pacer.endFrame();
+    }
+    return 0;
+  }
+
+  int drive(const std::function<bool(const std::function<bool()>& show)>& advance) {
+    if (!setUp()) return 1;
+    auto show = [this] {
+      pollEvents();
+      if (!running_) return false;
+      if (shown_ > 0) takeMixerWhenReady();
+      updateSizes();
+      present();
+      return running_;
+    };
+    return advance(show) ? 0 : 1;
+  }
+
+ private:
+  bool setUp() {
     // Video is up (the session started it), so the audio subsystem may start beside it.
     if (options_.sound) sound_.start();
     int w = std::clamp(options_.width, 1, kMaxSide), h = std::clamp(options_.height, 1, kMaxSide);
@@ -162,13 +201,12 @@ class WindowLoop {
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
     if (!window_) {
       log(std::string("cannot open the window: ") + SDL_GetError());
-      return 1;
+      return false;
     }
-    bool vsync = false;
-    renderer_ = createRenderer(window_.get(), options_.softwareRenderer, vsync);
+    renderer_ = createRenderer(window_.get(), options_.softwareRenderer, vsync_);
     if (!renderer_) {
       log(std::string("cannot draw in the window: ") + SDL_GetError());
-      return 1;
+      return false;
     }
     drawer_ = std::make_unique<SdlDrawer>(renderer_.get(), drawerDef(engine_));
     // Offscreen, presenting never blocks, and Mesa queues frame after frame (hundreds of megabytes within
@@ -181,33 +219,30 @@ class WindowLoop {
     auto device = std::make_unique<SdlDeviceBackend>();
     device_ = device.get();
     engine_.device().setBackend(std::move(device));
-
-    if (firstScene && !firstScene()) return 1;
-
-    FramePacer pacer(frameCap(window_.get(), vsync));
-    DrawList list;
-    long long shown = 0;  // frames shown
-    while (running_) {
-      pollEvents();
-      if (hidden_) waitUntilShown(pacer);
-      if (!running_) break;
-      if (shown > 0) takeMixerWhenReady();
-      float dt = pacer.beginFrame();
-      updateSizes();
-      engine_.frame(dt);
-      if (engine_.quitRequested()) break;
-      drawFrame(engine_, *drawer_, list);
-      if (waitForGpu_) waitForGpu();
-      SDL_RenderPresent(renderer_.get());
-      if (options_.afterFrame) options_.afterFrame();
-      ++shown;
-      if (options_.exitAfterFrames > 0 && shown >= options_.exitAfterFrames) break;
-      pacer.endFrame();
-    }
-    return 0;
+    return true;
   }
 
- private:
+  /// Draws and shows the frame the engine is at.
+  void present() {
+    drawFrame(engine_, *drawer_, list_);
+    if (waitForGpu_) waitForGpu();
+    SDL_RenderPresent(renderer_.get());
+    // The first frame of a new scene is drawn: the pictures it did not draw were the old scene's, and go
+    // (any the new scene shows later is drawn again then). Clearing the whole cache instead was measured
+    // worse: the GL driver keeps what textures it frees for itself, so making them again only grows it.
+    if (engine_.scenes().loadCount() != drawnLoads_) {
+      drawnLoads_ = engine_.scenes().loadCount();
+      drawer_->textures().dropUnused();
+#if defined(__GLIBC__)
+      // The old scene's objects, sounds and pictures are freed by now; the allocator keeps freed memory
+      // for itself unless told to give it back.
+      malloc_trim(0);
+#endif
+    }
+    if (options_.afterFrame) options_.afterFrame();
+    ++shown_;
+  }
+
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) running_ = false;
     if (hidesWindow(e)) hidden_ = true;
@@ -270,8 +305,11 @@ class WindowLoop {
   std::unique_ptr<SdlDrawer> drawer_;
   SdlMixerBackend* mixer_ = nullptr;    // owned by the engine's audio system once taken
   SdlDeviceBackend* device_ = nullptr;  // owned by the engine's device
+  DrawList list_;
+  long long shown_ = 0;  // frames shown
+  int drawnLoads_ = 0;   // the scene manager's load count at the last frame shown
   int drawableW_ = 0, drawableH_ = 0;
-  bool running_ = true, hidden_ = false, waitForGpu_ = false;
+  bool running_ = true, hidden_ = false, waitForGpu_ = false, vsync_ = false;
   BackgroundMixer sound_;  // the last member, so its thread is joined before anything else closes
 };
 
@@ -286,6 +324,17 @@ int runWindow(Engine& engine, const WindowOptions& options, const std::function<
   // The drawer and the backends go before the session shuts SDL down.
   WindowLoop loop(engine, options);
   return loop.run(firstScene);
+}
+
+int runWindowDriven(Engine& engine, const WindowOptions& options,
+                    const std::function<bool(const std::function<bool()>& show)>& advance) {
+  SdlSession session({SDL_INIT_EVENTS, false});
+  if (!session.ok()) {
+    log("cannot start SDL: " + session.error());
+    return 1;
+  }
+  WindowLoop loop(engine, options);
+  return loop.drive(advance);
 }
 
 int takeScreenshot(Engine& engine, const ScreenshotOptions& options, const std::function<bool()>& advance) {

@@ -45,6 +45,14 @@ struct WindowOptions {
 /// are back in place when it returns.
 int runWindow(Engine& engine, const WindowOptions& options, const std::function<bool()>& firstScene);
 
+/// The same window without a frame loop of its own: `advance` steps the engine itself (a playthrough
+/// script, a benchmark) and calls `show()` after each frame to draw it, take window events and move the
+/// sound over to the mixer once it is open; `show()` is false once the window was closed. The pointer
+/// comes from whatever `advance` pushes into the engine's input (and the window's own events). Returns 0
+/// when `advance` returned true.
+int runWindowDriven(Engine& engine, const WindowOptions& options,
+                    const std::function<bool(const std::function<bool()>& show)>& advance);
+
 struct ScreenshotOptions {
   std::filesystem::path out;        // PNG
   int width = 1920, height = 1080;  // pixels

@@ -14,10 +14,14 @@ constexpr int kMinSize = 4, kMaxSize = 512;  // pixels; beyond these a label is 
 // Andika first: drawn for beginning readers (a single-storey "a", letters that do not mirror one another),
 // which is who reads the game's few words. DejaVu only where Andika is not installed.
 constexpr const char* kSystemFonts[] = {
-    "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",     "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
-    "/usr/share/fonts/TTF/Andika-Bold.ttf",                 "/usr/local/share/fonts/Andika-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+    "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+    "/usr/share/fonts/TTF/Andika-Bold.ttf",
+    "/usr/local/share/fonts/Andika-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/local/share/fonts/DejaVuSans-Bold.ttf",
 };
 }  // namespace

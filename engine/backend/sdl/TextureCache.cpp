@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/Outline.h"
 #include "engine/core/Log.h"
+#include "engine/render/DownloadedPicture.h"
 
 namespace engine::sdl {
 namespace {
@@ -157,6 +158,9 @@ SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg
     SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
     surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
+  } else if (PictureBytes bytes = downloadedPicture(file)) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   } else {
     surface = IMG_Load(file.string().c_str());
   }

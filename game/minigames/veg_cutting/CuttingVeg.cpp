@@ -33,6 +33,7 @@ constexpr float kCountDownTweenSeconds = 0.3f;
 constexpr float kCountDownHoldSeconds = 0.5f;  // each picture stays this long at full size
 
 constexpr float kGrowSeconds = 0.5f;
+constexpr float kShowcaseSeconds = 0.35f;  // the plate of finished vegetables pops in
 constexpr float kKnifeFirstX = 0.73f;
 constexpr float kKnifeSlideSeconds = 0.5f;
 constexpr float kKnifePressScale = 0.9f;
@@ -60,7 +61,6 @@ constexpr engine::Vec3 kTomatoKnifeStart{0.84f, -2.53f, 0};
 constexpr float kTomatoKnifeSeconds = 0.5f;
 
 constexpr float kChangeSceneDelay = 0.3f;
-
 
 void playHint(engine::SceneObject& hint) {
   hint.setActive(true);
@@ -240,6 +240,11 @@ void CuttingVeg::tomatoCut() {
 
 void CuttingVeg::knifeGone() {
   PlayButton->setActive(true);
+  if (engine::SceneObject* plate = showcase.get()) {
+    plate->transform().setLocalScale({0, 0, 1});
+    plate->setActive(true);
+    engine::tween::scale(*plate, 1.0f, kShowcaseSeconds);
+  }
   playEffect(&SoundManager::WoringComplete);
   Particle1->play();
 }
@@ -317,6 +322,7 @@ void CuttingVeg::describe(engine::TypeBuilder<CuttingVeg>& t) {
       .field("CutOnionParent", &CuttingVeg::CutOnionParent)
       .field("CutTomatoParent", &CuttingVeg::CutTomatoParent)
       .field("PlayButton", &CuttingVeg::PlayButton)
+      .field("showcase", &CuttingVeg::showcase)
       .field("Indicaton", &CuttingVeg::Indicaton)
       .field("TomatoLeaveIndication", &CuttingVeg::TomatoLeaveIndication)
       .field("CountDownSprites", &CuttingVeg::CountDownSprites)

@@ -65,6 +65,22 @@ TEST_F(DeviceTest, SafeAreaIsTheCamerasAndTheFakeCanReportOne) {
   EXPECT_EQ(e_.camera().safeArea().max, engine::Vec2(100, 100));
 }
 
+// --safe-area: the insets stay through a resize, and insets larger than the screen leave an empty strip at
+// its edge, never a rectangle turned inside out.
+TEST_F(DeviceTest, SimulatedCutOutsOverrideTheSystemAndStayThroughResizes) {
+  e_.device().simulateCutOuts(engine::SafeAreaInsets{.left = 100, .top = 50, .right = 20, .bottom = 10});
+  fake().reportSafeArea({{0, 0}, {1920, 1080}});
+  EXPECT_EQ(e_.device().safeArea().min, engine::Vec2(100, 10));
+  EXPECT_EQ(e_.device().safeArea().max, engine::Vec2(1900, 1030));
+  e_.camera().setScreenSize(1080, 1920);
+  EXPECT_EQ(e_.device().safeArea().max, engine::Vec2(1060, 1870));
+  e_.device().simulateCutOuts(engine::SafeAreaInsets{.left = 5000, .top = 0, .right = 10, .bottom = 0});
+  EXPECT_EQ(e_.device().safeArea().min, engine::Vec2(1080, 0));
+  EXPECT_EQ(e_.device().safeArea().max, engine::Vec2(1080, 1920));
+  e_.device().simulateCutOuts(std::nullopt);
+  EXPECT_EQ(e_.device().safeArea().max, engine::Vec2(1080, 1920));
+}
+
 TEST_F(DeviceTest, OnlyWebAndStoreLinksAreOpened) {
   struct Case {
     const char* url;

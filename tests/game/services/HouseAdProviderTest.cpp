@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "tests/game/services/GateTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using servicestest::Fixture;
@@ -98,6 +99,45 @@ TEST(HouseAdProvider, RewardedCardEarnsAfterWatchingAndRefusesToShowUnloaded) {
   EXPECT_EQ(seen, (std::vector<std::string>{"failedToShow", "earned", "closed"}));
   EXPECT_FALSE(f.shown("HouseRewarded"));
   EXPECT_FALSE(ad->isLoaded());  // one showing per load
+}
+
+}  // namespace
+
+namespace {
+
+// The house cards advertise our own apps like a real advertisement: a tap on one (or on the play arrow,
+// the featured app) asks the grown-ups, then opens its store page.
+TEST(HouseAdProvider, TappingAnAdvertisedAppGoesThroughTheGateToItsStorePage) {
+  Fixture f;
+  game::ParentalGate::instance.reset();
+  game::MobAdsNetwork& ads = f.loadInitialised();
+  ASSERT_TRUE(f.shown("HouseBanner"));
+  struct Case {
+    const char* spot;
+    const char* app;
+  };
+  int opened = 0;
+  for (const Case& c : {Case{"HouseBannerApp3", "aquarium"}, Case{"HouseBannerPlay", "bakery"},
+                        Case{"HouseInterstitialApp5", "space"}, Case{"HouseInterstitialPlay", "bakery"}}) {
+    SCOPED_TRACE(c.spot);
+    if (std::string(c.spot).starts_with("HouseInterstitial") && !f.shown("HouseInterstitial")) {
+      ads.ShowInterstitial();
+      f.frame();
+      ASSERT_TRUE(f.shown("HouseInterstitial"));
+    }
+    f.tap(c.spot);
+    ASSERT_TRUE(game::ParentalGate::isAsking());
+    EXPECT_EQ(f.traced("url").size(), static_cast<size_t>(opened));
+    EXPECT_TRUE(servicestest::answerGate());
+    auto urls = f.traced("url");
+    ASSERT_EQ(urls.size(), static_cast<size_t>(++opened));
+    EXPECT_EQ(urls.back()["url"], std::string("https://play.google.com/store/apps/details?id=com.littlekitchen.") + c.app);
+    EXPECT_EQ(f.traced("ad", "tap").back()["app"], std::string("com.littlekitchen.") + c.app);
+  }
+  // A wrong answer opens nothing.
+  f.tap("HouseInterstitialApp2");
+  EXPECT_TRUE(servicestest::answerGate(false));
+  EXPECT_EQ(f.traced("url").size(), static_cast<size_t>(opened));
 }
 
 }  // namespace

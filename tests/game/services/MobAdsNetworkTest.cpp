@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "tests/game/services/GateTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using servicestest::Fixture;
@@ -239,6 +240,7 @@ TEST(MobAdsNetwork, SceneStartLogsThePackageNameOrAskForOne) {
     f.frame();
     EXPECT_TRUE(f.logged(c.line)) << c.line;
     ads->RateUs();
+    EXPECT_EQ(servicestest::answerGate(), !c.package.empty());
     if (c.package.empty())
       EXPECT_TRUE(f.traced("url").empty());
     else

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
 
 #include "game/services/RatePrompt.h"
+#include "tests/game/services/GateTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using servicestest::Fixture;
@@ -47,6 +50,22 @@ TEST_F(RatePromptTest, NeverBeforeTheThirdAppStart) {
     f->frame();
     EXPECT_EQ(popupShown(*f), start == 3) << "start " << start;
   }
+}
+
+TEST_F(RatePromptTest, CountersFromTheSettingsFileStopAtTheLargestIntegerInsteadOfOverflowing) {
+  {
+    std::ofstream(settings) << R"({"RateLaunches": 2147483647, "RateEvents": 2147483647,
+                                   "RatePlaySeconds": 2147483647})";
+  }
+  auto f = std::make_unique<Fixture>(settings);
+  game::rate::CountAppStart();
+  game::rate::CountEvent();
+  game::rate::AddPlayTime(std::numeric_limits<float>::infinity());  // a stalled clock's frame
+  game::rate::AddPlayTime(1e30f);
+  for (int i = 0; i < 3; ++i) game::rate::AddPlayTime(30);
+  EXPECT_EQ(f->e.settings().getInt("RateLaunches"), 2147483647);
+  EXPECT_EQ(f->e.settings().getInt("RateEvents"), 2147483647);
+  EXPECT_EQ(f->e.settings().getInt("RatePlaySeconds"), 2147483647);
 }
 
 TEST_F(RatePromptTest, WaitsForEventsAndPlayTime) {
@@ -93,6 +112,7 @@ TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
     EXPECT_EQ(f->find("RateStar5")->getComponent<engine::Image>()->sprite,
               f->e.assets().get<engine::SpriteAsset>("star"));
     f->tap(c.button);
+    EXPECT_EQ(servicestest::answerGate(), c.opensStore);
     EXPECT_FALSE(popupShown(*f));
     EXPECT_FALSE(game::GameManager::Instance()->ForUI);
     EXPECT_EQ(closed, 1);
@@ -101,7 +121,9 @@ TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
     EXPECT_EQ(clicks.back()["clip"], "buttonClick");
     auto urls = f->traced("url");
     EXPECT_EQ(urls.size(), c.opensStore ? 1u : 0u);
-    if (c.opensStore) EXPECT_EQ(urls[0]["url"], kStoreLink);
+    if (c.opensStore) {
+      EXPECT_EQ(urls[0]["url"], kStoreLink);
+    }
 
     // Rated: never again. Later: again after five more events.
     for (int i = 0; i < 4; ++i) game::rate::CountEvent();

@@ -41,7 +41,8 @@ bool playsOtherContent(const fs::path& script) {
 std::vector<std::string> scripts() {
   std::vector<std::string> names;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(kScripts, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+  for (auto it = fs::directory_iterator(kScripts, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
     if (it->path().extension() == ".script" && !playsOtherContent(it->path()))
       names.push_back(it->path().stem().string());
   std::sort(names.begin(), names.end());
@@ -63,14 +64,32 @@ class HintCheckTest : public ::testing::TestWithParam<std::string> {
   }
 };
 
+/// The content a script plays: the game's, unless its "# flags:" line names other content (the engine's own
+/// fixtures), with @TESTS@ standing for the tests folder as ctest passes it.
+fs::path contentOf(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# flags: ", 0) != 0) continue;
+    std::istringstream words(line.substr(9));
+    for (std::string w; words >> w;)
+      if (w == "--content" && words >> w) {
+        if (auto at = w.find("@TESTS@"); at != std::string::npos)
+          w.replace(at, 7, (fs::path(KITCHEN_TEST_DATA) / "..").string());
+        return w;
+      }
+  }
+  return kContent;
+}
+
 TEST_P(HintCheckTest, EveryShownHintIsReachedByAPressOnIt) {
-  engine::Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+  const std::string text = readAll(kScripts / (GetParam() + ".script"));
+  engine::Engine e({.contentDir = contentOf(text), .settingsFile = {}, .seed = 1});
   ASSERT_TRUE(e.scenes().loadBuildList());
   e.camera().setScreenSize(1920, 1080);  // as the headless runs play them
   game::HintFor::checking = true;
   game::HintFor::failures.clear();
   engine::ScriptRunner runner(e);
-  engine::ScriptResult result = runner.runText(readAll(kScripts / (GetParam() + ".script")));
+  engine::ScriptResult result = runner.runText(text);
   // The script's own verdict is its e2e test's business; a run cut short here checked fewer hints.
   if (!result.passed()) ADD_FAILURE() << "the script stopped early: " << result.message;
   for (const std::string& f : game::HintFor::failures) ADD_FAILURE() << f;
@@ -88,11 +107,7 @@ TEST(HintConventionTest, EveryHintPictureBelongsToAHintFor) {
   engine::registerHarnessTypes();
   engine::Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
   ASSERT_TRUE(e.scenes().loadBuildList());
-  // The engine's own fixtures draw these pictures as plain shapes.
-  const char* const kEngineScenes[] = {"EngineTest", "EngineTest2", "EngineWorld"};
   for (const auto& entry : e.scenes().buildList()) {
-    if (std::find(std::begin(kEngineScenes), std::end(kEngineScenes), entry.name) != std::end(kEngineScenes))
-      continue;
     ASSERT_TRUE(e.scenes().loadNow(entry.name)) << entry.name;
     for (const auto& o : e.world().objects()) {
       std::string sprite;

@@ -10,6 +10,7 @@
 #include "game/shell/ExitPopUp.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/PrivacyPolicy.h"
+#include "tests/game/services/GateTestSupport.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST(MainMenuTest, OnlyAWellFormedPackageIdentifierOpensTheStorePage) {
     shelltest::ShellFixture f;
     EXPECT_EQ(game::store::isPackageIdentifier(c.id), c.opens);
     EXPECT_EQ(game::store::openDetailsPage(f.e.device(), c.id), c.opens);
+    EXPECT_EQ(servicestest::answerGate(), c.opens);
     int urls = 0;
     for (auto& ev : f.events)
       if (ev["ev"] == "url") {
@@ -164,6 +166,7 @@ TEST(MainMenuTest, TheRateButtonOpensTheAppsOwnStorePage) {
   Menu m(true);
   m.e.device().setPackageId("com.littlekitchen.game");
   m.menu->RateUsButton();
+  EXPECT_TRUE(servicestest::answerGate());
   bool opened = false;
   for (auto& ev : m.events)
     if (ev["ev"] == "url") opened = ev["url"] == "market://details?id=com.littlekitchen.game";

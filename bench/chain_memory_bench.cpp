@@ -1,0 +1,120 @@
+// Memory over a whole chain of mini-games, played in the window.
+//
+//   BM_ChainMemory  The game's own share of resident memory (VmRSS minus the bare OpenGL window that
+//                   gl_floor_bench measures, run as a process of its own in the same run) at every scene of
+//                   chain 1 played in order: the main menu first, then tests/e2e/chain1_full.script (from
+//                   the selection screen through the four mini-games and back), then the main menu again.
+//                   The window is the game's own (OpenGL renderer, the mixer on SDL's sound driver, the
+//                   texture cache), drawing every frame; the script drives it through the engine's input
+//                   as the headless runner does, so the pointer events are the script's, not the X
+//                   server's. Counters: "<n>_<scene>" the share at the scene's peak (megabytes), "floor"
+//                   the bare window, "before"/"after" the main menu three seconds in, before and after the
+//                   chain. Budget: at most 40 MB at every point, and "after" no more than "before".
+//                   Needs a display (DISPLAY, e.g. Xvfb) or SDL's offscreen driver.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Memory.h"
+#include "engine/backend/sdl/SdlRunner.h"
+#include "engine/harness/HarnessTypes.h"
+#include "engine/harness/ScriptRunner.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "game/GameTypes.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kSource = KITCHEN_SOURCE_DIR;
+
+/// gl_floor_bench's figure, from a process of its own (what SDL and the GL driver cost alone).
+double glFloorMegabytes() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  std::string command = (self.parent_path() / "gl_floor_bench").string() + " --benchmark_format=json";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return 0;
+  std::string out;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+  pclose(p);
+  auto at = out.find("\"VmRSS_MB\": ");
+  return at == std::string::npos ? 0 : std::stod(out.substr(at + 12));
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void BM_ChainMemory(benchmark::State& state) {
+  const double floor = glFloorMegabytes();
+  if (floor <= 0) return state.SkipWithError("gl_floor_bench gave no figure");
+  game::registerGameTypes();
+  engine::registerHarnessTypes();
+  const std::string chain = readFile(kSource / "tests/e2e/chain1_full.script");
+  const std::string menu = "start \"MainMenu\"\nwait 3\n";
+
+  struct Point {
+    std::string scene;
+    double peak = 0;
+  };
+  std::vector<Point> points;
+  double before = 0, after = 0, worst = 0;
+  std::string failure;
+  for (auto _ : state) {
+    engine::Engine e({.contentDir = kSource / "content", .settingsFile = {}, .seed = 1});
+    if (!e.scenes().loadBuildList()) return state.SkipWithError("no build list");
+    engine::sdl::WindowOptions options;
+    options.softwareRenderer = false;
+    auto play = [&](const std::function<bool()>& show) {
+      auto sample = [&] {
+        double share = bench::residentMegabytes() - floor;
+        const std::string& scene = e.scenes().currentName();
+        if (points.empty() || points.back().scene != scene) points.push_back({scene});
+        points.back().peak = std::max(points.back().peak, share);
+        worst = std::max(worst, share);
+        return share;
+      };
+      auto run = [&](const std::string& text, double* last) {
+        engine::ScriptRunner runner(e);
+        bool open = true;
+        runner.afterFrame = [&] {
+          if (open) open = show();
+          double share = sample();
+          if (last) *last = share;
+        };
+        engine::ScriptResult r = runner.runText(text);
+        if (!r.passed()) failure = r.message;
+        return r.passed() && open;
+      };
+      return run(menu, &before) && run(chain, nullptr) && run(menu, &after);
+    };
+    if (engine::sdl::runWindowDriven(e, options, play) != 0)
+      return state.SkipWithError(("the chain did not play through: " + failure).c_str());
+  }
+  state.counters["floor"] = floor;
+  state.counters["before"] = before;
+  state.counters["after"] = after;
+  state.counters["worst"] = worst;
+  for (size_t i = 0; i < points.size(); ++i) {
+    char key[96];
+    std::snprintf(key, sizeof key, "%02zu_%s", i, points[i].scene.c_str());
+    state.counters[key] = points[i].peak;
+  }
+}
+BENCHMARK(BM_ChainMemory)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Transform.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
+#include "game/services/IconAd.h"
+#include "game/services/ScaleIcons.h"
+#include "game/services/ServerIconAD.h"
+#include "game/services/TSIconAds.h"
+#include "tests/game/services/DevIconServer.h"
+#include "tests/game/services/GateTestSupport.h"
+#include "tests/game/services/ServicesTestSupport.h"
+
+using servicestest::DevIconServer;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A frame that waited on the network would take at least this long; a polling one takes microseconds.
+constexpr auto kBlockingFrame = std::chrono::milliseconds(150);
+
+/// The real main menu, with the privacy notice confirmed, its icons asking `server`.
+class Menu : public servicestest::Fixture {
+ public:
+  explicit Menu(const std::string& server, const std::string& scene = "MainMenu") {
+    game::ServerIconAD::iconServerOverride = server;
+    game::ServerIconAD::serverAdInstance.reset();
+    game::ParentalGate::instance.reset();
+    engine::setLogToStderr(false);
+    e.scenes().setBuildList(
+        {{0, "MainMenu", "MainMenu.json"}, {1, "IconScene", servicestest::fixture("IconScene")}});
+    e.settings().setInt("Privacy", 1);
+    e.scenes().loadNow(scene);
+    frame();
+  }
+  ~Menu() {
+    game::ServerIconAD::iconServerOverride.reset();
+    engine::setLogToStderr(true);
+  }
+
+  /// Game time with the sockets given a moment of real time whenever a request is under way; fails the
+  /// test when a single frame took long enough to have waited on the network.
+  void play(float seconds) {
+    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) {
+      auto before = Clock::now();
+      frame();
+      EXPECT_LT(Clock::now() - before, kBlockingFrame) << "a frame blocked";
+      if (e.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  /// Plays until `done` or `limit` seconds of game time passed.
+  template <class Pred>
+  bool playUntil(Pred done, float limit = 120) {
+    for (float t = 0; t < limit; t += 1.0f / 60) {
+      if (done()) return true;
+      play(1.0f / 60);
+    }
+    return done();
+  }
+
+  [[nodiscard]] game::TSIconAds& slot(int n) {
+    return *find("IconSlot" + std::to_string(n))->getComponent<game::TSIconAds>();
+  }
+  [[nodiscard]] bool lit(int n) {
+    engine::SceneObject& o = *find("IconSlot" + std::to_string(n));
+    return o.getComponent<engine::Image>()->enabled() && o.getComponent<engine::Button>()->enabled() &&
+           o.child(0).activeSelf();
+  }
+  [[nodiscard]] int listRequests() const {
+    int n = 0;
+    for (auto& ev : events)
+      if (ev["ev"] == "http" && ev["url"].get<std::string>().ends_with("/list.json")) ++n;
+    return n;
+  }
+  [[nodiscard]] std::vector<double> waits() const {
+    std::vector<double> out;
+    for (auto& ev : traced("icons", "wait")) out.push_back(ev["seconds"]);
+    return out;
+  }
+};
+
+TEST(IconList, IsSplitAtEveryClosingBraceAndReadRecordByRecord) {
+  std::string error;
+  auto records = game::ParseIconList(
+      "[{\"id\":1,\"bundle_id\":\"com.a.b\",\"image_url\":\"u\",\"active\":true,\"image_link\":\"http://h/"
+      "1.png\","
+      "\"hit_link\":\"http://h/hit/1\",\"extra\":[1,2]},\n {\"id\":7}]\n",
+      error);
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].id, 1);
+  EXPECT_EQ(records[0].bundle_id, "com.a.b");
+  EXPECT_TRUE(records[0].active);
+  EXPECT_EQ(records[0].hit_link, "http://h/hit/1");
+  EXPECT_EQ(records[1].id, 7);  // missing keys keep their defaults
+  EXPECT_FALSE(records[1].active);
+  EXPECT_FALSE(records[1].ready);
+
+  for (const char* empty : {"[]", " [ ]\n"}) {
+    EXPECT_TRUE(game::ParseIconList(empty, error).empty()) << empty;
+    EXPECT_EQ(error, "") << empty;
+  }
+}
+
+// Whatever else a server sends gives no records and says why, for the one log line.
+TEST(IconList, AnythingButTheWireFormatYieldsNoRecords) {
+  for (const char* body : {
+           "", "<html>not found</html>",
+           "{\"id\":1}",                          // an object, not a list
+           "[{\"id\":1}",                         // cut off
+           "[{\"id\":1}, 5]",                     // something after the last record
+           "[{\"id\":\"1\"}]",                    // id as a text
+           "[{\"id\":1,\"active\":\"yes\"}]",     // active as a text
+           "[{\"id\":1,\"bundle_id\":\"a}b\"}]",  // a "}" inside a value
+           "[{\"id\":1,\"more\":{\"x\":2}}]",     // a nested object
+           "[{\"id\":1}{\"id\":2}]",              // no comma between records
+           "[{\"id\":1},{\"id\":2]",              // the last record unclosed
+           "[5,{\"id\":2}]",                      // not an object
+       }) {
+    std::string error;
+    EXPECT_TRUE(game::ParseIconList(body, error).empty()) << body;
+    EXPECT_NE(error, "") << body;
+  }
+}
+
+TEST(IconPicture, OnlyPngOrJpegUpTo1024PixelsAndOneMegabyte) {
+  auto png = [](std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (std::uint32_t v : {w, h})
+      for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+    return b;
+  };
+  // A JPEG with one application segment before its start of frame.
+  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0,    4,    0,    0,   0xFF,
+                                    0xC0, 0,    11,   8,    0x01, 0x00, 0x00, 0x80};
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    bool shown;
+    engine::Vec2 size;
+  };
+  std::vector<std::uint8_t> huge = png(256, 256);
+  huge.resize(game::ServerIconAD::kMaxPictureBytes + 1);
+  std::string text = "GIF? no: not a picture at all";
+  for (const Case& c : {Case{png(256, 200), true, {256, 200}}, Case{png(1024, 1024), true, {1024, 1024}},
+                        Case{png(1025, 10), false, {}}, Case{png(10, 4000), false, {}},
+                        Case{png(0, 10), false, {}}, Case{jpeg, true, {128, 256}}, Case{huge, false, {}},
+                        Case{{text.begin(), text.end()}, false, {}}, Case{{}, false, {}}}) {
+    std::string error;
+    auto size = game::ServerIconAD::pictureSize(c.bytes, error);
+    EXPECT_EQ(size.has_value(), c.shown) << error;
+    if (size) {
+      EXPECT_EQ(*size, c.size);
+    } else {
+      EXPECT_NE(error, "");
+    }
+  }
+}
+
+// Records in their slots; an inactive record and one whose picture is missing stay hidden, and so does
+// a slot whose number is in no record. Slots light up within 1.5 s of their pictures arriving.
+TEST(IconAds, RecordsFromTheDevelopmentServerLightUpTheirSlots) {
+  DevIconServer server("ok", "icon_apps_mixed.json");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url());
+  ASSERT_TRUE(m.playUntil([&] { return m.lit(1); }));
+  double pictureAt = -1, shownAt = -1;
+  for (auto& ev : m.traced("icons")) {
+    if (ev["op"] == "picture" && ev["id"] == 1) pictureAt = ev["t"];
+    if (ev["op"] == "show" && ev["id"] == 1) shownAt = ev["t"];
+  }
+  EXPECT_GE(shownAt, pictureAt);
+  EXPECT_LE(shownAt - pictureAt, 1.5 + 1e-3);
+  EXPECT_EQ(m.slot(1).shownIndex(), 0);
+
+  m.play(5);
+  EXPECT_FALSE(m.lit(2));  // inactive
+  EXPECT_FALSE(m.lit(3));  // its picture does not exist
+  EXPECT_TRUE(m.logged("icon picture not shown: record 3 (" + server.url("/icons/no_such_picture.png") +
+                       "): status 404"));
+  // Record 4 belongs to the popup, which nobody opened yet; opening it lights it within 1.5 s.
+  EXPECT_FALSE(m.lit(4));
+  m.tap("MoreGamesButton");
+  EXPECT_TRUE(m.shown("IconPopup"));
+  m.play(1.5f);
+  EXPECT_TRUE(m.lit(4));
+  EXPECT_FALSE(m.lit(5));                      // no record 5
+  EXPECT_FALSE(m.shown("IconPlacementLeft"));  // the menu's own icons step back while the popup is open
+  m.tap("IconPopupClose");
+  EXPECT_FALSE(m.shown("IconPopup"));
+  EXPECT_TRUE(m.shown("IconPlacementLeft"));
+  EXPECT_TRUE(m.lit(1));  // a slot once showing stays showing
+  EXPECT_EQ(m.listRequests(), 1);
+  auto* ads = game::ServerIconAD::serverAdInstance.get();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_EQ(ads->attachedObjects.size(), 2u);
+}
+
+// A tap asks the grown-ups first; the right answer opens the store page with the identifier
+// percent-encoded and counts one hit on the server.
+TEST(IconAds, ATapThroughTheGateOpensTheStorePageAndHitsOnce) {
+  DevIconServer server("ok", "icon_apps_mixed.json");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url());
+  ASSERT_TRUE(m.playUntil([&] { return m.lit(1); }));
+
+  m.tap("IconSlot1");
+  EXPECT_TRUE(game::ParentalGate::isAsking());
+  EXPECT_TRUE(m.traced("url").empty());
+  m.tap("GateClose");  // a child closing it goes back to the menu
+  EXPECT_FALSE(game::ParentalGate::isAsking());
+  EXPECT_FALSE(game::GameManager::Instance()->ForUI);
+
+  m.tap("IconSlot1");
+  ASSERT_TRUE(game::ParentalGate::isAsking());
+  m.tap(game::ParentalGate::instance->rightButton->name());
+  auto urls = m.traced("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0]["url"],
+            "https://play.google.com/store/apps/details?id=com.littlekitchen.bakery%26x%3D1%20y");
+  EXPECT_TRUE(m.playUntil([&] { return server.stats()["hits"].value("1", 0) == 1; }, 5));
+  m.play(1);
+  EXPECT_EQ(server.stats()["hits"], nlohmann::json({{"1", 1}}));
+}
+
+// Only http and https addresses are asked, whatever the list says: a picture or a hit link of another
+// kind is refused with a log line, and the store page still opens.
+TEST(IconAds, OtherAddressesThanHttpAreRefused) {
+  DevIconServer server("ok", "icon_apps_unsafe.json");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url());
+  ASSERT_TRUE(m.playUntil([&] { return m.lit(2); }));
+  m.play(2);
+  EXPECT_FALSE(m.lit(1));
+  EXPECT_TRUE(
+      m.logged("http: refused \"file:///etc/hostname\": only http and https addresses are requested"));
+  m.e.settings().setInt("ParentalGate", 0);
+  m.tap("IconSlot2");
+  EXPECT_EQ(m.traced("url").size(), 1u);
+  m.frame();
+  EXPECT_TRUE(m.logged("http: refused \"file:///tmp/tapped\": only http and https addresses are requested"));
+}
+
+TEST(IconAds, AnEmptyListShowsNothingAndIsNotAskedAgain) {
+  DevIconServer server("ok", "icon_apps_none.json");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url());
+  ASSERT_TRUE(m.playUntil([&] { return game::ServerIconAD::serverAdInstance->adsFetched; }));
+  m.play(5);
+  for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
+  EXPECT_EQ(m.listRequests(), 1);
+  for (auto& ev : m.traced("log"))
+    EXPECT_FALSE(ev["text"].get<std::string>().starts_with("icon list not read"));
+}
+
+// A broken server is asked again after 1, 2, 4 … 60 s, one request at a time, not in a loop.
+TEST(IconAds, A404ForeverIsAskedAFewTimesAMinute) {
+  DevIconServer server("404");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url());
+  m.play(60);
+  // At most 1 + 6 tries (after 1, 2, 4, 8, 16, 32 s); fewer when the answers themselves take game time.
+  const int requests = m.listRequests();
+  EXPECT_GE(requests, 2);
+  EXPECT_LE(requests, 7);
+  auto waits = m.waits();
+  std::vector<double> want{1, 2, 4, 8, 16, 32, 60, 60};
+  waits.resize(std::min(waits.size(), want.size()));
+  EXPECT_EQ(waits, std::vector<double>(want.begin(), want.begin() + static_cast<long>(waits.size())));
+  for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
+  // Every request reached it (the last may still be on its way): one at a time, none lost.
+  const int served = server.stats()["list"];
+  EXPECT_LE(served, requests);
+  EXPECT_GE(served, requests - 1);
+}
+
+TEST(IconAds, GarbageFromTheServerShowsNothingWithOneLogLine) {
+  DevIconServer server("garbage");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url());
+  ASSERT_TRUE(m.playUntil([&] { return game::ServerIconAD::serverAdInstance->adsFetched; }));
+  m.play(5);
+  int lines = 0;
+  for (auto& ev : m.traced("log"))
+    if (ev["text"].get<std::string>().starts_with("icon list not read: ")) ++lines;
+  EXPECT_EQ(lines, 1);
+  for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
+}
+
+// Pictures that are not pictures, or too large ones, are not shown, even when the list is fine.
+TEST(IconAds, PicturesThatAreNotPicturesOrTooLargeStayHidden) {
+  struct Case {
+    const char* mode;
+    std::string why;
+  };
+  for (const Case& c : {Case{"bad-pictures", "not a PNG or JPEG picture"},
+                        Case{"big-pictures", "body larger than 1048577 bytes"}}) {
+    SCOPED_TRACE(c.mode);
+    DevIconServer server(c.mode);
+    ASSERT_TRUE(server.running());
+    Menu m(server.url());
+    ASSERT_TRUE(m.playUntil([&] {
+      return m.logged("icon picture not shown: record 3 (" + server.url("/icons/aquarium.png") +
+                      "): " + c.why);
+    }));
+    m.play(3);
+    for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
+    for (auto& ad : game::ServerIconAD::serverAdInstance->fetchedAds) EXPECT_FALSE(ad.ready) << ad.id;
+  }
+}
+
+// A server that never answers holds no frame; the request times out and is tried again later.
+TEST(IconAds, AServerThatNeverAnswersBlocksNoFrame) {
+  DevIconServer server("silent");
+  ASSERT_TRUE(server.running());
+  Menu m(server.url(), "IconScene");  // its server component waits 0.3 s for an answer, not 10
+  // The timeout is real time: play until it has passed twice, however fast the frames go.
+  ASSERT_TRUE(m.playUntil([&] { return m.waits().size() >= 2; }, 120));
+  EXPECT_FALSE(m.lit(1));
+  EXPECT_EQ(m.traced("icons", "wait").front()["reason"], "timed out after 0.3 s");
+}
+
+// Offline: no request at all, the slots stay hidden and the waits grow by a second up to ten.
+TEST(IconAds, OfflineTheFetchWaitsOneTwoThreeUpToTenSeconds) {
+  servicestest::Fixture f;
+  game::ServerIconAD::iconServerOverride = "http://127.0.0.1:9/list.json";
+  game::ServerIconAD::serverAdInstance.reset();
+  f.e.device().setNetworkReachable(false);
+  f.e.scenes().setBuildList({{0, "MainMenu", "MainMenu.json"}});
+  f.e.settings().setInt("Privacy", 1);
+  f.e.scenes().loadNow("MainMenu");
+  f.advance(1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 10 + 5);
+  game::ServerIconAD::iconServerOverride.reset();
+  std::vector<double> waits;
+  for (auto& ev : f.traced("icons", "wait")) waits.push_back(ev["seconds"]);
+  EXPECT_EQ(waits, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
+  EXPECT_TRUE(f.traced("http").empty());
+  EXPECT_FALSE(f.find("IconSlot1")->getComponent<engine::Image>()->enabled());
+}
+
+TEST(IconAds, AnEmptyAddressMeansNoIconsAndNoRequests) {
+  servicestest::Fixture f;
+  game::ServerIconAD::iconServerOverride = "";
+  game::ServerIconAD::serverAdInstance.reset();
+  f.e.scenes().setBuildList({{0, "MainMenu", "MainMenu.json"}});
+  f.e.scenes().loadNow("MainMenu");
+  f.advance(3);
+  game::ServerIconAD::iconServerOverride.reset();
+  EXPECT_TRUE(f.traced("http").empty());
+  EXPECT_TRUE(f.traced("icons").empty());
+}
+
+// One live list per scene: a second server component destroys its own object when it is created.
+TEST(IconAds, ASecondServerInstanceGoesAtOnce) {
+  servicestest::Fixture f;
+  game::ServerIconAD::iconServerOverride = "";
+  game::ServerIconAD::serverAdInstance.reset();
+  auto* first = f.e.world().createObject("First")->addComponent<game::ServerIconAD>();
+  engine::SceneObject* second = f.e.world().createObject("Second");
+  second->addComponent<game::ServerIconAD>();
+  f.frame();
+  game::ServerIconAD::iconServerOverride.reset();
+  EXPECT_EQ(game::ServerIconAD::serverAdInstance.get(), first);
+  EXPECT_EQ(f.find("Second"), nullptr);
+}
+
+// Two ready records with one number go into one slot one after the other; a tap still opens one page
+// and counts one hit.
+TEST(IconAds, ARecordPutInTwiceStillTapsOnce) {
+  servicestest::Fixture f;
+  game::ServerIconAD::iconServerOverride = "";
+  game::ServerIconAD::serverAdInstance.reset();
+  game::ParentalGate::instance.reset();
+  f.e.settings().setInt("ParentalGate", 0);
+  auto* server = f.e.world().createObject("Server")->addComponent<game::ServerIconAD>();
+  f.frame();
+  game::ServerIconAD::iconServerOverride.reset();
+  for (const char* id : {"com.a.first", "com.a.second"}) {
+    game::IconAd ad;
+    ad.id = 3;
+    ad.active = ad.ready = true;
+    ad.bundle_id = id;
+    ad.hit_link = "http://127.0.0.1:9/hit";
+    ad.spriteRunTime = f.e.assets().get<engine::SpriteAsset>("playButton");
+    server->fetchedAds.push_back(ad);
+  }
+  server->adsFetched = true;
+  engine::SceneObject* slotObject = f.e.world().createObject("IconSlot3");
+  slotObject->addComponent<engine::UiRect>();
+  slotObject->addComponent<engine::Image>();
+  auto* button = slotObject->addComponent<engine::Button>();
+  f.e.world().createObject("Frame", slotObject)->setActive(false);
+  auto* slot = slotObject->addComponent<game::TSIconAds>();
+  slot->indexOfAd = 3;
+  f.advance(0.6f);
+  EXPECT_TRUE(slot->showingAd);
+  EXPECT_EQ(slot->shownIndex(), 1);  // the second record, after the first
+  EXPECT_EQ(button->listenerCount(), 1u);
+  EXPECT_EQ(server->attachedObjects.size(), 1u);
+  button->invokeClick();
+  auto urls = f.traced("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0]["url"], "https://play.google.com/store/apps/details?id=com.a.second");
+  EXPECT_EQ(f.traced("http").size(), 1u);
+}
+
+TEST(ScaleIcons, SizesTheStripToTheCameraAtTheLeftEdge) {
+  servicestest::Fixture f;
+  f.e.camera().setScreenSize(2400, 1080);  // 20:9: the left edge is at -12
+  engine::SceneObject* strip = f.e.world().createObject("Strip");
+  strip->transform().setPosition({3, -2, 1});
+  strip->addComponent<game::ScaleIcons>();
+  f.frame();
+  EXPECT_EQ(strip->transform().localScale(), engine::Vec3(972, 972, 1));
+  EXPECT_NEAR(strip->transform().position().x, -12, 1e-4);
+  EXPECT_NEAR(strip->transform().position().y, -2, 1e-4);
+  EXPECT_NEAR(strip->transform().position().z, 1, 1e-4);
+}
+
+}  // namespace

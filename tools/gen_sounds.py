@@ -869,5 +869,15 @@ def s_gardenXylophoneTune():
 SOUNDS.update({'gardenXylophoneTune': (s_gardenXylophoneTune, 0.5)})
 
 
+def s_gardenFireWhoosh():
+    """The fire catches: a whoosh and a few crackles."""
+    whoosh = env(bandpass(noise(0.6), 200, 1500), 0.05, decay=0.25)
+    crackles = [(0.2 + i * 0.09, gain(env(highpass(noise(0.015), 2500), 0.001, decay=0.004), 0.6)) for i in range(6)]
+    return mix(whoosh, *crackles)
+
+
+SOUNDS.update({'gardenFireWhoosh': (s_gardenFireWhoosh, 0.6)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

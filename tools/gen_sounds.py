@@ -800,6 +800,63 @@ SOUNDS.update({
     'roomBedClothPick': (s_roomBedClothPick, 0.55), 'roomBedClothPlace': (s_roomBedClothPlace, 0.55),
 })
 
+def s_roomBedSwitch():
+    """A lamp switch: a crisp double click."""
+    c = lambda: env(highpass(noise(0.015), 2000), 0.0005, decay=0.004)
+    return mix(c(), (0.05, gain(c(), 0.7)), (0.0, gain(bell(1400, 0.06, 0.02), 0.4)))
+
+
+def s_roomBedNightLight():
+    """The night light's music box, a loop: a slow twinkling lullaby."""
+    notes = ['C6', 'E6', 'G6', 'E6', 'D6', 'F6', 'A6', 'G6']
+    return mix_wrapped(n_of(3.2), [(i * 0.4, gain(bell(note_freq(n), 0.9, 0.35), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_roomBedPictureTap():
+    """The picture turns to the next animal: a bright flip and a chime."""
+    flip = env(bandpass(noise(0.06), 1200, 5000), 0.001, decay=0.02)
+    return mix(flip, (0.04, gain(bell(note_freq('G5'), 0.3, 0.1), 0.6)), (0.09, gain(bell(note_freq('C6'), 0.3, 0.1), 0.5)))
+
+
+def s_roomBedToyBox():
+    """The toy box lid pops and a toy rattles."""
+    pop = env(sweep(300, 700, 0.06, 'tri'), 0.002, decay=0.03)
+    rattle = mix(*[(0.06 + i * 0.035, gain(env(bandpass(noise(0.02), 1500, 4000), 0.001, decay=0.006), 0.5)) for i in range(5)])
+    return mix(pop, rattle)
+
+
+def s_roomBedBallDrop():
+    """A ball lands: two rubbery bounces."""
+    b = lambda f, g: gain(env(sweep(f, f * 0.6, 0.1), 0.001, decay=0.035), g)
+    return mix(b(260, 1), (0.18, b(300, 0.5)))
+
+
+def s_roomSaltShake():
+    """The salt shaker pours, a loop: a soft shaking hiss."""
+    return mix_wrapped(n_of(1.0), [(i * 0.0625, gain(env(bandpass(noise(0.05), 3000, 9000), 0.002, decay=0.015), 0.5 + 0.3 * (i % 2)))
+                                   for i in range(16)])
+
+
+LOOPS.update({'roomBedNightLight', 'roomSaltShake'})
+SOUNDS.update({
+    'roomBedSwitch': (s_roomBedSwitch, 0.55), 'roomBedNightLight': (s_roomBedNightLight, 0.45),
+    'roomBedPictureTap': (s_roomBedPictureTap, 0.55), 'roomBedToyBox': (s_roomBedToyBox, 0.55),
+    'roomBedBallDrop': (s_roomBedBallDrop, 0.6), 'roomSaltShake': (s_roomSaltShake, 0.45),
+})
+
+def s_roomBedPhoneRing():
+    """The toy telephone's handset lifted: a short double ring."""
+    ring = lambda: am(mix(osc(1300, 0.18), gain(osc(1700, 0.18), 0.6)), 22, 0.9)
+    return mix(env(ring(), 0.005, decay=0.06), (0.25, env(ring(), 0.005, decay=0.06)))
+
+
+def s_roomBedPhoneHangUp():
+    """The handset put back on its cradle: a plastic clack."""
+    return mix(env(bandpass(noise(0.05), 800, 3500), 0.001, decay=0.015), gain(bell(700, 0.12, 0.03), 0.5))
+
+
+SOUNDS.update({'roomBedPhoneRing': (s_roomBedPhoneRing, 0.5), 'roomBedPhoneHangUp': (s_roomBedPhoneHangUp, 0.55)})
+
 
 def s_gardenDig():
     """The shovel bites into the mud: a wet crunch and a soft scrape."""

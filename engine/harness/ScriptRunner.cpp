@@ -238,8 +238,22 @@ void ScriptRunner::execute(const ScriptCommand& c) {
       failExpect(c, "expected an active, interactable button on " + c.target.source + ", found: " + error);
     }
     case K::Call: {
-      Component* comp = firstComponent(c.operation.type);
-      if (!comp) failExpect(c, "expected a " + c.operation.type + " in the scene, found none");
+      Component* comp = nullptr;
+      if (c.operation.object.empty()) {
+        comp = firstComponent(c.operation.type);
+      } else if (SceneObject* o = engine_.world().find(c.operation.object)) {
+        // The named object's own component, as conditions read it: never another object's of that type.
+        const TypeInfo* t = TypeRegistry::global().find(c.operation.type);
+        for (auto& each : o->components())
+          if (each->alive() && t && t->isInstance && t->isInstance(*each)) {
+            comp = each.get();
+            break;
+          }
+      }
+      if (!comp)
+        failExpect(c, "expected a " + c.operation.type +
+                          (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
+                          ", found none");
       comp->callOperation(c.operation.field);
       break;
     }

@@ -4,6 +4,7 @@
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Animator.h"
+#include "engine/render/IkChain.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +18,7 @@ void registerRenderTypes() {
   types.add<Renderer>("Renderer");
   types.add<SpriteRenderer>("SpriteRenderer");
   types.add<LineRenderer>("LineRenderer");
+  types.add<IkChain>("IkChain");
   types.add<AnimationPlayer>("AnimationPlayer");
   types.add<Animator>("Animator");
   types.add<ParticleEffect>("ParticleEffect");

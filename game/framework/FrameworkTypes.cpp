@@ -12,6 +12,17 @@
 #include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/framework/TouchController.h"
 #include "game/framework/DoorScripts.h"
+#include "game/framework/HingeMachinesObjects.h"
+#include "game/framework/HandlingTwoItems.h"
+#include "game/framework/ForHandItemTapped.h"
+#include "game/framework/AttacherObjects.h"
+#include "game/framework/ThreadRenderer.h"
+#include "game/framework/ThreadHandler.h"
+#include "game/framework/LineDraw.h"
+#include "game/framework/SwitcherObject.h"
+#include "game/framework/StateChangerObject.h"
+#include "game/framework/ObjectGenerator.h"
+#include "game/framework/InteractableEventHandler.h"
 #include "game/framework/ClothAttacherObjects.h"
 #include "game/framework/LockerObject.h"
 #include "game/framework/CurtainHandler.h"
@@ -33,6 +44,17 @@ void registerFrameworkTypes() {
   r.add<CharacterBarController>("CharacterBarController");
   r.add<CameraController>("CameraController");
   r.add<DoorScripts>("DoorScripts");
+  r.add<HingeMachinesObjects>("HingeMachinesObjects");
+  r.add<HandlingTwoItems>("HandlingTwoItems");
+  r.add<ForHandItemTapped>("ForHandItemTapped");
+  r.add<AttacherObjects>("AttacherObjects");
+  r.add<ThreadRenderer>("ThreadRenderer");
+  r.add<ThreadHandler>("ThreadHandler");
+  r.add<LineDraw>("LineDraw");
+  r.add<SwitcherObject>("SwitcherObject");
+  r.add<StateChangerObject>("StateChangerObject");
+  r.add<ObjectGenerator>("ObjectGenerator");
+  r.add<InteractableEventHandler>("InteractableEventHandler");
   r.add<ClothAttacherObjects>("ClothAttacherObjects");
   r.add<LockerObject>("LockerObject");
   r.add<CurtainHandler>("CurtainHandler");

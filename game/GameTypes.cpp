@@ -24,6 +24,7 @@ void registerGameTypes() {
   registerTrayWashingTypes();
   registerBurgerShopTypes();
   registerFrameworkTypes();
+  registerGadgetsTypes();
 }
 
 }  // namespace game

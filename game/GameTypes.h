@@ -18,5 +18,6 @@ void registerMarketSettingTypes();
 void registerTrayWashingTypes();
 void registerBurgerShopTypes();
 void registerFrameworkTypes();
+void registerGadgetsTypes();
 
 }  // namespace game

@@ -857,5 +857,84 @@ def s_roomBedPhoneHangUp():
 
 SOUNDS.update({'roomBedPhoneRing': (s_roomBedPhoneRing, 0.5), 'roomBedPhoneHangUp': (s_roomBedPhoneHangUp, 0.55)})
 
+
+def s_gardenDig():
+    """The shovel bites into the mud: a wet crunch and a soft scrape."""
+    crunch = env(lowpass(noise(0.18), 1200), 0.003, decay=0.05)
+    scrape = env(bandpass(noise(0.3), 300, 1500), 0.05, decay=0.1)
+    return mix(gain(crunch, 0.9), (0.08, gain(scrape, 0.6)))
+
+
+def s_gardenSeeds():
+    """Seeds trickle out of the bag: light little ticks."""
+    ticks = [(i * 0.045 + (i % 3) * 0.011, gain(env(highpass(noise(0.02), 3000), 0.001, decay=0.005), 0.5))
+             for i in range(18)]
+    return mix(*ticks, (0.0, gain(env(bandpass(noise(0.9), 2000, 6000), 0.05, decay=0.4), 0.15)))
+
+
+def s_gardenWaterPour():
+    """Water pours from the can: a bubbling splash that loops."""
+    loop = 1.5
+    hiss = gain(bandpass(noise(loop + 0.3), 500, 4000), 0.35)
+    drops = [(i * 0.09 + (i * 7 % 5) * 0.013, gain(env(sweep(700 + (i * 53) % 500, 1500, 0.05), 0.002, decay=0.02), 0.3))
+             for i in range(19)]
+    return seamless(mix(hiss, *drops), loop)
+
+
+def s_gardenTapRunning():
+    """The tap runs: a steady rushing stream that loops."""
+    loop = 1.5
+    return seamless(gain(bandpass(noise(loop + 0.3), 300, 2500), 0.5), loop)
+
+
+def s_gardenTapClick():
+    """The tap's knob turns: a squeaky metal click."""
+    return mix(env(sweep(1400, 900, 0.08, 'tri'), 0.002, decay=0.03), (0.03, bell(2200, 0.12, 0.03)))
+
+
+def s_gardenBloom():
+    """The flower blooms: a happy rising chime."""
+    notes = ['C5', 'E5', 'G5', 'C6']
+    return mix(*[(i * 0.1, gain(bell(note_freq(n), 0.6, 0.2), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_gardenToolPick():
+    """A garden tool is picked up: a woody knock."""
+    return env(mix(bell(500, 0.12, 0.03), gain(lowpass(noise(0.05), 1500), 0.4)), 0.001, decay=0.04)
+
+
+def s_gardenPlaceGrass():
+    """Something is put down on the grass: a soft swish and pat."""
+    return mix(env(bandpass(noise(0.15), 800, 3500), 0.01, decay=0.05), (0.05, gain(env(lowpass(noise(0.06), 500), 0.002, decay=0.02), 0.7)))
+
+
+SOUNDS.update({
+    'gardenDig': (s_gardenDig, 0.6), 'gardenSeeds': (s_gardenSeeds, 0.55), 'gardenWaterPour': (s_gardenWaterPour, 0.45),
+    'gardenTapRunning': (s_gardenTapRunning, 0.4), 'gardenTapClick': (s_gardenTapClick, 0.55), 'gardenBloom': (s_gardenBloom, 0.6),
+    'gardenToolPick': (s_gardenToolPick, 0.55), 'gardenPlaceGrass': (s_gardenPlaceGrass, 0.55),
+})
+
+
+def s_gardenXylophoneTune():
+    """The toy xylophone plays: a bright little tune that loops."""
+    loop = 2.4
+    notes = ['C5', 'E5', 'G5', 'E5', 'F5', 'A5', 'G5', 'C5']
+    parts = [(i * 0.3, gain(bell(note_freq(n), 0.55, 0.12), 0.5)) for i, n in enumerate(notes)]
+    return mix_wrapped(n_of(loop), parts)
+
+
+SOUNDS.update({'gardenXylophoneTune': (s_gardenXylophoneTune, 0.5)})
+
+
+def s_gardenFireWhoosh():
+    """The fire catches: a whoosh and a few crackles."""
+    whoosh = env(bandpass(noise(0.6), 200, 1500), 0.05, decay=0.25)
+    crackles = [(0.2 + i * 0.09, gain(env(highpass(noise(0.015), 2500), 0.001, decay=0.004), 0.6)) for i in range(6)]
+    return mix(whoosh, *crackles)
+
+
+SOUNDS.update({'gardenFireWhoosh': (s_gardenFireWhoosh, 0.6)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

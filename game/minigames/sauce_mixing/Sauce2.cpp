@@ -220,6 +220,8 @@ void Sauce2::MixingTwoPasts() {
         engine::tween::moveLocalX(*SauceBottle, kBottleInX, kClearSeconds).onComplete(this, [this] {
           addHandle(*Spoon);
           Spoon->requireComponent<engine::AnimationPlayer>().setEnabled(true);
+          spoonRest_ = Spoon->transform().position();
+          showSpoonHint(true);
         });
       });
     });
@@ -227,6 +229,7 @@ void Sauce2::MixingTwoPasts() {
 }
 
 void Sauce2::PackingBottle() {
+  showSpoonHint(false);
   invoke(kSpoonRemoved, kPackingDelay);
 }
 
@@ -278,6 +281,13 @@ void Sauce2::pointArrow(const char* clip) {
   auto& arrow = ArrowIndication->requireComponent<engine::AnimationPlayer>();
   arrow.selectClip(clip);
   arrow.play();
+}
+
+// The beater's circle moves on to the spoon: after the beating nothing else would say what comes next.
+void Sauce2::showSpoonHint(bool on) {
+  on = on && Spoon->getComponent<Sauce2drag>();
+  if (on) CircleIndicaion->transform().setPosition(spoonRest_);
+  setHint(*CircleIndicaion, on);
 }
 
 void Sauce2::setBowlAnimation(bool on) {

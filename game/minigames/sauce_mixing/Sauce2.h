@@ -68,6 +68,8 @@ class Sauce2 : public engine::Component {
   /// Selects the arrow's clip and plays it.
   void pointArrow(const char* clip);
   void setBowlAnimation(bool on);
+  /// Shows or hides the circling hint on the spoon where it rests, while it can still be lifted.
+  void showSpoonHint(bool on);
   /// Gives `thing` a fresh drag handle; it keeps the thing's position at this moment.
   void addHandle(engine::SceneObject& thing);
   /// Takes `thing` out of play: its drag handle and one box collider go (either may be gone already).
@@ -75,6 +77,9 @@ class Sauce2 : public engine::Component {
   [[nodiscard]] engine::SceneObject& sideBowl(int i) const;
 
   static void describe(engine::TypeBuilder<Sauce2>& t);
+
+ private:
+  engine::Vec3 spoonRest_{};  // where the spoon hangs when it is not held
 };
 
 }  // namespace game

@@ -102,6 +102,7 @@ void Sauce2drag::downReactions() {
     RemoveCicleAnimation();
     invoke(kRemoveCicleAnimation, kCircleAgainDelay);
   } else if (isSpoon()) {
+    scene.showSpoonHint(false);
     object().requireComponent<engine::AnimationPlayer>().setEnabled(false);
     scene.ArrowIndication->setActive(true);
     scene.pointArrow(kArrowToBowl);
@@ -234,6 +235,7 @@ void Sauce2drag::upReactions() {
   } else if (isSpoon()) {
     object().requireComponent<engine::AnimationPlayer>().setEnabled(true);
     scene.ArrowIndication->setActive(false);
+    scene.showSpoonHint(true);
     object().child(0).transform().setLocalPosition(kScoopOnSpoon);
   } else if (int i = bowlIndex(object().name()); i >= 0) {
     scene.BowlIndication->setActive(false);

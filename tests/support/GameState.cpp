@@ -5,9 +5,12 @@
 #include "game/services/ParentalGate.h"
 #include "game/services/RatePopup.h"
 #include "game/services/RewardedVideo.h"
+#include "game/services/SafeAreaDetection.h"
 #include "game/services/ServerIconAD.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/HintFor.h"
 #include "game/shell/Loading.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/MainMenu.h"
@@ -26,18 +29,29 @@ void resetGameState() {
   game::RatePopup::instance.reset();
   game::ParentalGate::instance.reset();
   game::ServerIconAD::serverAdInstance.reset();
+  game::ServerIconAD::iconServerOverride.reset();
+  game::SafeAreaDetection::OnSafeAreaChanged = game::SafeAreaChanged();
+  game::HintFor::checking = false;
+  game::HintFor::failures.clear();
+  game::BackKey::reset();
   game::MobAdsNetwork::instance = nullptr;
   game::MobAdsNetwork::isBannerCreated = false;
   game::MobAdsNetwork::outputMessage.clear();
   game::RewardedVideo::FirstTimeFlag = false;
   game::RewardedVideo::isLoaded = false;
+  game::RewardedVideo::MainRewardedVideoID.clear();
+  game::RewardedVideo::AppleRewardedVideoID.clear();
+  game::RewardedVideo::RewardedInterstitialFinal.clear();
+  game::RewardedVideo::adUnitId.clear();
   game::LoadingMenuScene::sceneInd = 0;
   game::LoadingMenuScene::AdsCounter = 0;
   game::LoadingMenuScene::sceneName.clear();
+  game::LoadingMenuScene::hopOrigin.clear();
   game::Loading::SceneToLoad = 0;
   game::Loading::LoadingAd = false;
   game::Loading::AdsDisplayed = false;
   game::Loading::CounterforDisplayAds = 0;
+  game::Loading::hopOrigin.clear();
   game::MainMenu::ExitIsOk = false;
   game::_1MainMenu::GooglePackageLoc.clear();
   game::_1MainMenu::isPolicy = false;

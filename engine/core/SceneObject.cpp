@@ -8,12 +8,11 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {
-  componentsChanged();
-}
+SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
 void SceneObject::componentsChanged() {
-  // One counter for every object: a new object at a freed one's address never matches what was kept.
+  // One counter for every object: a new object at a freed one's address never matches what was kept
+  // (one that never had a component keeps 0, and nothing was found on the old one at 0 either).
   static std::atomic<uint64_t> next{0};
   componentsVersion_ = next.fetch_add(1, std::memory_order_relaxed) + 1;
 }

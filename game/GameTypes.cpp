@@ -23,6 +23,8 @@ void registerGameTypes() {
   registerMarketSettingTypes();
   registerTrayWashingTypes();
   registerBurgerShopTypes();
+  registerFrameworkTypes();
+  registerGadgetsTypes();
 }
 
 }  // namespace game

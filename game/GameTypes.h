@@ -17,5 +17,7 @@ void registerSauceMixingTypes();
 void registerMarketSettingTypes();
 void registerTrayWashingTypes();
 void registerBurgerShopTypes();
+void registerFrameworkTypes();
+void registerGadgetsTypes();
 
 }  // namespace game

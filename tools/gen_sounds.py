@@ -636,5 +636,305 @@ SOUNDS.update({
 })
 
 
+# ---------------------------------------------------------------- the playhouse rooms
+def voiced(f0, seconds, vowels, vibrato=5.5):
+    """A sung syllable: a soft saw at the pitch curve f0(t) shaped by two vowel formants that glide from
+    one (F1, F2) pair to the next over the syllable."""
+    src = osc(lambda t: f0(t) * (1 + 0.012 * math.sin(TAU * vibrato * t)), seconds, 'saw')
+    steps = len(vowels) - 1
+
+    def formant(k):
+        def at(t):
+            u = min(0.999, t / seconds) * steps
+            i = int(u)
+            a, b = vowels[i][k], vowels[min(i + 1, steps)][k]
+            return a + (b - a) * (u - i)
+        return at
+    f1, f2 = formant(0), formant(1)
+    low = lowpass(highpass(src, 90), lambda t: f1(t) * 1.3)
+    high = gain(lowpass(highpass(src, 900), lambda t: f2(t) * 1.2), 0.35)
+    return env(mix(low, high), 0.02, release=0.06)
+
+
+VOWEL_A, VOWEL_I, VOWEL_O, VOWEL_E, VOWEL_M = (800, 1200), (300, 2300), (500, 900), (450, 1900), (250, 600)
+
+
+def hello(pitch):
+    """'he-llo!': two syllables, the second higher and longer."""
+    return mix(voiced(lambda t: pitch * (1 + 0.1 * t), 0.16, [VOWEL_E, VOWEL_E]),
+               (0.17, voiced(lambda t: pitch * 1.25 * (1 - 0.25 * t), 0.3, [VOWEL_E, VOWEL_O])))
+
+
+def yay(pitch):
+    """'ya-ay!': a rising cheer."""
+    return voiced(lambda t: pitch * (1 + 0.9 * min(1.0, t / 0.3)), 0.42, [VOWEL_I, VOWEL_A, VOWEL_I])
+
+
+def hmm(pitch):
+    """'hm-hm?': a curious hum that goes up at the end."""
+    return mix(voiced(lambda t: pitch * 0.9, 0.16, [VOWEL_M, VOWEL_M]),
+               (0.2, voiced(lambda t: pitch * (1 + 0.35 * t / 0.22), 0.22, [VOWEL_M, VOWEL_M])))
+
+
+ROOM_VOICES = {'Lily': 440, 'Max': 360, 'Mom': 270, 'Grandpa': 150}
+
+
+def room_voice(kind, pitch):
+    return lambda: {'hello': hello, 'yay': yay, 'hmm': hmm}[kind](pitch)
+
+
+def s_roomPlacePlate():
+    """A dish set down: a short clink with a soft knock under it."""
+    return mix(gain(env(lowpass(noise(0.05), 900), 0.001, decay=0.015), 0.6), bell(note_freq('E6'), 0.3, 0.07),
+               (0.02, gain(bell(note_freq('B6'), 0.2, 0.05), 0.4)))
+
+
+def s_roomPlaceSoft():
+    """Food put down: a soft round plop."""
+    return mix(env(sweep(300, 140, 0.14), 0.002, decay=0.04), gain(env(lowpass(noise(0.06), 700), 0.001, decay=0.02), 0.4))
+
+
+def s_roomPlaceBowl():
+    """Fruit into the bowl: a hollow wooden bonk."""
+    return mix(marimba(note_freq('G4'), 0.3, 0.1), (0.05, gain(marimba(note_freq('C5'), 0.25, 0.08), 0.6)))
+
+
+def s_roomTapFruit():
+    """A fruit or a snack picked up: a bright pop."""
+    return mix(env(sweep(500, 1100, 0.08, 'tri'), 0.002, decay=0.03), (0.03, gain(bell(1700, 0.12, 0.04), 0.3)))
+
+
+def s_roomTapDish():
+    """A dish or a cup picked up: a light ting."""
+    return mix(bell(note_freq('A6'), 0.25, 0.06), gain(env(highpass(noise(0.03), 3000), 0.001, decay=0.008), 0.3))
+
+
+def s_roomSeat():
+    """A character sits down: a springy boing."""
+    return env(osc(lambda t: 220 * (1 + 0.5 * math.exp(-t * 9) * math.sin(TAU * 14 * t)), 0.35, 'tri'), 0.003, decay=0.12)
+
+
+def s_roomPickGuitar():
+    """The guitar picked up: a strummed chord."""
+    notes = ['E3', 'B3', 'E4', 'G#4']
+    return mix(*[(i * 0.025, gain(pluck(note_freq(n), 0.9, 0.6), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_roomPickDrum():
+    """The drum picked up: a round boom and a tap."""
+    boom = env(sweep(160, 70, 0.35), 0.002, decay=0.12)
+    tap = env(bandpass(noise(0.08), 1500, 5000), 0.001, decay=0.02)
+    return mix(boom, (0.16, gain(tap, 0.5)))
+
+
+SOUNDS.update({f'voice{who}{i + 1}': (room_voice(kind, pitch), 0.6)
+               for who, pitch in ROOM_VOICES.items() for i, kind in enumerate(('hello', 'yay', 'hmm'))})
+SOUNDS.update({
+    'roomPlacePlate': (s_roomPlacePlate, 0.6), 'roomPlaceSoft': (s_roomPlaceSoft, 0.65),
+    'roomPlaceBowl': (s_roomPlaceBowl, 0.6), 'roomTapFruit': (s_roomTapFruit, 0.55),
+    'roomTapDish': (s_roomTapDish, 0.5), 'roomSeat': (s_roomSeat, 0.55),
+    'roomPickGuitar': (s_roomPickGuitar, 0.6), 'roomPickDrum': (s_roomPickDrum, 0.65),
+})
+
+
+# ---- the bedroom and the doors between the rooms ----
+
+def s_roomDoorOpen():
+    """A room door swings open: a wooden creak up and a soft knock."""
+    creak = env(gain(bandpass(osc(lambda t: 180 + 140 * t / 0.4, 0.4, 'saw'), 200, 1800), 0.7), 0.02, decay=0.2)
+    return mix(creak, (0.32, gain(env(sweep(200, 120, 0.12), 0.002, decay=0.05), 0.6)))
+
+
+def s_roomDoorClose():
+    """A room door shuts: a round wooden thud."""
+    return mix(env(sweep(150, 70, 0.25), 0.002, decay=0.08), gain(env(lowpass(noise(0.08), 900), 0.001, decay=0.03), 0.5))
+
+
+def s_roomBedWardrobeOpen():
+    """The wardrobe doors open: a little latch click and a rising swish."""
+    click = env(highpass(noise(0.02), 2500), 0.001, decay=0.006)
+    swish = env(bandpass(noise(0.35), 600, 2400), 0.08, decay=0.15)
+    return mix(click, (0.04, gain(swish, 0.6)))
+
+
+def s_roomBedWardrobeClose():
+    """The wardrobe doors close: a swish and a latch clack."""
+    swish = env(bandpass(noise(0.25), 500, 2000), 0.05, decay=0.1)
+    clack = env(mix(bell(900, 0.1, 0.03), gain(highpass(noise(0.03), 2000), 0.5)), 0.001, decay=0.03)
+    return mix(gain(swish, 0.6), (0.22, clack))
+
+
+def s_roomBedCurtain():
+    """The curtains slide: rings along a rail."""
+    rings = mix(*[(i * 0.07, gain(bell(2300 + 150 * (i % 3), 0.08, 0.03), 0.35)) for i in range(6)])
+    return mix(rings, gain(env(bandpass(noise(0.45), 800, 3000), 0.05, decay=0.2), 0.4))
+
+
+def s_roomBedCageOpen():
+    """The pet's gate slides open: a rising metal glide and a happy chirp."""
+    glide = env(gain(bandpass(osc(lambda t: 400 + 600 * t / 0.5, 0.5, 'saw'), 500, 3000), 0.4), 0.02, decay=0.2)
+    return mix(glide, (0.45, gain(env(sweep(1800, 2600, 0.12, 'tri'), 0.005, decay=0.05), 0.5)))
+
+
+def s_roomBedCageClose():
+    """The pet's gate slides shut: a falling glide and a clink."""
+    glide = env(gain(bandpass(osc(lambda t: 900 - 500 * t / 0.45, 0.45, 'saw'), 400, 2500), 0.4), 0.02, decay=0.2)
+    return mix(glide, (0.42, bell(1500, 0.2, 0.05)))
+
+
+def s_roomBedClothPick():
+    """A garment picked up: a soft cloth flap."""
+    return env(bandpass(noise(0.18), 400, 1800), 0.01, decay=0.06)
+
+
+def s_roomBedClothPlace():
+    """A garment put down or put on: a soft pat and a sparkle."""
+    pat = env(lowpass(noise(0.1), 700), 0.002, decay=0.03)
+    return mix(pat, (0.06, gain(bell(note_freq('E6'), 0.25, 0.08), 0.35)))
+
+
+SOUNDS.update({
+    'roomDoorOpen': (s_roomDoorOpen, 0.6), 'roomDoorClose': (s_roomDoorClose, 0.6),
+    'roomBedWardrobeOpen': (s_roomBedWardrobeOpen, 0.55), 'roomBedWardrobeClose': (s_roomBedWardrobeClose, 0.55),
+    'roomBedCurtain': (s_roomBedCurtain, 0.5), 'roomBedCageOpen': (s_roomBedCageOpen, 0.55), 'roomBedCageClose': (s_roomBedCageClose, 0.55),
+    'roomBedClothPick': (s_roomBedClothPick, 0.55), 'roomBedClothPlace': (s_roomBedClothPlace, 0.55),
+})
+
+def s_roomBedSwitch():
+    """A lamp switch: a crisp double click."""
+    c = lambda: env(highpass(noise(0.015), 2000), 0.0005, decay=0.004)
+    return mix(c(), (0.05, gain(c(), 0.7)), (0.0, gain(bell(1400, 0.06, 0.02), 0.4)))
+
+
+def s_roomBedNightLight():
+    """The night light's music box, a loop: a slow twinkling lullaby."""
+    notes = ['C6', 'E6', 'G6', 'E6', 'D6', 'F6', 'A6', 'G6']
+    return mix_wrapped(n_of(3.2), [(i * 0.4, gain(bell(note_freq(n), 0.9, 0.35), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_roomBedPictureTap():
+    """The picture turns to the next animal: a bright flip and a chime."""
+    flip = env(bandpass(noise(0.06), 1200, 5000), 0.001, decay=0.02)
+    return mix(flip, (0.04, gain(bell(note_freq('G5'), 0.3, 0.1), 0.6)), (0.09, gain(bell(note_freq('C6'), 0.3, 0.1), 0.5)))
+
+
+def s_roomBedToyBox():
+    """The toy box lid pops and a toy rattles."""
+    pop = env(sweep(300, 700, 0.06, 'tri'), 0.002, decay=0.03)
+    rattle = mix(*[(0.06 + i * 0.035, gain(env(bandpass(noise(0.02), 1500, 4000), 0.001, decay=0.006), 0.5)) for i in range(5)])
+    return mix(pop, rattle)
+
+
+def s_roomBedBallDrop():
+    """A ball lands: two rubbery bounces."""
+    b = lambda f, g: gain(env(sweep(f, f * 0.6, 0.1), 0.001, decay=0.035), g)
+    return mix(b(260, 1), (0.18, b(300, 0.5)))
+
+
+def s_roomSaltShake():
+    """The salt shaker pours, a loop: a soft shaking hiss."""
+    return mix_wrapped(n_of(1.0), [(i * 0.0625, gain(env(bandpass(noise(0.05), 3000, 9000), 0.002, decay=0.015), 0.5 + 0.3 * (i % 2)))
+                                   for i in range(16)])
+
+
+LOOPS.update({'roomBedNightLight', 'roomSaltShake'})
+SOUNDS.update({
+    'roomBedSwitch': (s_roomBedSwitch, 0.55), 'roomBedNightLight': (s_roomBedNightLight, 0.45),
+    'roomBedPictureTap': (s_roomBedPictureTap, 0.55), 'roomBedToyBox': (s_roomBedToyBox, 0.55),
+    'roomBedBallDrop': (s_roomBedBallDrop, 0.6), 'roomSaltShake': (s_roomSaltShake, 0.45),
+})
+
+def s_roomBedPhoneRing():
+    """The toy telephone's handset lifted: a short double ring."""
+    ring = lambda: am(mix(osc(1300, 0.18), gain(osc(1700, 0.18), 0.6)), 22, 0.9)
+    return mix(env(ring(), 0.005, decay=0.06), (0.25, env(ring(), 0.005, decay=0.06)))
+
+
+def s_roomBedPhoneHangUp():
+    """The handset put back on its cradle: a plastic clack."""
+    return mix(env(bandpass(noise(0.05), 800, 3500), 0.001, decay=0.015), gain(bell(700, 0.12, 0.03), 0.5))
+
+
+SOUNDS.update({'roomBedPhoneRing': (s_roomBedPhoneRing, 0.5), 'roomBedPhoneHangUp': (s_roomBedPhoneHangUp, 0.55)})
+
+
+def s_gardenDig():
+    """The shovel bites into the mud: a wet crunch and a soft scrape."""
+    crunch = env(lowpass(noise(0.18), 1200), 0.003, decay=0.05)
+    scrape = env(bandpass(noise(0.3), 300, 1500), 0.05, decay=0.1)
+    return mix(gain(crunch, 0.9), (0.08, gain(scrape, 0.6)))
+
+
+def s_gardenSeeds():
+    """Seeds trickle out of the bag: light little ticks."""
+    ticks = [(i * 0.045 + (i % 3) * 0.011, gain(env(highpass(noise(0.02), 3000), 0.001, decay=0.005), 0.5))
+             for i in range(18)]
+    return mix(*ticks, (0.0, gain(env(bandpass(noise(0.9), 2000, 6000), 0.05, decay=0.4), 0.15)))
+
+
+def s_gardenWaterPour():
+    """Water pours from the can: a bubbling splash that loops."""
+    loop = 1.5
+    hiss = gain(bandpass(noise(loop + 0.3), 500, 4000), 0.35)
+    drops = [(i * 0.09 + (i * 7 % 5) * 0.013, gain(env(sweep(700 + (i * 53) % 500, 1500, 0.05), 0.002, decay=0.02), 0.3))
+             for i in range(19)]
+    return seamless(mix(hiss, *drops), loop)
+
+
+def s_gardenTapRunning():
+    """The tap runs: a steady rushing stream that loops."""
+    loop = 1.5
+    return seamless(gain(bandpass(noise(loop + 0.3), 300, 2500), 0.5), loop)
+
+
+def s_gardenTapClick():
+    """The tap's knob turns: a squeaky metal click."""
+    return mix(env(sweep(1400, 900, 0.08, 'tri'), 0.002, decay=0.03), (0.03, bell(2200, 0.12, 0.03)))
+
+
+def s_gardenBloom():
+    """The flower blooms: a happy rising chime."""
+    notes = ['C5', 'E5', 'G5', 'C6']
+    return mix(*[(i * 0.1, gain(bell(note_freq(n), 0.6, 0.2), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_gardenToolPick():
+    """A garden tool is picked up: a woody knock."""
+    return env(mix(bell(500, 0.12, 0.03), gain(lowpass(noise(0.05), 1500), 0.4)), 0.001, decay=0.04)
+
+
+def s_gardenPlaceGrass():
+    """Something is put down on the grass: a soft swish and pat."""
+    return mix(env(bandpass(noise(0.15), 800, 3500), 0.01, decay=0.05), (0.05, gain(env(lowpass(noise(0.06), 500), 0.002, decay=0.02), 0.7)))
+
+
+SOUNDS.update({
+    'gardenDig': (s_gardenDig, 0.6), 'gardenSeeds': (s_gardenSeeds, 0.55), 'gardenWaterPour': (s_gardenWaterPour, 0.45),
+    'gardenTapRunning': (s_gardenTapRunning, 0.4), 'gardenTapClick': (s_gardenTapClick, 0.55), 'gardenBloom': (s_gardenBloom, 0.6),
+    'gardenToolPick': (s_gardenToolPick, 0.55), 'gardenPlaceGrass': (s_gardenPlaceGrass, 0.55),
+})
+
+
+def s_gardenXylophoneTune():
+    """The toy xylophone plays: a bright little tune that loops."""
+    loop = 2.4
+    notes = ['C5', 'E5', 'G5', 'E5', 'F5', 'A5', 'G5', 'C5']
+    parts = [(i * 0.3, gain(bell(note_freq(n), 0.55, 0.12), 0.5)) for i, n in enumerate(notes)]
+    return mix_wrapped(n_of(loop), parts)
+
+
+SOUNDS.update({'gardenXylophoneTune': (s_gardenXylophoneTune, 0.5)})
+
+
+def s_gardenFireWhoosh():
+    """The fire catches: a whoosh and a few crackles."""
+    whoosh = env(bandpass(noise(0.6), 200, 1500), 0.05, decay=0.25)
+    crackles = [(0.2 + i * 0.09, gain(env(highpass(noise(0.015), 2500), 0.001, decay=0.004), 0.6)) for i in range(6)]
+    return mix(whoosh, *crackles)
+
+
+SOUNDS.update({'gardenFireWhoosh': (s_gardenFireWhoosh, 0.6)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -12,6 +12,7 @@ namespace {
 struct Token {
   std::string text;
   bool quoted = false;
+  std::string suffix;  // ".Type.field" written right after a closing quote
 };
 
 struct SyntaxError {
@@ -53,6 +54,11 @@ std::vector<Token> tokenize(std::string_view line, std::string& source) {
         }
       }
       if (!closed) fail("a text in double quotes is not closed");
+      // "Name".Type.field: a named object's component field.
+      if (i < line.size() && line[i] == '.')
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#' &&
+               line[i] != '"')
+          t.suffix.push_back(line[i++]);
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#' &&
              line[i] != '"')
@@ -119,6 +125,14 @@ bool identifier(std::string_view s) {
 }
 
 ScriptFieldPath fieldPath(const Token& t, bool allowIndex) {
+  if (t.quoted && !t.suffix.empty()) {
+    Token rest{t.suffix.substr(1)};
+    if (t.text.empty() || rest.text.find('.') == std::string::npos)
+      fail("expected \"Name\".Type.field, found \"" + t.text + "\"" + t.suffix);
+    ScriptFieldPath f = fieldPath(rest, allowIndex);
+    f.object = t.text;
+    return f;
+  }
   std::string_view s = t.text;
   ScriptFieldPath f;
   size_t dot = s.find('.');
@@ -139,7 +153,12 @@ ScriptFieldPath fieldPath(const Token& t, bool allowIndex) {
 
 ScriptTarget target(const Token& t, bool allowPoint) {
   ScriptTarget out;
-  out.source = t.quoted ? "\"" + t.text + "\"" : t.text;
+  out.source = t.quoted ? "\"" + t.text + "\"" + t.suffix : t.text;
+  if (t.quoted && !t.suffix.empty()) {
+    out.kind = ScriptTarget::Kind::Field;
+    out.field = fieldPath(t, true);
+    return out;
+  }
   if (t.quoted) {
     out.kind = ScriptTarget::Kind::Name;
     out.name = t.text;
@@ -173,7 +192,7 @@ std::string joined(const std::vector<Token>& tokens, size_t from, size_t to) {
   std::string s;
   for (size_t i = from; i < to; ++i) {
     if (!s.empty()) s.push_back(' ');
-    s += tokens[i].quoted ? "\"" + tokens[i].text + "\"" : tokens[i].text;
+    s += tokens[i].quoted ? "\"" + tokens[i].text + "\"" + tokens[i].suffix : tokens[i].text;
   }
   return s;
 }
@@ -212,6 +231,11 @@ ScriptCondition condition(const std::vector<Token>& tokens, size_t from) {
       c.value.kind = ScriptValue::Kind::Number;
       c.value.number = number(v, "value");
     }
+  } else if (kind == "under") {
+    args(2, 2, "under TARGET TARGET");
+    c.kind = ScriptCondition::Kind::Under;
+    c.target = target(*a, false);
+    c.target2 = target(tokens[from + 2], false);
   } else if (kind == "position") {
     args(2, 3, "position TARGET x,y [TOLERANCE]");
     c.kind = ScriptCondition::Kind::Position;

@@ -10,8 +10,10 @@
 
 namespace engine {
 
-/// `Type.field`, `Type.field[i]` or `Type.Operation`.
+/// `Type.field`, `Type.field[i]` or `Type.Operation`; `"Name".Type.field` reads the first component of that
+/// type on the named object instead of the first one in the scene.
 struct ScriptFieldPath {
+  std::string object;  // empty: the first component of `type` in the scene
   std::string type;
   std::string field;
   int index = -1;  // -1: no list index
@@ -37,10 +39,11 @@ struct ScriptValue {
 };
 
 struct ScriptCondition {
-  enum class Kind { Scene, Active, Inactive, Value, Position, Played, Log, Setting };
+  enum class Kind { Scene, Active, Inactive, Value, Position, Played, Log, Setting, Under };
   Kind kind = Kind::Scene;
   std::string text;       // scene name, clip, log line or settings key
-  ScriptTarget target;    // active, inactive, position
+  ScriptTarget target;    // active, inactive, position, under (the item)
+  ScriptTarget target2;   // under (the owner)
   ScriptFieldPath field;  // value
   ScriptValue value;      // value
   Vec2 point;             // position

@@ -132,8 +132,8 @@ void ScriptRunner::checkNames(const std::vector<ScriptCommand>& commands) {
     if (c.condition) {
       const ScriptCondition& k = *c.condition;
       if (k.kind == ScriptCondition::Kind::Value) checkField(k.field, c.line);
-      if (k.target.kind == ScriptTarget::Kind::Field && !k.target.source.empty())
-        checkField(k.target.field, c.line);
+      for (const ScriptTarget* t : {&k.target, &k.target2})
+        if (t->kind == ScriptTarget::Kind::Field && !t->source.empty()) checkField(t->field, c.line);
     }
     checkNames(c.body);
   }
@@ -238,8 +238,22 @@ void ScriptRunner::execute(const ScriptCommand& c) {
       failExpect(c, "expected an active, interactable button on " + c.target.source + ", found: " + error);
     }
     case K::Call: {
-      Component* comp = firstComponent(c.operation.type);
-      if (!comp) failExpect(c, "expected a " + c.operation.type + " in the scene, found none");
+      Component* comp = nullptr;
+      if (c.operation.object.empty()) {
+        comp = firstComponent(c.operation.type);
+      } else if (SceneObject* o = engine_.world().find(c.operation.object)) {
+        // The named object's own component, as conditions read it: never another object's of that type.
+        const TypeInfo* t = TypeRegistry::global().find(c.operation.type);
+        for (auto& each : o->components())
+          if (each->alive() && t && t->isInstance && t->isInstance(*each)) {
+            comp = each.get();
+            break;
+          }
+      }
+      if (!comp)
+        failExpect(c, "expected a " + c.operation.type +
+                          (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
+                          ", found none");
       comp->callOperation(c.operation.field);
       break;
     }
@@ -328,7 +342,15 @@ bool ScriptRunner::fieldOwner(const ScriptFieldPath& f, const FieldInfo*& field,
   self = nullptr;
   if (!field) return false;
   if (field->isStatic) return true;
-  if (t->globalInstance) {
+  if (!f.object.empty()) {
+    // The first component of that type (or one derived from it) on the named object.
+    if (SceneObject* o = engine_.world().find(f.object))
+      for (auto& c : o->components())
+        if (c->alive() && t->isInstance && t->isInstance(*c)) {
+          self = c.get();
+          break;
+        }
+  } else if (t->globalInstance) {
     self = t->globalInstance();
   } else {
     self = firstComponent(f.type);
@@ -379,12 +401,12 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
       break;
     }
     case K::Value: {
-      std::string name = c.field.type + "." + c.field.field;
+      std::string name = (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
       o.expected = name + " = " + c.value.describe();
       const FieldInfo* f = nullptr;
       void* self = nullptr;
       if (!fieldOwner(c.field, f, self)) {
-        o.found = "no " + c.field.type + " in the scene";
+        o.found = "no " + c.field.type + (c.field.object.empty() ? " in the scene" : " on " + quote(c.field.object));
         break;
       }
       nlohmann::json v = f->get(self).value;
@@ -412,6 +434,18 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
       Vec2 p = obj->transform().position().xy();
       o.holds = std::fabs(p.x - c.point.x) <= c.tolerance && std::fabs(p.y - c.point.y) <= c.tolerance;
       o.found = "it at " + pointText(p);
+      break;
+    }
+    case K::Under: {
+      o.expected = c.target.source + " under " + c.target2.source;
+      SceneObject* item = findObject(c.target);
+      SceneObject* owner = findObject(c.target2);
+      if (!item || !owner) {
+        o.found = !item ? "no object " + c.target.source : "no object " + c.target2.source;
+        break;
+      }
+      for (SceneObject* p = item->parent(); p && !o.holds; p = p->parent()) o.holds = p == owner;
+      o.found = item->parent() ? "its parent " + quote(item->parent()->path()) : "it a root object";
       break;
     }
     case K::Played: {

@@ -3,6 +3,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/render/Animator.h"
+#include "engine/render/IkChain.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
@@ -16,7 +18,9 @@ void registerRenderTypes() {
   types.add<Renderer>("Renderer");
   types.add<SpriteRenderer>("SpriteRenderer");
   types.add<LineRenderer>("LineRenderer");
+  types.add<IkChain>("IkChain");
   types.add<AnimationPlayer>("AnimationPlayer");
+  types.add<Animator>("Animator");
   types.add<ParticleEffect>("ParticleEffect");
 }
 

@@ -300,3 +300,14 @@ TEST_F(RunnerFixture, NetworkLinesReachTheHook) {
 }
 
 }  // namespace
+
+// A call aimed at a named object runs that object's component, not the first of its type in the scene.
+TEST_F(RunnerFixture, ACallOnANamedObjectRunsThatObjectsOwnComponent) {
+  ASSERT_TRUE(run("frames 1\n").passed());
+  engine::SceneObject* other = e.world().createObject("Other");
+  other->addComponent<engine::ScriptProbe>()->text = "other";
+  EXPECT_TRUE(runner->runText("call \"Other\".ScriptProbe.Log\nexpect log \"other\"\n").passed());
+  ScriptResult r = runner->runText("call \"Box\".ScriptProbe.Log\n");
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_NE(r.message.find("on \"Box\""), std::string::npos) << r.message;
+}

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,12 +33,39 @@ namespace fs = std::filesystem;
 const fs::path kContent = fs::path(KITCHEN_TEST_DATA) / ".." / ".." / "content";
 const fs::path kScripts = fs::path(KITCHEN_TEST_DATA) / ".." / "e2e";
 
+// The words of a script's "# flags:" lines, in order, as its e2e test passes them to the game.
+std::vector<std::string> flagWords(const fs::path& script) {
+  std::vector<std::string> words;
+  std::ifstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# flags:", 0) != 0) continue;
+    std::istringstream rest(line.substr(8));
+    for (std::string w; rest >> w;) words.push_back(w);
+  }
+  return words;
+}
+
 // Scripts that bring content of their own (the engine's test scenes) have no game hints to check.
 bool playsOtherContent(const fs::path& script) {
-  std::ifstream in(script);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("# flags:", 0) == 0 && line.find("--content") != std::string::npos) return true;
-  return false;
+  const std::vector<std::string> words = flagWords(script);
+  return std::find(words.begin(), words.end(), "--content") != words.end();
+}
+
+// The seed the script's e2e test plays it with: 1 unless its flags name another (the last one counts, as
+// on the command line). A script whose customers or launches come from the seeded draws only meets the
+// hints it was written for with its own seed. Anything but a whole number is reported as nullopt.
+std::optional<uint32_t> seedOf(const fs::path& script) {
+  const std::vector<std::string> words = flagWords(script);
+  std::optional<uint32_t> seed = 1;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "--seed") continue;
+    const std::string v = i + 1 < words.size() ? words[i + 1] : "";
+    uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n > UINT32_MAX) return std::nullopt;
+    seed = static_cast<uint32_t>(n);
+  }
+  return seed;
 }
 
 std::vector<std::string> scripts() {
@@ -82,8 +112,11 @@ fs::path contentOf(const std::string& text) {
 }
 
 TEST_P(HintCheckTest, EveryShownHintIsReachedByAPressOnIt) {
-  const std::string text = readAll(kScripts / (GetParam() + ".script"));
-  engine::Engine e({.contentDir = contentOf(text), .settingsFile = {}, .seed = 1});
+  const fs::path script = kScripts / (GetParam() + ".script");
+  const std::string text = readAll(script);
+  const std::optional<uint32_t> seed = seedOf(script);
+  ASSERT_TRUE(seed) << "the script's flags line has a --seed without a whole number from 0 to 4294967295";
+  engine::Engine e({.contentDir = contentOf(text), .settingsFile = {}, .seed = *seed});
   ASSERT_TRUE(e.scenes().loadBuildList());
   e.camera().setScreenSize(1920, 1080);  // as the headless runs play them
   game::HintFor::checking = true;

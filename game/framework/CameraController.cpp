@@ -1,0 +1,89 @@
+#include "game/framework/CameraController.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/framework/MainScript.h"
+#include "game/shell/GameManager.h"
+
+namespace game {
+
+engine::Ref<CameraController> CameraController::instance;
+bool CameraController::stop = false;
+
+void CameraController::awake() {
+  instance = this;
+  stop = false;  // nor its pan lock
+}
+
+void CameraController::start() {
+  OnSceneChange();
+  follow();
+}
+
+void CameraController::OnSceneChange() {
+  bgTransform = MainScript::instance->bgTransform;
+  computeLimits();
+}
+
+void CameraController::computeLimits() {
+  const engine::Camera& camera = engine().camera();
+  const float v = camera.halfWidth();
+  engine::SceneObject& bg = *bgTransform;
+  const float w = bg.requireComponent<engine::SpriteRenderer>().bounds().size().x;
+  const float b = bg.transform().position().x;
+  minimum_CameraX = b - w * 0.5f + v;
+  maximum_CameraX = b + w * 0.5f - v;
+  // A background narrower than the view cannot be panned: the camera stays on its centre.
+  if (minimum_CameraX > maximum_CameraX) minimum_CameraX = maximum_CameraX = b;
+}
+
+void CameraController::follow() {
+  engine::Vec3 p = transform().position();
+  engine().camera().setPosition(p.xy());
+}
+
+void CameraController::update() {
+  GameManager& game = *GameManager::Instance();
+  if (game.ForUI || game.ForMiniGame) return;
+  engine::Engine& e = engine();
+  const engine::Input& input = e.input();
+  if (input.pointerDown()) {
+    if (input.pointerOverUi() || e.ui().selected() || stop) return;
+    if (bgTransform) computeLimits();
+    engine::Vec2 p = input.pointerPosition();
+    TouchStartingPosition = {p.x, p.y, 0};
+    CameraStartingPostion = transform().position();
+    onTouchMove = true;
+  } else if (input.pointerUp()) {
+    onTouchMove = false;
+  } else if (onTouchMove) {
+    if (stop) return;
+    engine::Vec2 p = input.pointerPosition();
+    currentTouchPosition = {p.x, p.y, 0};
+    const engine::Camera& camera = e.camera();
+    engine::Vec2 delta = camera.screenToWorld(currentTouchPosition.xy()) - camera.screenToWorld(TouchStartingPosition.xy());
+    float x = std::clamp(CameraStartingPostion.x - delta.x, minimum_CameraX, maximum_CameraX);
+    transform().setPosition({x, transform().position().y, kCameraZ});
+    follow();
+  }
+}
+
+void CameraController::lateUpdate() {
+  follow();
+}
+
+void CameraController::describe(engine::TypeBuilder<CameraController>& t) {
+  t.field("minimum_CameraX", &CameraController::minimum_CameraX)
+      .field("maximum_CameraX", &CameraController::maximum_CameraX)
+      .field("onTouchMove", &CameraController::onTouchMove)
+      .staticField("stop", &CameraController::stop);
+  t.op("OnSceneChange", &CameraController::OnSceneChange);
+}
+
+}  // namespace game

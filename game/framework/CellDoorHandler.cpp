@@ -1,0 +1,110 @@
+#include "game/framework/CellDoorHandler.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/time/Tween.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/ContainerContents.h"
+#include "game/framework/ItemMover.h"
+#include "game/framework/MainScript.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+bool zoneHit(const engine::Collider& zone, engine::Vec2 p) {
+  return zone.object().activeInHierarchy() && colliderBounds(zone).contains(p);
+}
+}  // namespace
+
+void CellDoorHandler::onEnable() {
+  beginId_ = MainScript::TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });
+  endedId_ = MainScript::TouchEnded.add(this, [this] { OnTouchEnded(); });
+}
+
+void CellDoorHandler::onDisable() {
+  MainScript::TouchBegin.remove(beginId_);
+  MainScript::TouchEnded.remove(endedId_);
+}
+
+void CellDoorHandler::start() {
+  isFirst = false;
+  working = false;
+  if (isOpen)
+    UnlockCell();
+  else
+    LockCell();
+}
+
+void CellDoorHandler::OnTouchBegin(engine::Vec3 screenPosition) {
+  if (!containerTapAllowed()) return;
+  engine::Vec2 p = pressPoint(engine(), screenPosition);
+  if (working) return;
+  // Both zones are tested in the one press: the zones must not overlap.
+  if (zoneHit(OpenState.checked("CellDoorHandler.OpenState"), p)) {
+    CameraController::stop = true;
+    ItemMover::stop = true;
+    LockCell();
+    isOpen = false;
+  }
+  if (zoneHit(CloseState.checked("CellDoorHandler.CloseState"), p)) {
+    CameraController::stop = true;
+    ItemMover::stop = true;
+    UnlockCell();
+    isOpen = true;
+  }
+}
+
+void CellDoorHandler::OnTouchEnded() {
+  releaseContainerLocks(true);
+}
+
+void CellDoorHandler::setAreas(bool allowed) {
+  setGovernedItemsDraggable(AreaToEffect, allowed, true, false);
+  for (auto& ref : AreaToEffect) ref.checked("CellDoorHandler.AreaToEffect").setEnabled(allowed);
+}
+
+void CellDoorHandler::LockCell() {
+  working = true;
+  CloseState.checked("CellDoorHandler.CloseState").object().setActive(true);
+  OpenState.checked("CellDoorHandler.OpenState").object().setActive(false);
+  setAreas(false);
+  GreenLight.checked("CellDoorHandler.GreenLight").setActive(false);
+  if (isFirst)
+    playEffect(CloseSound);
+  else
+    isFirst = true;
+  engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateClosedX, kGateSeconds).onComplete(this, [this] {
+    working = false;
+    Redight.checked("CellDoorHandler.Redight").setActive(true);
+  });
+}
+
+void CellDoorHandler::UnlockCell() {
+  working = true;
+  OpenState.checked("CellDoorHandler.OpenState").object().setActive(true);
+  CloseState.checked("CellDoorHandler.CloseState").object().setActive(false);
+  Redight.checked("CellDoorHandler.Redight").setActive(false);
+  playEffect(OpenSound);
+  engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateOpenX, kGateSeconds).onComplete(this, [this] {
+    setAreas(true);
+    GreenLight.checked("CellDoorHandler.GreenLight").setActive(true);
+    working = false;
+  });
+}
+
+void CellDoorHandler::describe(engine::TypeBuilder<CellDoorHandler>& t) {
+  t.field("OpenState", &CellDoorHandler::OpenState)
+      .field("CloseState", &CellDoorHandler::CloseState)
+      .field("AreaToEffect", &CellDoorHandler::AreaToEffect)
+      .field("Gate", &CellDoorHandler::Gate)
+      .field("GreenLight", &CellDoorHandler::GreenLight)
+      .field("Redight", &CellDoorHandler::Redight)
+      .field("isOpen", &CellDoorHandler::isOpen)
+      .field("OpenSound", &CellDoorHandler::OpenSound)
+      .field("CloseSound", &CellDoorHandler::CloseSound)
+      .field("working", &CellDoorHandler::working)
+      .field("isFirst", &CellDoorHandler::isFirst);
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "game/framework/ContainerContents.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/Interactable.h"
+#include "game/framework/ItemMover.h"
+#include "game/framework/PlacingObjectData.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+bool containerTapAllowed() {
+  GameManager* gm = GameManager::Instance();
+  return !gm->ForUI && !ItemMover::selectedItem && !gm->ForMiniGame;
+}
+
+engine::Vec2 pressPoint(engine::Engine& e, engine::Vec3 screen) {
+  return e.camera().screenToWorld(screen.xy());
+}
+
+engine::Rect colliderBounds(const engine::Collider& c) {
+  engine::Vec3 s = c.transform().lossyScale();
+  engine::Vec2 half{0, 0};
+  if (auto* box = dynamic_cast<const engine::BoxCollider*>(&c))
+    half = {std::fabs(box->size.x * s.x) * 0.5f, std::fabs(box->size.y * s.y) * 0.5f};
+  else if (auto* circle = dynamic_cast<const engine::CircleCollider*>(&c))
+    half = {std::fabs(circle->radius * s.x), std::fabs(circle->radius * s.y)};
+  engine::Vec2 centre = c.worldCenter();
+  return {centre - half, centre + half};
+}
+
+engine::Rect pictureBounds(engine::SceneObject& o, bool fromCollider) {
+  if (fromCollider) return colliderBounds(o.requireComponent<engine::Collider>());
+  return o.requireComponent<engine::SpriteRenderer>().bounds();
+}
+
+namespace {
+void allow(engine::SceneObject& o, bool allowed) {
+  if (auto* item = o.getComponent<Interactable>()) item->isAllowToDrag = allowed;
+}
+}  // namespace
+
+void setGovernedItemsDraggable(const std::vector<engine::Ref<engine::Collider>>& areas, bool allowed,
+                               bool pointsOnly, bool wholeSubtree) {
+  for (const auto& ref : areas) {
+    engine::Collider* c = ref.get();
+    if (!c) continue;
+    engine::SceneObject& areaObject = c->object();
+    auto* area = areaObject.getComponent<PlacingObjectData>();
+    if (!area) continue;
+    if (!area->arrayOfPoints.empty()) {
+      int n = std::min(static_cast<int>(area->arrayOfPoints.size()), areaObject.childCount());
+      for (int i = 0; i < n; ++i) {
+        engine::SceneObject& point = areaObject.child(i);
+        if (point.childCount() > 0) allow(point.child(0), allowed);
+      }
+    } else if (!pointsOnly) {
+      for (int i = 0; i < areaObject.childCount(); ++i) allow(areaObject.child(i), allowed);
+    }
+    if (wholeSubtree)
+      for (Interactable* item : areaObject.getComponentsInChildren<Interactable>(false)) item->isAllowToDrag = allowed;
+  }
+}
+
+void playEffect(const engine::AudioClipRef& clip) {
+  if (!clip) return;
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(clip);
+}
+
+void releaseContainerLocks(bool alsoWhileDragging) {
+  GameManager* gm = GameManager::Instance();
+  if (gm->ForUI || gm->ForMiniGame) return;
+  if (alsoWhileDragging && ItemMover::selectedItem) return;
+  CameraController::stop = false;
+  ItemMover::stop = false;
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/framework/CurtainHandler.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/runtime/Engine.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/ContainerContents.h"
+#include "game/framework/ItemMover.h"
+
+namespace game {
+
+void CurtainHandler::setCurrentState(curtainState s) {
+  currentState = s;
+  if (s == curtainState::close)
+    CloseTheLocker();
+  else
+    OpenTheLocker();
+}
+
+void CurtainHandler::start() {
+  isfirst = false;
+  LockObjects();
+  engine::SceneObject& curtain = CurtainObject.checked("CurtainHandler.CurtainObject");
+  openStateBound = pictureBounds(curtain, isColliderBased);
+  curtain.transform().setLocalScale({1, 1, 1});
+  closeStateBound = pictureBounds(curtain, isColliderBased);
+  if (auto* a = getComponent<engine::AnimationPlayer>()) a->setEnabled(true);
+  currentState = curtainState::close;
+  CloseTheLocker();
+}
+
+void CurtainHandler::OnTouchBegin(engine::Vec3 screenPosition) {
+  if (!containerTapAllowed()) return;
+  engine::Vec2 p = pressPoint(engine(), screenPosition);
+  if (currentState == curtainState::close && closeStateBound.contains(p)) {
+    CameraController::stop = true;
+    ItemMover::stop = true;
+    setCurrentState(curtainState::open);
+  } else if (currentState == curtainState::open && openStateBound.contains(p)) {
+    CameraController::stop = true;
+    ItemMover::stop = true;
+    setCurrentState(curtainState::close);
+  }
+}
+
+void CurtainHandler::playState(const engine::AnimationClipRef& clip) {
+  if (!clip) return;
+  CurtainObject.checked("CurtainHandler.CurtainObject").requireComponent<engine::AnimationPlayer>().play(clip->name);
+}
+
+void CurtainHandler::OpenTheLocker() {
+  playEffect(openingSound);
+  playState(OpenClip);
+  invoke("UnlockObjects", kUnlockDelay);
+}
+
+void CurtainHandler::CloseTheLocker() {
+  if (isfirst)
+    playEffect(closingSound);
+  else
+    isfirst = true;
+  playState(CloseClip);
+  LockObjects();
+}
+
+void CurtainHandler::LockObjects() {
+  setContents(false, false);
+}
+
+void CurtainHandler::UnlockObjects() {
+  setContents(true, false);
+}
+
+void CurtainHandler::describe(engine::TypeBuilder<CurtainHandler>& t) {
+  t.base<TapContainer>();
+  t.field("currentState", &CurtainHandler::currentState)
+      .field("CurtainObject", &CurtainHandler::CurtainObject)
+      .field("isColliderBased", &CurtainHandler::isColliderBased)
+      .field("OpenClip", &CurtainHandler::OpenClip)
+      .field("CloseClip", &CurtainHandler::CloseClip)
+      .field("openingSound", &CurtainHandler::openingSound)
+      .field("closingSound", &CurtainHandler::closingSound)
+      .field("isfirst", &CurtainHandler::isfirst);
+  t.op("OpenTheLocker", &CurtainHandler::OpenTheLocker)
+      .op("CloseTheLocker", &CurtainHandler::CloseTheLocker)
+      .op("LockObjects", &CurtainHandler::LockObjects)
+      .op("UnlockObjects", &CurtainHandler::UnlockObjects);
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// Curtains that a tap draws and opens, with an animation. Like a locker, closed curtains lock the items in
+// the areas behind them and make those areas take nothing.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/framework/TapContainer.h"
+#include "engine/render/AnimationClip.h"
+
+namespace game {
+
+enum class curtainState { open = 0, close = 1 };
+
+class CurtainHandler : public TapContainer {
+ public:
+  static constexpr float kUnlockDelay = 0.1f;
+
+  engine::Ref<engine::SceneObject> CurtainObject;
+  bool isColliderBased = false;
+  engine::AnimationClipRef OpenClip, CloseClip;
+  engine::AudioClipRef openingSound, closingSound;
+
+  [[nodiscard]] curtainState CurrentState() const { return currentState; }
+  void setCurrentState(curtainState s);
+
+  void start() override;
+
+  void OnTouchBegin(engine::Vec3 screenPosition) override;
+  void OpenTheLocker();
+  void CloseTheLocker();
+  void LockObjects();
+
+  static void describe(engine::TypeBuilder<CurtainHandler>& t);
+
+ private:
+  void UnlockObjects();
+  void playState(const engine::AnimationClipRef& clip);
+
+  curtainState currentState = curtainState::close;
+  engine::Rect openStateBound{}, closeStateBound{};
+  bool isfirst = false;
+};
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/framework/DoorScripts.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "game/framework/ContainerContents.h"
+#include "game/framework/MainScript.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/SplashController.h"
+
+namespace game {
+
+namespace {
+bool spriteHit(engine::SceneObject& picture, engine::Vec2 p) {
+  return picture.requireComponent<engine::SpriteRenderer>().bounds().contains(p);
+}
+}  // namespace
+
+void DoorScripts::onEnable() {
+  beginId_ = MainScript::TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });
+}
+
+void DoorScripts::onDisable() {
+  MainScript::TouchBegin.remove(beginId_);
+}
+
+void DoorScripts::start() {
+  nextButton.checked("DoorScripts.nextButton").addListener([this] { GoToNextScene(); });
+  lockTheDoor();
+}
+
+void DoorScripts::lockTheDoor() {
+  playEffect(closingSound);
+  closeDoor.checked("DoorScripts.closeDoor").setActive(true);
+  openDoor.checked("DoorScripts.openDoor").setActive(false);
+  nextButton.checked("DoorScripts.nextButton").object().setActive(false);
+}
+
+void DoorScripts::openTheDoor() {
+  playEffect(openingSound);
+  closeDoor.checked("DoorScripts.closeDoor").setActive(false);
+  openDoor.checked("DoorScripts.openDoor").setActive(true);
+  nextButton.checked("DoorScripts.nextButton").object().setActive(true);
+}
+
+void DoorScripts::OnTouchBegin(engine::Vec3 screenPosition) {
+  engine::Vec2 p = engine().camera().screenToWorld(screenPosition.xy());
+  if (GameManager::Instance()->ForUI) return;
+  engine::SceneObject& closed = closeDoor.checked("DoorScripts.closeDoor");
+  if (closed.activeSelf()) {
+    if (spriteHit(closed, p)) openTheDoor();
+  } else if (spriteHit(openDoor.checked("DoorScripts.openDoor"), p)) {
+    lockTheDoor();
+  }
+}
+
+void DoorScripts::GoToNextScene() {
+  if (stop) return;
+  stop = true;
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
+  SplashController::instance.checked("SplashController.instance").CloseSplash();
+  startCoroutine(leave());
+}
+
+engine::Task DoorScripts::leave() {
+  co_await engine::wait(kLeaveDelay);
+  engine().scenes().loadSceneAsync(nextSceneName);
+}
+
+void DoorScripts::describe(engine::TypeBuilder<DoorScripts>& t) {
+  t.field("openDoor", &DoorScripts::openDoor)
+      .field("closeDoor", &DoorScripts::closeDoor)
+      .field("nextButton", &DoorScripts::nextButton)
+      .field("nextSceneName", &DoorScripts::nextSceneName)
+      .field("openingSound", &DoorScripts::openingSound)
+      .field("closingSound", &DoorScripts::closingSound)
+      .field("stop", &DoorScripts::stop);
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// A door of a pretend-play room that leads to another room. A tap on the closed door opens it and shows
+// its "next" button; a tap on the open door closes it again. The button draws the splash curtain and loads
+// the door's room 2 s later; no advertisement is shown on the way.
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+class DoorScripts : public engine::Component {
+ public:
+  static constexpr float kLeaveDelay = 2;  // seconds from the press to the load
+
+  engine::Ref<engine::SceneObject> openDoor;
+  engine::Ref<engine::SceneObject> closeDoor;
+  engine::Ref<engine::Button> nextButton;
+  std::string nextSceneName;
+  engine::AudioClipRef openingSound, closingSound;
+
+  void onEnable() override;
+  void onDisable() override;
+  void start() override;
+
+  void OnTouchBegin(engine::Vec3 screenPosition);
+
+  static void describe(engine::TypeBuilder<DoorScripts>& t);
+
+ private:
+  void lockTheDoor();
+  void openTheDoor();
+  void GoToNextScene();
+  engine::Task leave();
+
+  bool stop = false;
+  int beginId_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,152 @@
+#pragma once
+// The base of every draggable prop of a pretend-play room (food, dishes, toys, tools, and through
+// subclasses characters and clothes). It remembers the item's initial state, decides where a released
+// item ends up, keeps the depth of everything standing in the world consistent, plays the item's placing
+// and loop sounds, and announces pick-up and release.
+//
+// Terms: an item carries this component; an area is an object with an enabled PlacingObjectData and a
+// trigger collider; a point is one of an area's anchors, free while it has no children; ground is any
+// collider tagged "Ground", whose object's position marks the surface height. Re-basing to order L in
+// layer N moves every sprite of the item (inactive ones included) to N and shifts their orders so the
+// lowest becomes L.
+//
+// Deriving (characters, clothes, attachments, gadgets' items):
+// - InteractedWith() is the drop handling. ItemMover calls it 0.05 s after the release, with the item
+//   detached from any parent and still in "Drag_Layer"; ResetMe() and gadgets handing an item over call
+//   it too. Whatever path it takes must end with the item at rest somewhere a child can reach and must
+//   clear ItemMover::stop once it is at rest (at once, or when its settling tween ends).
+// - DetectNearestGround(onGround) is the ground detection: true first looks for ground right under the
+//   item, false lets it fall (or rise) vertically onto the nearest ground below. With no ground at all
+//   it returns the item to its start (ResetMe), so nothing is left hanging with the drag lock set.
+// - OnLifted() runs when ItemMover has just lifted the item (detached, unscaled, before it is moved to
+//   "Drag_Layer"): clothes swap to their unfolded picture here.
+// - OnResetMe() runs inside ResetMe() after the item is back at its initial parent and flags: restore
+//   what a subclass changed (a sprite, a collider fitted to it). Other components on the item that need
+//   to reset with it implement ItemResetListener instead.
+// Overrides must call the base where they only add to it; the base versions never assume more about the
+// item than the data model below.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/MulticastEvent.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/SpriteAsset.h"
+
+namespace game {
+
+class PlacingObjectData;
+
+using OnTocuhStart = engine::MulticastEvent<>;
+using OnTocuhEnded = engine::MulticastEvent<>;
+
+/// A component beside an item that must go back to its own initial state when the item is reset (a glass
+/// that empties, a lamp that goes out).
+class ItemResetListener {
+ public:
+  virtual ~ItemResetListener() = default;
+  virtual void onItemReset() = 0;
+};
+
+class Interactable : public engine::Component {
+ public:
+  static constexpr const char* kGroundTag = "Ground";
+  static constexpr const char* kCharacterTag = "Character";
+  static constexpr const char* kDefaultLayer = "Default";
+  static constexpr const char* kItemLayer = "InteractableObject";
+
+  std::vector<engine::Ref<engine::Collider>> arrayOfAreasToCollideWith;  // areas it may be placed into
+  bool isAllowToDrag = true;
+  bool isCheckDownwards = true;  // false: a drop outside an area goes straight to ground detection
+  bool isAlreadyOnGround = false;  // stands in the world at scene start: depth-sort then and at each reset
+  bool isAllowToChangeAnimation = true;
+  engine::AnimationClipRef animationToTrigger;
+  engine::AudioClipRef tappingSound;  // at pick-up (not for characters, which have voices)
+  std::vector<engine::AudioClipRef> arrayOfObjectPlacedSounds;
+  bool isLoopType = false;
+  float ClipVolume = 0.5f;
+  engine::Ref<engine::AudioSource> myAudioSource;
+  engine::Vec3 originalScale{1, 1, 1};
+  engine::Vec3 originalPosition;
+  engine::Vec3 originalRotation;  // Euler degrees
+  bool ChildOfPAO = false;  // sits in a placing area
+  bool setMySpriteOnReset = false;
+  engine::Ref<engine::SceneObject> lastInteractedWithObject;
+  bool deleteOnReset = false;
+  OnTocuhStart OnTouchDown;  // lifted
+  OnTocuhEnded OnTouchEnded;  // released, before InteractedWith
+  engine::Ref<engine::SceneObject> ObjectToTurnOnTap;  // shown while held
+
+  void awake() override;
+  /// Subclasses that override these must call them: they keep the list the depth sort reads.
+  void onEnable() override;
+  void onDisable() override;
+  void start() override;
+
+  // Drop handling and ground detection (see the class comment for the contracts).
+  virtual void InteractedWith();
+  virtual void DetectNearestGround(bool onGround);
+  virtual void OnLifted() {}
+  virtual void OnResetMe() {}
+
+  void ResetMe();
+  void ChangeMySortingOrderAccordingToWorld();
+  void ChangeMySortingOrderAccordingToGround(int l, const std::string& sortingOrderLayer);
+  /// As ...AccordingToGround, but nothing while this item is the one being dragged.
+  void ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer);
+  [[nodiscard]] int GetLowesetSortingOrder() const;
+  [[nodiscard]] int GetHighestSortingOrder() const;
+  /// The order a press compares: the first sprite's, raised by every visible sprite of the item and its
+  /// descendants whose object is not itself an item (so items placed on it do not lift it).
+  [[nodiscard]] int GetHighestSortingOrderTapping() const;
+  /// One of the item's own placing sounds, once, as it comes to rest on the ground (a drop never goes
+  /// unheard); items whose sound loops stay quiet on the ground.
+  void PlayLandingSound();
+  void PlayLoopSound();
+  void StopLoopSound();
+  void StartAction() { OnTouchDown.raise(); }
+  void EndAction() { OnTouchEnded.raise(); }
+
+  [[nodiscard]] engine::SceneObject* initialParent() const { return initParent.get(); }
+  /// The box collider on the item's own object (looked up again once the one it had is gone).
+  [[nodiscard]] engine::BoxCollider* ownBox();
+  [[nodiscard]] int initialSortingOrder() const { return initSortingOrder; }
+
+  static void describe(engine::TypeBuilder<Interactable>& t);
+
+ protected:
+  [[nodiscard]] int FindNearestAvailableChildPointInArea(int Index);
+  void PlayARandomPlaceOrItemSound(const std::vector<engine::AudioClipRef>& areaSounds, bool isLoop,
+                                   engine::AudioSource* source);
+  /// Enables the colliders of the item's own active placing areas (its own and its descendants').
+  void enableOwnAreaColliders(bool on);
+  /// The area listed at `index`, if its collider is `collider` and it carries an enabled area.
+  [[nodiscard]] PlacingObjectData* listedArea(int index, const engine::Collider& collider) const;
+  /// The base start-time capture, for subclasses that replace start().
+  void captureStartState();
+  [[nodiscard]] engine::Vec3 position() const;
+  /// The first ground within `radius` of the item's position, or nullptr.
+  [[nodiscard]] engine::SceneObject* groundUnder(float radius) const;
+  /// The ground straight below the item whose own position is nearest to the item's (only nearer than
+  /// 100), or nullptr.
+  [[nodiscard]] engine::SceneObject* nearestGroundBelow() const;
+
+  engine::Ref<engine::SceneObject> initParent;
+  int initSortingOrder = 0;
+  bool initAllowToDrag = true;
+  bool initChildOfPAO = false;
+  engine::SpriteRef initSprite;
+
+ private:
+  engine::Ref<engine::BoxCollider> ownBox_;
+  bool placeIntoArea(int index, PlacingObjectData& area, bool byRay);
+  bool snapToPoint(int index, PlacingObjectData& area, bool byRay);
+  void putIntoFreeArea(PlacingObjectData& area, bool byRay);
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// The touch dispatcher of a pretend-play scene. It turns the first touch into three scene-wide events
+// (began, moved, ended) and publishes the scene values the rest of the framework reads: the background,
+// half its height, and the lowest sorting order of items standing in the world.
+//
+// Subscribers add their handlers when they are enabled and remove the same handlers when they are
+// disabled; handlers run in the order they were added, each at the callback boundary on its own.
+// Only the beginning of a touch is tested against the user interface: a touch that began on a button
+// still raises TouchMoved and TouchEnded, and subscribers that did not take its beginning ignore those
+// through their own state.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/MulticastEvent.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+/// Handler types, named as the events are.
+using TouchBeginHandler = engine::MulticastEvent<engine::Vec3>;  // screen pixels (x, y, 0)
+using TouchMovedHandler = engine::MulticastEvent<>;
+using TouchEndedHandler = engine::MulticastEvent<>;
+
+class MainScript : public engine::Component {
+ public:
+  static engine::Ref<MainScript> instance;
+
+  /// A touch began outside the user interface; the argument is its screen position in pixels, z = 0.
+  static TouchBeginHandler TouchBegin;
+  /// The first touch moved this frame.
+  static TouchMovedHandler TouchMoved;
+  /// The first touch ended this frame (a cancelled touch raises nothing).
+  static TouchEndedHandler TouchEnded;
+
+  /// Half the height (world units) of the background's sprite bounds, set on creation.
+  static float maxHeightFromCenter;
+
+  bool multiTouch = false;                     // handed to the device when the scene starts
+  engine::Ref<engine::SceneObject> bgTransform;  // the background; carries a sprite renderer
+  int minimumSortingOrderForScene = 0;         // order of the farthest item in the world depth sort
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  static void describe(engine::TypeBuilder<MainScript>& t);
+};
+
+}  // namespace game

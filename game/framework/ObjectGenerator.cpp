@@ -1,0 +1,77 @@
+#include "game/framework/ObjectGenerator.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/ContainerContents.h"
+#include "game/framework/Interactable.h"
+#include "game/framework/ItemMover.h"
+#include "game/shell/GameManager.h"
+
+namespace game {
+
+void ObjectGenerator::start() {
+  for (auto& ref : arrayOfObjectsHolding) {
+    engine::SceneObject& item = ref.checked("ObjectGenerator.arrayOfObjectsHolding");
+    item.requireComponent<Interactable>().isAllowToDrag = false;
+    if (isObjectToHideAutoAtStart) item.setActive(false);
+  }
+}
+
+void ObjectGenerator::dropAtPoint(engine::SceneObject& item) {
+  item.transform().setPosition(instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
+  item.requireComponent<Interactable>().InteractedWith();
+}
+
+void ObjectGenerator::onPointerDown() {
+  if (GameManager::Instance()->ForUI || ItemMover::selectedItem) return;
+  CameraController::stop = true;
+  playEffect(tappingSound);
+  const int stock = static_cast<int>(arrayOfObjectsHolding.size());
+  if (currentIndexToActive >= stock && !isGenerateInfinite) {
+    // Only what came back into the box (its child 0 is the box's own picture).
+    if (object().childCount() < 2) return;
+    engine::SceneObject& back = object().child(1);
+    back.setActive(true);
+    back.requireComponent<Interactable>().isAllowToDrag = true;
+    back.transform().setPosition(instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
+    back.requireComponent<Interactable>().InteractedWith();
+    back.setParent(nullptr, true);
+    return;
+  }
+  if (currentIndexToActive >= stock) currentIndexToActive = 0;
+  engine::SceneObject& item =
+      arrayOfObjectsHolding.at(static_cast<size_t>(currentIndexToActive)).checked("ObjectGenerator.arrayOfObjectsHolding");
+  item.setParent(nullptr, true);
+  item.setActive(true);
+  item.requireComponent<Interactable>().isAllowToDrag = true;
+  if (isObjectPickWhenClick) {
+    engine::Vec2 screen = engine().input().pointerPosition();
+    engine::Vec2 world = engine().camera().screenToWorld(screen);
+    item.transform().setPosition({world.x, world.y, 0});
+    engine().physics().syncTransforms();  // the press looks for the item where it now is
+    ItemMover::instance.checked("ItemMover.instance").OnTouchBegin({screen.x, screen.y, 0});
+  } else {
+    dropAtPoint(item);
+  }
+  ++currentIndexToActive;
+}
+
+void ObjectGenerator::onPointerUp() {
+  if (!GameManager::Instance()->ForUI) CameraController::stop = false;
+}
+
+void ObjectGenerator::describe(engine::TypeBuilder<ObjectGenerator>& t) {
+  t.field("arrayOfObjectsHolding", &ObjectGenerator::arrayOfObjectsHolding)
+      .field("isObjectToHideAutoAtStart", &ObjectGenerator::isObjectToHideAutoAtStart)
+      .field("currentIndexToActive", &ObjectGenerator::currentIndexToActive)
+      .field("instantiationPoint", &ObjectGenerator::instantiationPoint)
+      .field("isGenerateInfinite", &ObjectGenerator::isGenerateInfinite)
+      .field("isObjectPickWhenClick", &ObjectGenerator::isObjectPickWhenClick)
+      .field("tappingSound", &ObjectGenerator::tappingSound);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// A dispenser (the toy box): each tap hands out the next item of its stock, dropped at a fixed point or
+// straight into the finger. A finite one then only hands out what has come back into it.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+class ObjectGenerator : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::SceneObject>> arrayOfObjectsHolding;
+  bool isObjectToHideAutoAtStart = false;
+  int currentIndexToActive = 0;
+  engine::Ref<engine::SceneObject> instantiationPoint;
+  bool isGenerateInfinite = true;
+  bool isObjectPickWhenClick = false;
+  engine::AudioClipRef tappingSound;
+
+  void start() override;
+  void onPointerDown() override;
+  void onPointerUp() override;
+
+  static void describe(engine::TypeBuilder<ObjectGenerator>& t);
+
+ private:
+  void dropAtPoint(engine::SceneObject& item);
+};
+
+}  // namespace game

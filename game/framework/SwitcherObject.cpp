@@ -1,0 +1,125 @@
+#include "game/framework/SwitcherObject.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/ContainerContents.h"
+#include "game/framework/ItemMover.h"
+#include "game/framework/PlacingObjectData.h"
+#include "game/shell/GameManager.h"
+
+namespace game {
+
+namespace {
+bool inputTaken() {
+  GameManager* gm = GameManager::Instance();
+  return gm->ForUI || gm->ForMiniGame;
+}
+}  // namespace
+
+void SwitcherObject::start() {
+  if (isAlreadyOn) touchCount = false;
+  if (!audioSourceObject) audioSourceObject = getComponent<engine::AudioSource>();
+  if (!audioSourceObject) audioSourceObject = addLoopSource(object(), kSourceVolume);
+  object().requireComponent<engine::BoxCollider>().isTrigger = true;
+  started_ = true;
+}
+
+void SwitcherObject::update() {
+  engine::Input& input = engine().input();
+  if (input.pointerDown()) {
+    engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
+    Tapped({p.x, p.y, 0});
+  }
+  if (input.pointerUp() && !inputTaken()) CameraController::stop = false;
+}
+
+void SwitcherObject::Tapped(engine::Vec3 worldPosition) {
+  if (inputTaken() || ItemMover::selectedItem) return;
+  if (!colliderBounds(object().requireComponent<engine::BoxCollider>()).contains(worldPosition.xy())) return;
+  CameraController::stop = true;
+  toggle();
+  // A burst replays on every tap and never counts as switched on.
+  if (!isParticleSystemBased || isParticleLoopBased || !touchCount) isTapped = true;
+}
+
+void SwitcherObject::CustomCallFromOthers() {
+  toggle();
+}
+
+void SwitcherObject::stopSound() {
+  engine::AudioSource& source = audioSourceObject.checked("SwitcherObject.audioSourceObject");
+  source.stop();
+  source.setClip(nullptr);
+}
+
+void SwitcherObject::toggle() {
+  engine::AudioSource& source = audioSourceObject.checked("SwitcherObject.audioSourceObject");
+  if (!isParticleSystemBased) {
+    if (isParticleLoopBased) {
+      if (touchCount) {
+        source.setClip(tappingSound);
+        source.play();
+      } else {
+        stopSound();
+      }
+    } else if (engine().settings().getInt(kMusicKey) == 1 && tappingSound) {
+      source.playOneShot(tappingSound);
+    }
+    for (auto& o : arrayOfToTurnOn) {
+      engine::SceneObject& target = o.checked("SwitcherObject.arrayOfToTurnOn");
+      target.setActive(!target.activeSelf());
+    }
+    touchCount = !touchCount;
+    return;
+  }
+  if (touchCount) {
+    source.setClip(tappingSound);
+    source.play();
+    for (auto& p : arrayOfParticleSystems) p.checked("SwitcherObject.arrayOfParticleSystems").play();
+    if (isParticleLoopBased)
+      touchCount = false;
+    else
+      startCoroutine(burst());
+    return;
+  }
+  stopSound();
+  for (auto& p : arrayOfParticleSystems) p.checked("SwitcherObject.arrayOfParticleSystems").stop();
+  touchCount = true;
+}
+
+engine::Task SwitcherObject::burst() {
+  if (arrayOfParticleSystems.empty()) engine::missing("SwitcherObject.arrayOfParticleSystems[0]");
+  co_await engine::wait(arrayOfParticleSystems[0].checked("SwitcherObject.arrayOfParticleSystems").duration);
+  stopSound();
+}
+
+void SwitcherObject::onEnable() {
+  if (!started_ || !isTapped) return;
+  if (touchCount) {
+    stopSound();
+    for (auto& p : arrayOfParticleSystems) p.checked("SwitcherObject.arrayOfParticleSystems").stop();
+  } else {
+    audioSourceObject.checked("SwitcherObject.audioSourceObject").play();
+    for (auto& p : arrayOfParticleSystems) p.checked("SwitcherObject.arrayOfParticleSystems").play();
+  }
+}
+
+void SwitcherObject::describe(engine::TypeBuilder<SwitcherObject>& t) {
+  t.field("isParticleSystemBased", &SwitcherObject::isParticleSystemBased)
+      .field("arrayOfToTurnOn", &SwitcherObject::arrayOfToTurnOn)
+      .field("isAlreadyOn", &SwitcherObject::isAlreadyOn)
+      .field("arrayOfParticleSystems", &SwitcherObject::arrayOfParticleSystems)
+      .field("isParticleLoopBased", &SwitcherObject::isParticleLoopBased)
+      .field("tappingSound", &SwitcherObject::tappingSound)
+      .field("audioSourceObject", &SwitcherObject::audioSourceObject)
+      .field("touchCount", &SwitcherObject::touchCount)
+      .field("isTapped", &SwitcherObject::isTapped);
+  t.op("CustomCallFromOthers", &SwitcherObject::CustomCallFromOthers);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// An on/off switch (a lamp, a night light): a tap on its box toggles a set of objects, or starts and stops
+// particle effects with a sound. It reads the primary pointer itself every frame, and holds the camera
+// still for the touch that hit it.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/ParticleEffect.h"
+
+namespace game {
+
+class SwitcherObject : public engine::Component {
+ public:
+  static constexpr const char* kMusicKey = "Music";
+  static constexpr float kSourceVolume = 0.3f;
+
+  bool isParticleSystemBased = false;
+  std::vector<engine::Ref<engine::SceneObject>> arrayOfToTurnOn;
+  bool isAlreadyOn = false;
+  std::vector<engine::Ref<engine::ParticleEffect>> arrayOfParticleSystems;
+  bool isParticleLoopBased = true;
+  engine::AudioClipRef tappingSound;
+  engine::Ref<engine::AudioSource> audioSourceObject;
+  bool touchCount = true;  // true while off
+
+  void onEnable() override;
+  void start() override;
+  void update() override;
+
+  void Tapped(engine::Vec3 worldPosition);
+  void CustomCallFromOthers();
+
+  static void describe(engine::TypeBuilder<SwitcherObject>& t);
+
+ private:
+  void toggle();
+  void stopSound();
+  engine::Task burst();
+
+  bool isTapped = false;
+  bool started_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// A second picker, independent of MainScript: the top-most object under the primary pointer by sprite
+// sorting order gets its ActionHandler's press, drag and release actions.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/framework/TouchLocation.h"
+
+namespace game {
+
+class TouchController : public engine::Component {
+ public:
+  static engine::Ref<TouchController> instance;
+  /// While true the controller ignores all input; cleared when the scene starts.
+  static bool IsStop;
+  /// Nothing adds to it; kept for pickers that follow several fingers.
+  static std::vector<TouchLocation> touches;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  /// The object to pick at a world point: of the colliders within 0.1, the first whose object's highest
+  /// sprite order is strictly above every earlier one's and above 0; nullptr when none is.
+  [[nodiscard]] engine::SceneObject* gettingtheSelectedObject(engine::Vec2 world) const;
+  /// The highest sorting order over the sprite renderers of the object and its descendants, inactive ones
+  /// included; -1 without any.
+  [[nodiscard]] static int GetHighestSortingOrder(const engine::SceneObject& object);
+
+  [[nodiscard]] engine::SceneObject* selected() const { return SelectedItem.get(); }
+
+  static void describe(engine::TypeBuilder<TouchController>& t);
+
+ private:
+  engine::Ref<engine::SceneObject> SelectedItem;
+  bool stop = false;
+  bool onTouchMove = false;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The bubble machine: its bubbles take the colour of the coloured toy that touches it.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/ParticleEffect.h"
+
+namespace game {
+
+class ForBublleMachine : public engine::Component {
+ public:
+  engine::Ref<engine::ParticleEffect> myBubbles;
+  engine::Color BlueColor, RedColor, PurpleColor, GreenColor;
+
+  void onTriggerEnter(engine::Collider& other) override;
+
+  static void describe(engine::TypeBuilder<ForBublleMachine>& t);
+};
+
+}  // namespace game

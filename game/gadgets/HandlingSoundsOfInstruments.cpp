@@ -1,0 +1,70 @@
+#include "game/gadgets/HandlingSoundsOfInstruments.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
+#include "game/shell/GameManager.h"
+
+namespace game {
+
+bool HandlingSoundsOfInstruments::musicOn() const {
+  return engine().settings().getInt(kMusicKey) == 1;
+}
+
+bool HandlingSoundsOfInstruments::holdsSomething() const {
+  return object().childCount() > 0;
+}
+
+void HandlingSoundsOfInstruments::start() {
+  if (!myAudio) myAudio = &object().requireComponent<engine::AudioSource>();
+  if (isPlayOnAwake)
+    myAudio->setVolume(0);
+  else
+    myAudio->setPlayOnAwake(false);
+  checkOnMusicOn = false;
+}
+
+void HandlingSoundsOfInstruments::onEnable() {
+  if (!myAudio || !holdsSomething()) return;
+  if (musicOn()) {
+    if (!isPlayOnAwake) myAudio->play();
+    myAudio->setVolume(1);
+  } else {
+    if (!isPlayOnAwake) myAudio->stop();
+    myAudio->setVolume(0);
+  }
+}
+
+void HandlingSoundsOfInstruments::update() {
+  engine::AudioSource& source = *myAudio;
+  if (holdsSomething() && !hasChild) {
+    hasChild = true;
+    if (musicOn()) {
+      if (!isPlayOnAwake) source.play();
+      source.setVolume(1);
+    }
+    checkOnMusicOn = true;
+  } else if (!holdsSomething() && hasChild) {
+    hasChild = false;
+    if (!isPlayOnAwake) source.stop();
+    source.setVolume(0);
+    checkOnMusicOn = false;
+  }
+  if (!holdsSomething()) return;
+  const bool quiet = GameManager::Instance()->HandlingInstrumentSounds;
+  if (checkOnMusicOn && quiet) {
+    source.setVolume(0);
+    checkOnMusicOn = false;
+  } else if (!checkOnMusicOn && !quiet) {
+    source.setVolume(musicOn() ? 1 : 0);
+    checkOnMusicOn = true;
+  }
+}
+
+void HandlingSoundsOfInstruments::describe(engine::TypeBuilder<HandlingSoundsOfInstruments>& t) {
+  t.field("myAudio", &HandlingSoundsOfInstruments::myAudio)
+      .field("isPlayOnAwake", &HandlingSoundsOfInstruments::isPlayOnAwake)
+      .field("hasChild", &HandlingSoundsOfInstruments::hasChild);
+}
+
+}  // namespace game

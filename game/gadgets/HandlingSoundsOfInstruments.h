@@ -1,0 +1,32 @@
+#pragma once
+// An instrument that sounds while something is placed on it (a character playing it): its audio source is
+// heard then, if the "Music" setting is on, and silent otherwise. While a settings panel asks for quiet
+// (GameManager::HandlingInstrumentSounds) it is muted.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+class HandlingSoundsOfInstruments : public engine::Component {
+ public:
+  static constexpr const char* kMusicKey = "Music";
+
+  engine::Ref<engine::AudioSource> myAudio;  // its own source when not set
+  bool isPlayOnAwake = true;  // true: the source always plays and is only muted; false: started and stopped
+
+  void onEnable() override;
+  void start() override;
+  void update() override;
+
+  static void describe(engine::TypeBuilder<HandlingSoundsOfInstruments>& t);
+
+ private:
+  [[nodiscard]] bool musicOn() const;
+  [[nodiscard]] bool holdsSomething() const;
+
+  bool hasChild = false;
+  bool checkOnMusicOn = false;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/gadgets/WaterCanFill.h"
+
+#include <algorithm>
+
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/runtime/Engine.h"
+#include "game/gadgets/GadgetSupport.h"
+#include "game/gadgets/WaterCan.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+void WaterCanFill::start() {
+  WaterRunning = getComponent<engine::AudioSource>();
+}
+
+void WaterCanFill::setFilling(bool on) {
+  WaterCan->requireComponent<game::WaterCan>().IsFilling = on;
+}
+
+void WaterCanFill::update() {
+  engine::SceneObject& stream = TapToPress->child(0);
+  const bool canUnder = gadgets::hasChild(*CheckChildOf);
+  if (canUnder && !hasChild) {
+    hasChild = true;
+    stream.transform().setLocalScale({1, 1, 1});
+    if (isTurned) setFilling(true);
+  } else if (!canUnder && hasChild) {
+    hasChild = false;
+    stream.transform().setLocalScale({1, 2, 1});
+    setFilling(false);
+  }
+
+  engine::Engine& e = engine();
+  if (e.input().pointerDown() &&
+      gadgets::boxContains(TapToPress->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e))) {
+    if (TapClick && SoundManager::instance) SoundManager::instance->PlayEffect(TapClick);
+    auto& animator = TapToPress->requireComponent<engine::AnimationPlayer>();
+    if (isTurned) {
+      isTurned = false;
+      if (TapOff) animator.play(TapOff->name);
+      setFilling(false);
+      if (WaterRunning) WaterRunning->stop();
+    } else {
+      isTurned = true;
+      if (TapOn) animator.play(TapOn->name);
+      if (canUnder) setFilling(true);
+      if (WaterRunning) WaterRunning->play();
+    }
+  }
+
+  engine::Transform& puddle = GroundSplash->transform();
+  const float step = kPuddlePerSecond * e.clock().deltaTime();
+  const engine::Vec3 s = puddle.localScale();
+  const bool filling = WaterCan->requireComponent<game::WaterCan>().IsFilling;
+  if (isTurned && !filling) {
+    if (s.x <= 1) puddle.setLocalScale({s.x + step, s.y + step, 1});
+  } else if (!isTurned && s.x > 0) {
+    puddle.setLocalScale({std::max(0.0f, s.x - step), std::max(0.0f, s.y - step), 1});
+  }
+}
+
+void WaterCanFill::describe(engine::TypeBuilder<WaterCanFill>& t) {
+  t.field("WaterCan", &WaterCanFill::WaterCan)
+      .field("CheckChildOf", &WaterCanFill::CheckChildOf)
+      .field("TapToPress", &WaterCanFill::TapToPress)
+      .field("TapOn", &WaterCanFill::TapOn)
+      .field("TapOff", &WaterCanFill::TapOff)
+      .field("GroundSplash", &WaterCanFill::GroundSplash)
+      .field("TapClick", &WaterCanFill::TapClick)
+      .field("isTurned", &WaterCanFill::isTurned);
+}
+
+}  // namespace game

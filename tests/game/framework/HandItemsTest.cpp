@@ -1,0 +1,93 @@
+// Things held in hands: a pair of parts that go home together, and a picture that hands a real item to
+// the finger.
+#include <gtest/gtest.h>
+
+#include "game/framework/ForHandItemTapped.h"
+#include "game/framework/HandlingTwoItems.h"
+#include "game/framework/RoomTestSupport.h"
+#include "game/shell/GameManager.h"
+
+namespace {
+
+using roomtest::RoomFixture;
+using roomtest::SceneObject;
+using roomtest::Vec2;
+using roomtest::Vec3;
+
+class HandItemsTest : public RoomFixture {};
+
+TEST_F(HandItemsTest, OnePartGoingHomeBringsBothBackAndFreesTheCarrier) {
+  game::Interactable* carrier = nullptr;
+  game::HandlingTwoItems *left = nullptr, *right = nullptr;
+  SceneObject* hand = nullptr;
+  build([&] {
+    carrier = item("Case", {0, -2, 0});
+    auto part = [&](const char* n, float x) {
+      SceneObject* o = e.world().createObject(n, &carrier->object());
+      o->transform().setLocalPosition({x, 0.5f, 0});
+      o->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomApple");
+      o->addComponent<engine::BoxCollider>()->size = {0.4f, 0.8f};
+      return o->addComponent<game::HandlingTwoItems>();
+    };
+    left = part("Left", -0.3f);
+    right = part("Right", 0.3f);
+    left->MySecondBrother = right;
+    right->MySecondBrother = left;
+    hand = e.world().createObject("Hand");
+    hand->transform().setPosition({5, 1, 0});
+  });
+  EXPECT_FALSE(left->getComponent<engine::BoxCollider>()->enabled());
+  carrier->isAllowToDrag = false;
+  carrier->getComponent<engine::BoxCollider>()->setEnabled(false);
+  for (auto* p : {left, right}) {
+    p->object().setParent(hand, false);
+    p->transform().setLocalPosition({0, 0, 0});
+    p->SetInHands();
+  }
+  EXPECT_TRUE(left->isHanded);
+  left->BackToInitial();
+  EXPECT_FALSE(left->isHanded);
+  EXPECT_FALSE(right->isHanded);
+  EXPECT_TRUE(carrier->isAllowToDrag);
+  EXPECT_TRUE(carrier->getComponent<engine::BoxCollider>()->enabled());
+  advance(0.4f);
+  EXPECT_GT(std::abs(right->transform().localPosition().x - 0.3f), 0.05f);  // still on its way
+  advance(0.5f);
+  EXPECT_EQ(right->object().parent(), &carrier->object());
+  EXPECT_NEAR(right->transform().localPosition().x, 0.3f, 0.001f);
+  EXPECT_NEAR(left->transform().localPosition().x, -0.3f, 0.001f);
+}
+
+TEST_F(HandItemsTest, ATapOnTheHandPictureHandsTheItemToTheFingerUnlessAPanelIsOpen) {
+  game::Interactable* guitar = nullptr;
+  game::ForHandItemTapped* target = nullptr;
+  build([&] {
+    guitar = item("Guitar", {-6, -2, 0}, 2);
+    guitar->transform().setLocalScale({1.5f, 1.5f, 1});
+    ground("Floor", {0, -3, 0}, 30, 2);
+    SceneObject* o = e.world().createObject("InHand");
+    o->transform().setPosition({3, 0, 0});
+    o->addComponent<engine::BoxCollider>()->size = {1, 1};
+    target = o->addComponent<game::ForHandItemTapped>();
+    target->ObjectToSwitch = guitar;
+  });
+  guitar->transform().setLocalScale({0.5f, 0.5f, 1});  // shrunk, as in a hand
+  game::GameManager::Instance()->ForUI = true;
+  press({3, 0});
+  release();
+  EXPECT_FALSE(game::ItemMover::selectedItem);
+  game::GameManager::Instance()->ForUI = false;
+  press({3, 0});
+  EXPECT_EQ(game::ItemMover::selectedItem.get(), &guitar->object());
+  EXPECT_NEAR(guitar->transform().position().x, 3, 0.01f);
+  EXPECT_NEAR(guitar->transform().localScale().x, 1.5f, 0.001f);
+  EXPECT_EQ(guitar->getComponent<engine::SpriteRenderer>()->sortingLayerName, "Drag_Layer");
+  EXPECT_TRUE(game::CameraController::stop);
+  release();
+  advance(0.8f);
+  EXPECT_FALSE(game::ItemMover::selectedItem);
+  EXPECT_NEAR(guitar->transform().position().y, -3, 0.01f);  // dropped like any dragged item
+  EXPECT_FALSE(game::ItemMover::stop);
+}
+
+}  // namespace

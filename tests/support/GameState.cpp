@@ -1,6 +1,11 @@
 #include "support/GameState.h"
 
 #include "game/GameTypes.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/CharacterBarController.h"
+#include "game/framework/ItemMover.h"
+#include "game/framework/MainScript.h"
+#include "game/framework/TouchController.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/RatePopup.h"
@@ -55,6 +60,21 @@ void resetGameState() {
   game::MainMenu::ExitIsOk = false;
   game::_1MainMenu::GooglePackageLoc.clear();
   game::_1MainMenu::isPolicy = false;
+  game::CameraController::instance.reset();
+  game::CameraController::stop = false;
+  game::CharacterBarController::instance.reset();
+  game::ItemMover::instance.reset();
+  game::ItemMover::selectedItem.reset();
+  game::ItemMover::previousPosition = {};
+  game::ItemMover::stop = false;
+  game::MainScript::instance.reset();
+  game::MainScript::TouchBegin.clear();
+  game::MainScript::TouchMoved.clear();
+  game::MainScript::TouchEnded.clear();
+  game::MainScript::maxHeightFromCenter = 0;
+  game::TouchController::instance.reset();
+  game::TouchController::IsStop = false;
+  game::TouchController::touches.clear();
 }
 
 }  // namespace testsupport

@@ -2,6 +2,10 @@
 
 #include "ShellTestSupport.h"
 #include "engine/input/Input.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/ItemMover.h"
+#include "game/framework/MainScript.h"
+#include "game/framework/TouchController.h"
 #include "game/services/RewardedVideo.h"
 #include "game/services/SafeAreaDetection.h"
 #include "game/services/ServerIconAD.h"
@@ -21,6 +25,9 @@ TEST(GameStateTest, TheResetPutsBackWhatAnEarlierTestLeft) {
   game::RewardedVideo::adUnitId = "unit";
   game::Loading::hopOrigin = "BugerCutting";
   game::LoadingMenuScene::hopOrigin = "BugerCutting";
+  game::CameraController::stop = game::ItemMover::stop = game::TouchController::IsStop = true;
+  game::MainScript::TouchMoved.add([&] { ++calls; });
+  game::MainScript::maxHeightFromCenter = 3;
 
   testsupport::resetGameState();
   EXPECT_FALSE(game::ServerIconAD::iconServerOverride.has_value());
@@ -32,6 +39,10 @@ TEST(GameStateTest, TheResetPutsBackWhatAnEarlierTestLeft) {
   EXPECT_TRUE(game::RewardedVideo::adUnitId.empty());
   EXPECT_TRUE(game::Loading::hopOrigin.empty());
   EXPECT_TRUE(game::LoadingMenuScene::hopOrigin.empty());
+  EXPECT_FALSE(game::CameraController::stop || game::ItemMover::stop || game::TouchController::IsStop);
+  game::MainScript::TouchMoved.raise();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(game::MainScript::maxHeightFromCenter, 0);
 }
 
 // A press taken in one engine is not the press of a new engine that is at the same frame number.

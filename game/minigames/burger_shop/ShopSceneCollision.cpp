@@ -198,33 +198,29 @@ void ShopSceneCollision::burntBunInBin(SceneObject& h) {
 
 // ---- plate layers ----
 
-void ShopSceneCollision::lettuceOnPlate(SceneObject& h) {
+// A layer that lands on the plate: the handle is used up, the layer grows in, and only then is the next step
+// armed and pointed at, so the arrow never shows a step that is not live yet.
+void ShopSceneCollision::layerOnPlate(SceneObject& h, int layer, void (*next)(ShopScene&)) {
   ShopScene& s = shop();
   playEffect(&SoundManager::ItemDrop);
-  s.closeTarget(object());
   s.useUp(h);
+  s.closeTarget(object());
   h.setActive(false);
   s.RemoveIndication();
-  SceneObject& layer = s.BurgerInPlate->child(kLettuceLayer);
-  layer.setActive(true);
-  s.grow(layer, 1, kLayerSeconds, [sp = &s] {
-    ShopScene& s = *sp;
+  SceneObject& grown = s.BurgerInPlate->child(layer);
+  grown.setActive(true);
+  s.grow(grown, 1, kLayerSeconds, [sp = &s, next] { next(*sp); });
+}
+
+void ShopSceneCollision::lettuceOnPlate(SceneObject& h) {
+  layerOnPlate(h, kLettuceLayer, [](ShopScene& s) {
     s.armSlot(ShopScene::kSauceSlot);
     s.pointArrow(kSaucePoint, "SauceIndication");
   });
 }
 
 void ShopSceneCollision::sauceOnPlate(SceneObject& h) {
-  ShopScene& s = shop();
-  playEffect(&SoundManager::ItemDrop);
-  s.useUp(h);
-  h.setActive(false);
-  s.closeTarget(object());
-  s.RemoveIndication();
-  SceneObject& layer = s.BurgerInPlate->child(kSauceLayer);
-  layer.setActive(true);
-  s.grow(layer, 1, kLayerSeconds, [sp = &s] {
-    ShopScene& s = *sp;
+  layerOnPlate(h, kSauceLayer, [](ShopScene& s) {
     s.armSlot(ShopScene::kPattySlot);
     s.pointArrow(kPattyPoint, kPattyHint);
   });
@@ -259,32 +255,14 @@ void ShopSceneCollision::pattyOnPlate(SceneObject& patty) {
 }
 
 void ShopSceneCollision::onionOnPlate(SceneObject& h) {
-  ShopScene& s = shop();
-  playEffect(&SoundManager::ItemDrop);
-  s.useUp(h);
-  s.closeTarget(object());
-  h.setActive(false);
-  s.RemoveIndication();  // off the plate; the next step shows when it is live
-  SceneObject& layer = s.BurgerInPlate->child(kOnionLayer);
-  layer.setActive(true);
-  s.grow(layer, 1, kLayerSeconds, [sp = &s] {
-    ShopScene& s = *sp;
+  layerOnPlate(h, kOnionLayer, [](ShopScene& s) {
     s.armSlot(ShopScene::kTomatoSlot);
     s.pointArrow(kTomatoPoint, "TomattoTrayIndication");
   });
 }
 
 void ShopSceneCollision::tomatoOnPlate(SceneObject& h) {
-  ShopScene& s = shop();
-  playEffect(&SoundManager::ItemDrop);
-  s.useUp(h);
-  s.closeTarget(object());
-  h.setActive(false);
-  s.RemoveIndication();  // off the plate; the next step shows when it is live
-  SceneObject& layer = s.BurgerInPlate->child(kTomatoLayer);
-  layer.setActive(true);
-  s.grow(layer, 1, kLayerSeconds, [sp = &s] {
-    ShopScene& s = *sp;
+  layerOnPlate(h, kTomatoLayer, [](ShopScene& s) {
     if (s.bigCustomer()) {
       s.armSlot(ShopScene::kBlackSauceSlot);
       s.pointArrow(kBlackSaucePoint, "BlackSauceIndication");

@@ -25,6 +25,7 @@ class ShopSceneCollision : public engine::Component {
   ShopScene& shop();
   void bunOnGrill(engine::SceneObject& handle);
   void bunOnPlate(engine::SceneObject& handle);
+  void layerOnPlate(engine::SceneObject& handle, int layer, void (*next)(ShopScene&));
   void lettuceOnPlate(engine::SceneObject& handle);
   void burntBunInBin(engine::SceneObject& handle);
   void sauceOnPlate(engine::SceneObject& handle);

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -8,6 +9,13 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+
+void SceneObject::componentsChanged() {
+  // One counter for every object: a new object at a freed one's address never matches what was kept
+  // (one that never had a component keeps 0, and nothing was found on the old one at 0 either).
+  static std::atomic<uint64_t> next{0};
+  componentsVersion_ = next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -103,6 +111,7 @@ void SceneObject::attach(std::unique_ptr<Component> c, std::string typeName) {
     if (const TypeInfo* t = TypeRegistry::global().find(*c)) typeName = t->name;
   c->typeName_ = std::move(typeName);
   components_.push_back(std::move(c));
+  componentsChanged();
   world_.componentAdded(ref);
 }
 

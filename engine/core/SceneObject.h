@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: name, tag, layer, active flag, transform, children and components.
 // Objects are owned by the World; hold Ref<SceneObject> anywhere else.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,9 @@ class SceneObject : public Object {
     return nullptr;
   }
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Changes whenever a component joins the object or goes, and is never the same for two objects: a
+  /// system that keeps the components it found on an object looks again only when it has changed.
+  [[nodiscard]] uint64_t componentsVersion() const { return componentsVersion_; }
 
   /// Registered name of T as set by the type registry, for components created in code.
   template <class T>
@@ -118,6 +122,7 @@ class SceneObject : public Object {
   friend class World;
   friend class Component;
   void attach(std::unique_ptr<Component> c, std::string typeName);
+  void componentsChanged();
   [[noreturn]] void missingComponent(const char* type) const;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -139,6 +144,7 @@ class SceneObject : public Object {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

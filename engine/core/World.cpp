@@ -38,6 +38,7 @@ void World::destroy(SceneObject* object) {
 void World::destroy(Component* component) {
   if (!component || !component->alive()) return;
   component->markGone();
+  component->owner_->componentsChanged();
   destroyedComponents_.push_back(component);
 }
 

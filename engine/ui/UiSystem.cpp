@@ -23,13 +23,6 @@ Color mul(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-const Canvas* rootCanvasOf(const SceneObject& o) {
-  const Canvas* found = nullptr;
-  for (const SceneObject* p = &o; p; p = p->parent())
-    if (const Canvas* c = p->getComponent<Canvas>()) found = c;
-  return found;
-}
-
 bool primaryCanceled(const Input& in) {
   for (const Touch& t : in.touches())
     if (t.id == 0) return t.phase == TouchPhase::Canceled;
@@ -39,6 +32,25 @@ bool primaryCanceled(const Input& in) {
 }  // namespace
 
 UiSystem::~UiSystem() = default;
+
+const UiSystem::Parts& UiSystem::partsOf(const SceneObject& o) const {
+  Parts& p = parts_[&o];
+  if (p.version == o.componentsVersion()) return p;
+  p = {.version = o.componentsVersion(),
+       .rect = o.getComponent<UiRect>(),
+       .image = o.getComponent<Image>(),
+       .text = o.getComponent<Text>(),
+       .button = o.getComponent<Button>(),
+       .canvas = o.getComponent<Canvas>()};
+  return p;
+}
+
+const Canvas* UiSystem::rootCanvasOf(const SceneObject& o) const {
+  const Canvas* found = nullptr;
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (const Canvas* c = partsOf(*p).canvas) found = c;
+  return found;
+}
 
 Button* UiSystem::pressedButton() const {
   return dynamic_cast<Button*>(pressed_.get());
@@ -58,9 +70,9 @@ UiSystem::Node UiSystem::screenNode(float unit) const {
   return n;
 }
 
-UiSystem::Node UiSystem::childNode(const Node& parent, const SceneObject& child) {
+UiSystem::Node UiSystem::childNode(const Node& parent, const SceneObject& child) const {
   // An object below a canvas without a UiRect fills its parent's rect.
-  const UiRect* r = child.getComponent<UiRect>();
+  const UiRect* r = partsOf(child).rect;
   Vec2 anchorMin = r ? r->anchorMin : Vec2{0, 0};
   Vec2 anchorMax = r ? r->anchorMax : Vec2{1, 1};
   Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
@@ -95,7 +107,7 @@ std::optional<Rect> UiSystem::screenRect(const SceneObject& object) const {
     for (const SceneObject* p = &object; p != &canvas->object(); p = p->parent()) chain.push_back(p);
   } else {
     // Outside any canvas only a run of UiRects makes sense, laid out on the whole screen.
-    for (const SceneObject* p = &object; p && p->getComponent<UiRect>(); p = p->parent()) chain.push_back(p);
+    for (const SceneObject* p = &object; p && partsOf(*p).rect; p = p->parent()) chain.push_back(p);
     if (chain.empty()) return std::nullopt;
   }
   Vec2 screen{engine_.system<Camera>().screenWidth(), engine_.system<Camera>().screenHeight()};
@@ -111,7 +123,7 @@ std::optional<Vec2> UiSystem::rectCenter(const SceneObject& object) const {
 
 void UiSystem::visit(SceneObject& o, const Node& parent, std::vector<Element>& out) const {
   Node n = childNode(parent, o);
-  out.push_back({&o, n.screen(), n.unit, n.rotation});
+  out.push_back({&o, &partsOf(o), n.screen(), n.unit, n.rotation});
   for (SceneObject* ch : o.children())
     if (ch->alive() && ch->activeSelf()) visit(*ch, n, out);
 }
@@ -124,13 +136,15 @@ void UiSystem::removeCanvas(Canvas& c) {
 }
 
 std::vector<UiSystem::Element> UiSystem::elements() const {
+  // Objects that went leave their entries behind; once they outnumber the live ones, start afresh.
+  if (parts_.size() > 2 * lastElements_ + 256) parts_.clear();
   std::vector<Canvas*> canvases;
   for (Canvas* c : canvases_) {
     if (!c->alive() || !c->isActiveAndEnabled()) continue;
     // A canvas inside another one is laid out as part of it.
     bool nested = false;
     for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent())
-      nested = p->getComponent<Canvas>() != nullptr;
+      nested = partsOf(*p).canvas != nullptr;
     if (!nested) canvases.push_back(c);
   }
   std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
@@ -142,17 +156,18 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   for (Canvas* c : canvases) {
     Node n = screenNode(c->scaleFactor(screen));
     n.object = &c->object();
-    out.push_back({&c->object(), n.screen(), n.unit, 0});
+    out.push_back({&c->object(), &partsOf(c->object()), n.screen(), n.unit, 0});
     for (SceneObject* ch : c->object().children())
       if (ch->alive() && ch->activeSelf()) visit(*ch, n, out);
   }
+  lastElements_ = out.size();
   return out;
 }
 
-bool UiSystem::isHitTarget(const SceneObject& o) {
-  if (const Image* i = o.getComponent<Image>(); i && i->enabled() && i->raycastTarget) return true;
-  if (const Text* t = o.getComponent<Text>(); t && t->enabled() && t->raycastTarget) return true;
-  if (const Button* b = o.getComponent<Button>(); b && b->enabled()) return true;
+bool UiSystem::isHitTarget(const Parts& p) {
+  if (const Image* i = p.image; i && i->enabled() && i->raycastTarget) return true;
+  if (const Text* t = p.text; t && t->enabled() && t->raycastTarget) return true;
+  if (const Button* b = p.button; b && b->enabled()) return true;
   return false;
 }
 
@@ -160,7 +175,7 @@ SceneObject* UiSystem::hitAt(const std::vector<Element>& all, Vec2 screen) const
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const Rect& r = it->rect;
     if (r.size().x <= 0 || r.size().y <= 0 || !r.contains(screen)) continue;
-    if (isHitTarget(*it->object)) return it->object;
+    if (isHitTarget(*it->parts)) return it->object;
   }
   return nullptr;
 }
@@ -169,10 +184,11 @@ SceneObject* UiSystem::raycast(Vec2 screen) const {
   return hitAt(elements(), screen);
 }
 
-Button* UiSystem::buttonOf(SceneObject* hit) {
+Button* UiSystem::buttonOf(SceneObject* hit) const {
   for (SceneObject* o = hit; o; o = o->parent()) {
-    if (Button* b = o->getComponent<Button>(); b && b->enabled()) return b;
-    if (o->getComponent<Canvas>()) break;
+    const Parts& p = partsOf(*o);
+    if (Button* b = p.button; b && b->enabled()) return b;
+    if (p.canvas) break;
   }
   return nullptr;
 }
@@ -232,14 +248,14 @@ bool UiSystem::click(SceneObject& object, std::string& error) {
 void UiSystem::collect(DrawList& out) {
   Button* shownPressed = pressedOver_ ? pressedButton() : nullptr;
   for (const Element& el : elements()) {
-    SceneObject& o = *el.object;
-    if (Image* img = o.getComponent<Image>(); img && img->enabled()) {
+    const Parts& parts = *el.parts;
+    if (Image* img = parts.image; img && img->enabled()) {
       DrawUiImage d;
       d.rect = el.rect;
       d.color = img->color;
       d.rotation = el.rotation;
       SpriteRef sprite = img->sprite;
-      if (Button* b = o.getComponent<Button>(); b && b->enabled()) {
+      if (Button* b = parts.button; b && b->enabled()) {
         if (!b->interactable) {
           d.color = mul(d.color, b->disabledColor);
         } else if (b == shownPressed) {
@@ -255,7 +271,7 @@ void UiSystem::collect(DrawList& out) {
       d.fillFromEnd = img->fillMethod == FillMethod::Radial360 ? img->clockwise : img->fillOrigin == 1;
       out.add(std::move(d));
     }
-    if (Text* t = o.getComponent<Text>(); t && t->enabled() && !t->text.empty()) {
+    if (Text* t = parts.text; t && t->enabled() && !t->text.empty()) {
       DrawText d;
       d.text = t->text;
       d.rect = el.rect;

@@ -8,8 +8,10 @@
 //
 // Hit targets are Images with raycastTarget, Texts with raycastTarget, and Buttons; the button a tap
 // belongs to is the first enabled Button on the hit object or above it.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -24,6 +26,9 @@ class SceneObject;
 class Button;
 class Canvas;
 class Component;
+class Image;
+class Text;
+class UiRect;
 
 class UiSystem {
  public:
@@ -59,6 +64,18 @@ class UiSystem {
   void removeCanvas(Canvas& c);
 
  private:
+  /// The interface components of an object, found once and looked for again only when its components
+  /// change (not every frame, for every element).
+  struct Parts {
+    uint64_t version = 0;
+    UiRect* rect = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+    Canvas* canvas = nullptr;
+  };
+  const Parts& partsOf(const SceneObject& o) const;
+
   /// Layout space is screen pixels before local scales; `mapScale`/`mapOffset` take it to the screen.
   struct Node {
     const SceneObject* object = nullptr;
@@ -71,24 +88,28 @@ class UiSystem {
   };
   struct Element {
     SceneObject* object;
+    const Parts* parts;
     Rect rect;  // screen pixels
     float unit;
     float rotation;
   };
   [[nodiscard]] Node screenNode(float unit) const;
-  [[nodiscard]] static Node childNode(const Node& parent, const SceneObject& child);
+  [[nodiscard]] Node childNode(const Node& parent, const SceneObject& child) const;
   /// Every active element of every canvas, in drawing order.
   [[nodiscard]] std::vector<Element> elements() const;
   void visit(SceneObject& o, const Node& parent, std::vector<Element>& out) const;
-  [[nodiscard]] static bool isHitTarget(const SceneObject& o);
+  [[nodiscard]] static bool isHitTarget(const Parts& p);
   [[nodiscard]] SceneObject* hitAt(const std::vector<Element>& all, Vec2 screen) const;
-  [[nodiscard]] static Button* buttonOf(SceneObject* hit);
+  [[nodiscard]] Button* buttonOf(SceneObject* hit) const;
+  [[nodiscard]] const Canvas* rootCanvasOf(const SceneObject& o) const;
 
   Context& engine_;
   Ref<Component> pressed_;    // a Button
   bool pressedOver_ = false;  // the pointer is still over the pressed button
   Ref<SceneObject> selected_;
   std::vector<Canvas*> canvases_;  // enabled ones, each removes itself when disabled
+  mutable std::unordered_map<const SceneObject*, Parts> parts_;
+  mutable size_t lastElements_ = 0;
 };
 
 }  // namespace engine

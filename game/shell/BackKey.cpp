@@ -9,6 +9,11 @@ namespace game {
 bool BackKey::taken_ = false;
 uint64_t BackKey::pressFrame_ = ~uint64_t{0};
 
+void BackKey::reset() {
+  taken_ = false;
+  pressFrame_ = ~uint64_t{0};
+}
+
 void BackKey::forgetReleased(engine::Engine& engine) {
   const engine::Input& in = engine.input();
   const uint64_t frame = engine.clock().frameCount();

@@ -19,6 +19,8 @@ class BackKey {
   [[nodiscard]] static bool pressFree(engine::Engine& engine);
   /// Takes the press being held, whatever it did (an exit popup that opens on it).
   static void take(engine::Engine& engine);
+  /// Forgets any press, as at app start (tests that make a new engine; its frames count from zero again).
+  static void reset();
 
  private:
   static void forgetReleased(engine::Engine& engine);

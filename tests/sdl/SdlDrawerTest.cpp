@@ -570,4 +570,18 @@ TEST_F(DrawerTest, SmallPicturesShareAPageAndKeepToTheirOwnPart) {
   }
 }
 
+TEST_F(DrawerTest, AShrinkingPictureIsDrawnFromALargerSizeHeldUntilItIsTwoBucketsSmaller) {
+  list.add(sprite("halves.svg", {0, 0}, {8, 8}));  // 160 pixels
+  draw();
+  for (float scale : {7.4f, 6.8f, 6.0f}) {  // down to 120 pixels: within two buckets of 160
+    list.sprites[0].scale = {scale, scale};
+    draw();
+  }
+  EXPECT_EQ(drawer->textures().rasterisations(), 1u);
+  EXPECT_PRED2(near, canvas.at(180, 100), kRed);
+  list.sprites[0].scale = {4, 4};  // 80 pixels
+  draw();
+  EXPECT_EQ(drawer->textures().rasterisations(), 2u);
+}
+
 }  // namespace

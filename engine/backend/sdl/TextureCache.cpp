@@ -17,6 +17,7 @@
 namespace engine::sdl {
 namespace {
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;  // larger files are not art; refuse before parsing
+constexpr double kReuseLarger = 1.4143;  // two size buckets (2^(2/4)): drawn scaled down, still sharp
 
 /// Every texture the cache makes blends and filters the same way until a draw says otherwise.
 void prepare(SDL_Texture* t) {
@@ -86,21 +87,28 @@ void TextureCache::clear() {
   while (!pages_.empty()) dropPage(pages_.back().get());
 }
 
+TextureCache::SlotIt TextureCache::dropIfOwnAndUnused(SlotIt it) {
+  if (it->second.page || it->second.lastUsed == frame_) return std::next(it);
+  release(it->second);
+  fast_.clear();
+  return slots_.erase(it);
+}
+
 void TextureCache::dropUnused() {
-  for (auto it = slots_.begin(); it != slots_.end();) {
-    if (!it->second.page && it->second.lastUsed != frame_) {
-      release(it->second);
-      it = slots_.erase(it);
-      fast_.clear();
-    } else {
-      ++it;
-    }
-  }
-  // A page goes only as a whole: one entry still on screen keeps it.
+  for (auto it = slots_.begin(); it != slots_.end();) it = dropIfOwnAndUnused(it);
+  // A page goes only as a whole: one entry still on screen keeps it. Moving what is still drawn to a
+  // fresh page was measured worse: the GL driver keeps the freed page's memory for itself.
   std::vector<Page*> unused;
   for (auto& p : pages_)
     if (p->lastUsed != frame_) unused.push_back(p.get());
   for (Page* p : unused) dropPage(p);
+}
+
+void TextureCache::dropOtherSizes(const std::string& name) {
+  // A large picture is rasterised at a new size when it is drawn at a new size for good (a resize, a
+  // zoom): its other textures of their own are not coming back soon, and each is megabytes.
+  for (auto it = slots_.lower_bound(Key{name, 0, 0}); it != slots_.end() && std::get<0>(it->first) == name;)
+    it = dropIfOwnAndUnused(it);
 }
 
 void TextureCache::evict() {
@@ -226,24 +234,26 @@ bool TextureCache::grow(Page& page) {
   return true;
 }
 
+std::pair<int, int> TextureCache::allot(Page& p, int cellW, int cellH) {
+  // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf).
+  for (auto& shelf : p.shelves)
+    if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 && p.width - shelf.used >= cellW) {
+      std::pair<int, int> at{shelf.used, shelf.y};
+      shelf.used += cellW;
+      return at;
+    }
+  if (p.height - p.top >= cellH && p.width >= cellW) {
+    p.shelves.push_back({p.top, cellH, cellW});
+    p.top += cellH;
+    return {0, p.shelves.back().y};
+  }
+  return {-1, -1};
+}
+
 bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
   const int cellW = argb->w + 2 * kGutter, cellH = argb->h + 2 * kGutter;
   if (cellW > def_.atlasWidth || cellH > def_.atlasHeight) return false;
-  auto fits = [&](Page& p) -> std::pair<int, int> {
-    // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf).
-    for (auto& shelf : p.shelves)
-      if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 && p.width - shelf.used >= cellW) {
-        std::pair<int, int> at{shelf.used, shelf.y};
-        shelf.used += cellW;
-        return at;
-      }
-    if (p.height - p.top >= cellH && p.width >= cellW) {
-      p.shelves.push_back({p.top, cellH, cellW});
-      p.top += cellH;
-      return {0, p.shelves.back().y};
-    }
-    return {-1, -1};
-  };
+  auto fits = [&](Page& p) { return allot(p, cellW, cellH); };
   Page* page = nullptr;
   std::pair<int, int> at{-1, -1};
   for (auto& p : pages_)
@@ -327,10 +337,20 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
   std::string name = file.string();
   if (name.empty() || failed_.count(name)) return nullptr;
   Key key{name, w, h};
-  if (auto it = slots_.find(key); it != slots_.end()) {
-    it->second.lastUsed = frame_;
-    if (it->second.page) it->second.page->lastUsed = frame_;
-    return &it->second;
+  auto use = [this](Slot& s) {
+    s.lastUsed = frame_;
+    if (s.page) s.page->lastUsed = frame_;
+    return &s;
+  };
+  if (auto it = slots_.find(key); it != slots_.end()) return use(it->second);
+  if (svg) {
+    // A size already held up to two buckets larger is drawn scaled down instead: a picture whose scale
+    // is tweened (particles growing or shrinking, a pop) would otherwise fill atlas pages with a copy at
+    // every bucket it passes, and a page only goes as a whole.
+    auto limit = [](int side) { return static_cast<int>(std::ceil(side * kReuseLarger)) + 1; };
+    for (auto it = slots_.lower_bound(key);
+         it != slots_.end() && std::get<0>(it->first) == name && std::get<1>(it->first) <= limit(w); ++it)
+      if (int held = std::get<2>(it->first); held >= h && held <= limit(h)) return use(it->second);
   }
   std::string error;
   SDL_Surface* surface = rasterise(file, svg, w, h, error);
@@ -343,6 +363,7 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
     return nullptr;
   }
   made.lastUsed = frame_;
+  if (!made.page) dropOtherSizes(name);
   auto it = slots_.emplace(key, std::move(made)).first;
   evict();
   // Eviction never takes what was drawn this frame, so the new slot is still there.

@@ -3,7 +3,8 @@
 //
 // SVG art is rasterised at the drawn size rounded up to a size bucket (steps of 2^(1/4), about 19%), so a
 // sprite whose scale is tweened costs a few rasterisations instead of one per frame, and is never scaled
-// up by more than one bucket. Bitmaps (PNG) are loaded once at their own size.
+// up by more than one bucket. A size already held up to two buckets larger is drawn scaled down instead
+// of rasterising another one. Bitmaps (PNG) are loaded once at their own size.
 //
 // Pictures up to `atlasEntry` pixels a side share atlas pages, so that sprites drawn one after another
 // come from one texture and go to the GPU in one call whatever art they show; larger ones (backgrounds)
@@ -22,6 +23,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -135,10 +137,18 @@ class TextureCache {
   SDL_Surface* rasterise(const std::filesystem::path& file, bool svg, int w, int h, std::string& error);
   bool place(SDL_Surface* surface, Slot& slot, std::string& error);
   bool placeInAtlas(SDL_Surface* argb, Slot& slot);
+  /// Room for a cell on a page's shelves: its top-left corner, or {-1, -1}.
+  static std::pair<int, int> allot(Page& page, int cellW, int cellH);
+
   Page* newPage();
   bool grow(Page& page);
   const std::string* svgText(const std::filesystem::path& file, std::string& error);
   void evict();
+  using SlotIt = std::map<Key, Slot>::iterator;
+  /// Releases a slot with a texture of its own not drawn this frame; the next slot.
+  SlotIt dropIfOwnAndUnused(SlotIt it);
+  /// Releases the textures of their own that `name` has at other sizes and that were not drawn this frame.
+  void dropOtherSizes(const std::string& name);
   void release(Slot& s);
   void dropPage(Page* page);
 

@@ -85,4 +85,32 @@ TEST_F(UiDrawTest, APressedButtonLooksPressedWhileThePointerIsOnIt) {
   EXPECT_EQ(drawn(), b->disabledColor);
 }
 
+// The interface keeps what it found on each object between frames: a component that joins or goes later
+// is seen at once, by drawing and by taps.
+TEST_F(UiDrawTest, ComponentsThatJoinOrGoAfterTheFirstFrameAreSeen) {
+  engine::SceneObject* icon = rect("Icon", {0, 0}, {200, 100});
+  frame();
+  DrawList list;
+  e.ui().collect(list);
+  EXPECT_TRUE(list.images.empty());
+
+  auto* image = icon->addComponent<engine::Image>();
+  auto* button = icon->addComponent<engine::Button>();
+  int clicks = 0;
+  button->addListener([&] { ++clicks; });
+  list.clear();
+  e.ui().collect(list);
+  EXPECT_EQ(list.images.size(), 1u);
+  tap(screen({0, 0}));
+  EXPECT_EQ(clicks, 1);
+
+  e.world().destroy(image);
+  e.world().destroy(button);
+  list.clear();
+  e.ui().collect(list);
+  EXPECT_TRUE(list.images.empty()) << "gone in the frame it was destroyed";
+  tap(screen({0, 0}));
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace

@@ -34,7 +34,8 @@ bool toInsets(const std::string& s, std::array<int, 4>& out) {
     size_t comma = s.find(',', start);
     if ((i < 3) == (comma == std::string::npos)) return false;
     long long n = 0;
-    if (!toInt(s.substr(start, i < 3 ? comma - start : std::string::npos), n) || n < 0 || n > 16384) return false;
+    if (!toInt(s.substr(start, i < 3 ? comma - start : std::string::npos), n) || n < 0 || n > 16384)
+      return false;
     out[static_cast<size_t>(i)] = static_cast<int>(n);
     start = comma + 1;
   }

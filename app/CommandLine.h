@@ -11,21 +11,21 @@ namespace app {
 struct CommandLine {
   enum class Mode { Window, Headless, Screenshot, CheckContent, Schema, Help };
   Mode mode = Mode::Window;
-  std::string script;                // --script
-  std::string trace;                 // --trace
-  uint32_t seed = 1;                 // --seed
-  std::string settings;              // --settings (empty: the user's data folder)
-  bool offline = false;              // --offline
-  std::string content;               // --content (empty: found beside the executable or in the source tree)
-  std::string scene;                 // --scene
-  bool fullscreen = false;           // --fullscreen
-  bool exitAfterFirstFrame = false;  // --exit-after-first-frame (start-up measurements)
-  bool softwareRenderer = false;     // --software-renderer
-  int width = 0, height = 0;         // --size WxH (0: the mode's default)
-  std::string screenshot;            // --screenshot OUT.png
-  std::optional<double> at;          // --at SECONDS
-  bool watch = false;                // --watch: reload the --scene when its files change
-  bool verbose = false;              // --verbose: log lines to stderr too (a release window logs to a file)
+  std::string script;                  // --script
+  std::string trace;                   // --trace
+  uint32_t seed = 1;                   // --seed
+  std::string settings;                // --settings (empty: the user's data folder)
+  bool offline = false;                // --offline
+  std::string content;                 // --content (empty: found beside the executable or in the source tree)
+  std::string scene;                   // --scene
+  bool fullscreen = false;             // --fullscreen
+  bool exitAfterFirstFrame = false;    // --exit-after-first-frame (start-up measurements)
+  bool softwareRenderer = false;       // --software-renderer
+  int width = 0, height = 0;           // --size WxH (0: the mode's default)
+  std::string screenshot;              // --screenshot OUT.png
+  std::optional<double> at;            // --at SECONDS
+  bool watch = false;                  // --watch: reload the --scene when its files change
+  bool verbose = false;                // --verbose: log lines to stderr too (a release window logs to a file)
   std::vector<std::string> missingOk;  // --missing-ok A,B: scenes --check-content lets be missing
   std::optional<std::array<int, 4>> safeArea;  // --safe-area LEFT,TOP,RIGHT,BOTTOM: insets in pixels
   std::optional<std::string> iconServer;       // --icon-server URL (empty: no icons); none: the content's

@@ -5,18 +5,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetCatalogue.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/core/Trace.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/shell/SceneNames.h"
 
 namespace app {
 namespace {
 
-constexpr int kFramesPerScene = 3;        // awake, start and a first update of every component
+constexpr int kFramesPerScene = 3;                // awake, start and a first update of every component
 constexpr const char* kStopped = " stopped in ";  // Engine::guard's line for game code that threw
 
 /// Log lines told while it lives.
@@ -61,7 +61,8 @@ void checkSceneFields(engine::Engine& e, const std::string& scene, int& problems
         if (!t->isInstance(*c)) continue;
         nlohmann::json v = field->get(static_cast<void*>(c.get())).value;
         bool found = f.byNumber ? v.is_number_integer() && e.scenes().entry(v.get<int>())
-                                : v.is_string() && (v.get<std::string>().empty() || e.scenes().entry(v.get<std::string>()));
+                                : v.is_string() && (v.get<std::string>().empty() ||
+                                                    e.scenes().entry(v.get<std::string>()));
         if (found) continue;
         ++problems;
         std::fprintf(out, "scene \"%s\": %s: %s.%s names %s, which is not in the build\n", scene.c_str(),
@@ -82,8 +83,9 @@ int checkContent(engine::Engine& e, const std::set<std::string>& missingOk, std:
     for (int i = 0; loaded && i < kFramesPerScene && !e.quitRequested(); ++i) e.frame(1.0f / 60);
     if (!loaded) {
       ++problems;
-      std::fprintf(out, "%s\n", logs.lines.empty() ? ("scene \"" + entry.name + "\" did not load").c_str()
-                                                    : logs.lines.back().c_str());
+      std::fprintf(out, "%s\n",
+                   logs.lines.empty() ? ("scene \"" + entry.name + "\" did not load").c_str()
+                                      : logs.lines.back().c_str());
       continue;
     }
     for (const std::string& line : logs.lines)
@@ -98,7 +100,8 @@ int checkContent(engine::Engine& e, const std::set<std::string>& missingOk, std:
     LogCapture logs(e);
     engine::SceneObject* made = nullptr;
     try {
-      if (auto prefab = scenes.loader().findTemplate(name)) made = scenes.loader().instantiate(*prefab, nullptr);
+      if (auto prefab = scenes.loader().findTemplate(name))
+        made = scenes.loader().instantiate(*prefab, nullptr);
     } catch (const std::exception& ex) {
       logs.lines.push_back(ex.what());
     }
@@ -142,18 +145,25 @@ std::string contentSchema() {
     json props = {{"type", {{"const", t->name}}}, {"enabled", {{"type", "boolean"}}}};
     for (const engine::FieldInfo& f : t->fields) {
       json s = f.schema;
-      if (f.isStatic) s["description"] = s.value("description", std::string()) + (s.contains("description") ? "; " : "") + "static: shared by every instance";
+      if (f.isStatic)
+        s["description"] = s.value("description", std::string()) + (s.contains("description") ? "; " : "") +
+                           "static: shared by every instance";
       props[f.name] = s;
     }
-    defs[t->name] = {{"type", "object"}, {"properties", props}, {"required", {"type"}}, {"additionalProperties", false}};
+    defs[t->name] = {
+        {"type", "object"}, {"properties", props}, {"required", {"type"}}, {"additionalProperties", false}};
     components.push_back({{"$ref", "#/$defs/" + t->name}});
   }
-  json vector = {{"oneOf", {{{"type", "number"}}, {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}}}}};
+  json vector = {{"oneOf",
+                  {{{"type", "number"}},
+                   {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}}}}};
   defs["component"] = {{"oneOf", components}};
-  json overrides = {{"type", "object"},
-                    {"description", "per instance: {\"Child/Path\": {\"Type.field\": value}}, \".\" for the instance"}};
+  json overrides = {
+      {"type", "object"},
+      {"description", "per instance: {\"Child/Path\": {\"Type.field\": value}}, \".\" for the instance"}};
   overrides["additionalProperties"] = {
-      {"type", "object"}, {"propertyNames", {{"pattern", "^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$"}}}};
+      {"type", "object"},
+      {"propertyNames", {{"pattern", "^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$"}}}};
   json objectProps = json::object();
   objectProps["name"] = {{"type", "string"}};
   objectProps["tag"] = {{"type", "string"}};
@@ -175,8 +185,10 @@ std::string contentSchema() {
        {{"version", {{"const", 1}}},
         {"camera",
          {{"type", "object"},
-          {"properties", {{"position", {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}}},
-                          {"halfHeight", {{"type", "number"}, {"exclusiveMinimum", 0}}}}},
+          {"properties",
+           {{"position",
+             {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}}},
+            {"halfHeight", {{"type", "number"}, {"exclusiveMinimum", 0}}}}},
           {"additionalProperties", false}}},
         {"templates", {{"type", "object"}, {"additionalProperties", {{"$ref", "#/$defs/object"}}}}},
         {"objects", {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}}},
@@ -186,7 +198,10 @@ std::string contentSchema() {
 }
 
 SceneWatcher::SceneWatcher(engine::Engine& engine, std::string scene)
-    : engine_(engine), scene_(std::move(scene)), seen_(stamps()), next_(std::chrono::steady_clock::now() + kInterval) {}
+    : engine_(engine),
+      scene_(std::move(scene)),
+      seen_(stamps()),
+      next_(std::chrono::steady_clock::now() + kInterval) {}
 
 std::map<std::filesystem::path, SceneWatcher::Stamp> SceneWatcher::stamps() const {
   std::map<std::filesystem::path, Stamp> out;
@@ -217,8 +232,9 @@ void SceneWatcher::poll(std::FILE* out) {
   if (engine_.scenes().loadNow(scene_)) {
     std::fprintf(out, "scene \"%s\" reloaded\n", scene_.c_str());
   } else {
-    std::fprintf(out, "%s (the scene before keeps running)\n",
-                 logs.lines.empty() ? ("scene \"" + scene_ + "\" did not load").c_str() : logs.lines.back().c_str());
+    std::fprintf(
+        out, "%s (the scene before keeps running)\n",
+        logs.lines.empty() ? ("scene \"" + scene_ + "\" did not load").c_str() : logs.lines.back().c_str());
   }
   std::fflush(out);
 }

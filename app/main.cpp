@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
   config.contentDir = content;
   // Screenshots and content checks never touch the player's own settings: without --settings they keep
   // theirs in memory.
-  bool tool = flags->mode == app::CommandLine::Mode::Screenshot || flags->mode == app::CommandLine::Mode::CheckContent;
+  bool tool = flags->mode == app::CommandLine::Mode::Screenshot ||
+              flags->mode == app::CommandLine::Mode::CheckContent;
   config.settingsFile = !flags->settings.empty() ? fs::path(flags->settings)
                         : tool                   ? fs::path()
                                                  : engine::SettingsStore::defaultPath();
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
     }
   } closeLog{logFile};
   engine::Engine e(config);
-  if (flags->offline || flags->mode == app::CommandLine::Mode::CheckContent) e.device().setNetworkReachable(false);
+  if (flags->offline || flags->mode == app::CommandLine::Mode::CheckContent)
+    e.device().setNetworkReachable(false);
   if (flags->safeArea) {
     const auto& [left, top, right, bottom] = *flags->safeArea;
     e.device().simulateCutOuts(engine::SafeAreaInsets{static_cast<float>(left), static_cast<float>(top),
@@ -254,7 +256,8 @@ int main(int argc, char** argv) {
   engine::sdl::installPictureDecoder(e.http());
   if (!flags->trace.empty() && !e.trace().open(flags->trace)) return kUsageError;
   if (!e.scenes().loadBuildList()) {
-    std::fprintf(stderr, "kitchen: %s/build.json cannot be used (see the line above)\n", content.string().c_str());
+    std::fprintf(stderr, "kitchen: %s/build.json cannot be used (see the line above)\n",
+                 content.string().c_str());
     return kUsageError;
   }
   if (e.scenes().buildList().empty()) {

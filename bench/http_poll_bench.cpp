@@ -3,8 +3,8 @@
 //   BM_TwentyHttpsRequests  twenty HTTPS requests started at once to a local port that accepts and never
 //                           answers (their TLS set-up, certificates and all, is under way), then the
 //                           frame loop's share, HttpClient::poll(), once a millisecond for 150 ms. The time
-//                           is that of one poll on average; `max_poll_ms` is the longest one. Budget: every poll
-//                           under 1 ms.
+//                           is that of one poll on average; `max_poll_ms` is the longest one. Budget: every
+//                           poll under 1 ms.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -60,7 +60,8 @@ void BM_TwentyHttpsRequests(benchmark::State& state) {
     while (std::chrono::steady_clock::now() < end) {
       auto before = std::chrono::steady_clock::now();
       e.http().poll();
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+      double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
       longest = std::max(longest, ms);
       total += ms;
       ++polls;

@@ -89,9 +89,8 @@ engine::DrawList busyScene(engine::Engine& e, int count) {
   return list;
 }
 
-constexpr const char* kScenes[] = {"OpeningMenu",     "MainMenu",     "BugerCutting",
-                                   "CuttingVegScene", "WashingLatus", "MeatballMaking",
-                                   "KitchenRoom"};
+constexpr const char* kScenes[] = {"OpeningMenu",  "MainMenu",       "BugerCutting", "CuttingVegScene",
+                                   "WashingLatus", "MeatballMaking", "KitchenRoom"};
 
 /// The draw list of a scene `seconds` into its play, laid out for a w × h window; empty when it cannot load.
 engine::DrawList sceneFrame(engine::Engine& e, const char* scene, float seconds, int w, int h) {

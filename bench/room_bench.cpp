@@ -67,7 +67,8 @@ struct Room {
     engine::World& w = e.world();
     w.suspendLifecycle();
     SceneObject* bg = w.createObject("Background");
-    bg->addComponent<engine::SpriteRenderer>()->sprite = e.assets().get<engine::SpriteAsset>("roomKitchenWall");
+    bg->addComponent<engine::SpriteRenderer>()->sprite =
+        e.assets().get<engine::SpriteAsset>("roomKitchenWall");
     SceneObject* cam = w.createObject("Main Camera");
     cam->transform().setPosition({0, 0, -10});
     cam->addComponent<game::CameraController>();
@@ -135,8 +136,8 @@ void BM_MoveFrame(benchmark::State& state) {
   room.e.input().beginFrame();
   long long before = allocations.load();
   for (auto _ : state) room.mover->OnTouchMoved();
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_MoveFrame)->Unit(benchmark::kMicrosecond);
 

@@ -57,7 +57,7 @@ TextureCache::~TextureCache() {
 }
 
 int TextureCache::bucket(float pixels) {
-  if (!(pixels > 1)) return 1;  // also catches NaN
+  if (!(pixels > 1)) return 1;      // also catches NaN
   pixels = std::min(pixels, 1e6f);  // beyond any texture; keeps inf and 1e30 defined
   double step = std::ceil(4.0 * std::log2(static_cast<double>(pixels)) - 1e-9);
   return static_cast<int>(std::ceil(std::exp2(step / 4.0) - 1e-6));

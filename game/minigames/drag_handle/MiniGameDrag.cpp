@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/shell/GameManager.h"
@@ -65,6 +66,9 @@ void MiniGameDrag::onPointerUp() {
     transform().setPosition(startPosition);
   else
     transform().setLocalPosition(startPosition);
+  // The item jumps back after this frame's physics step has placed the colliders, and its hint may show
+  // again in this same frame: a press on the hint must find the item where it is drawn now.
+  engine().physics().syncTransforms();
   if (!ActionUpEvent.empty()) ActionUpEvent.raise();
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -152,14 +151,6 @@ void OnionSauceDrag::upReactions() {
   scene.ArrowIndication->setActive(true);
   scene.FrypanIndiaction->setActive(false);
   setBowlDepth(false);
-}
-
-void OnionSauceDrag::onPointerUp() {
-  MiniGameDrag::onPointerUp();
-  // The item jumps back after this frame's physics step has placed the colliders, and its hint shows
-  // again in this same frame: a press on the hint must find the item where it is drawn now, not where
-  // the finger let it go.
-  engine().physics().syncTransforms();
 }
 
 void OnionSauceDrag::describe(engine::TypeBuilder<OnionSauceDrag>& t) {

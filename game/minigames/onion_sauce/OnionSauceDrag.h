@@ -25,8 +25,6 @@ class OnionSauceDrag : public MiniGameDrag {
 
   [[nodiscard]] static bool overPan(engine::Vec3 world);
 
-  /// The skeleton's release; then the colliders follow the item back at once (see the .cpp).
-  void onPointerUp() override;
 
   static void describe(engine::TypeBuilder<OnionSauceDrag>& t);
 

@@ -6,7 +6,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -251,14 +250,6 @@ void Sauce2drag::upReactions() {
 
 void Sauce2drag::RemoveCicleAnimation() {
   Sauce2::setHint(*sauce2->CircleIndicaion, false);
-}
-
-void Sauce2drag::onPointerUp() {
-  MiniGameDrag::onPointerUp();
-  // The item jumps back after this frame's physics step has placed the colliders, and its hint shows
-  // again in this same frame: a press on the hint must find the item where it is drawn now, not where
-  // the finger let it go.
-  engine().physics().syncTransforms();
 }
 
 void Sauce2drag::describe(engine::TypeBuilder<Sauce2drag>& t) {

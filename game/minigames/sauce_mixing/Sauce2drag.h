@@ -41,8 +41,6 @@ class Sauce2drag : public MiniGameDrag {
 
   void RemoveCicleAnimation();
 
-  /// The skeleton's release; then the colliders follow the item back at once (see the .cpp).
-  void onPointerUp() override;
 
   static void describe(engine::TypeBuilder<Sauce2drag>& t);
 

@@ -43,11 +43,18 @@ def star(cx, cy, r):
     return f'<polygon points="{" ".join(pts)}" fill="#ffd23c" {OUTLINE} stroke-width="5"/>'
 
 
-def play_pill(x, y, w, h):
-    return (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{h / 2}" fill="#5fd35f" {OUTLINE} stroke-width="8"/>'
-            f'<rect x="{x + 30}" y="{y + 12}" width="{w / 2}" height="10" rx="5" fill="#a8f0a0"/>'
-            f'<polygon points="{x + w / 2 - 24},{y + 19} {x + w / 2 + 34},{y + h / 2} {x + w / 2 - 24},{y + h - 19}" '
-            f'fill="#ffffff" {OUTLINE} stroke-width="7"/>')
+def get_pill(x, y, w, h):
+    """The "get this app" button: a pink pill with an arrow going down into a tray. It must not look like the
+    game's own green play button, or a child taps the advertisement thinking it starts the game."""
+    cx, top, bottom = x + w / 2, y + 16, y + h - 16
+    arrow = (f"{cx - 12},{top} {cx + 12},{top} {cx + 12},{top + 30} {cx + 28},{top + 30} {cx},{top + 54} "
+             f"{cx - 28},{top + 30} {cx - 12},{top + 30}")
+    tray = f"M{cx - 46} {bottom - 22} V{bottom} H{cx + 46} V{bottom - 22}"
+    return (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{h / 2}" fill="#ff6fa5" {OUTLINE} stroke-width="8"/>'
+            f'<rect x="{x + 30}" y="{y + 12}" width="{w / 2}" height="10" rx="5" fill="#ffb3cf"/>'
+            f'<path d="{tray}" fill="none" {OUTLINE} stroke-width="16"/>'
+            f'<path d="{tray}" fill="none" stroke="#ffffff" stroke-linejoin="round" stroke-linecap="round" stroke-width="8"/>'
+            f'<polygon points="{arrow}" fill="#ffffff" {OUTLINE} stroke-width="7"/>')
 
 
 def banner(listed):
@@ -62,7 +69,7 @@ def banner(listed):
         spots.append((app["bundle_id"], x + 52 - w / 2, h / 2 - 75, 104))
     for cx, cy, r in ((1010, 48, 18), (1080, 98, 14), (1160, 44, 12), (1230, 92, 20), (1320, 54, 14)):
         parts.append(star(cx, cy, r))
-    parts.append(play_pill(1540, 26, 320, 98))
+    parts.append(get_pill(1540, 26, 320, 98))
     spots.append((listed[0]["bundle_id"], 1700 - w / 2, 0, 320))
     parts.append("</svg>")
     return "\n".join(parts) + "\n", spots
@@ -83,7 +90,7 @@ def interstitial(listed):
         spots.append((app["bundle_id"], cx - w / 2, h / 2 - 560, 160))
     for cx, cy, r in ((200, 160, 30), (1290, 150, 30), (420, 300, 26), (1080, 300, 26)):
         parts.append(star(cx, cy, r))
-    parts.append(play_pill(580, 730, 320, 100))
+    parts.append(get_pill(580, 730, 320, 100))
     spots.append((featured["bundle_id"], 740 - w / 2, h / 2 - 780, 320))
     parts.append("</svg>")
     return "\n".join(parts) + "\n", spots

@@ -18,6 +18,16 @@ engine::SceneObject* PairHandOut::holdingCharacter() const {
 
 namespace {
 
+engine::SceneObject* descendantEndingWith(engine::SceneObject& root, const std::string& suffix) {
+  for (engine::SceneObject* child : root.children()) {
+    const std::string& name = child->name();
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return child;
+    if (engine::SceneObject* found = descendantEndingWith(*child, suffix)) return found;
+  }
+  return nullptr;
+}
+
 engine::SpriteRenderer* spriteOf(HandlingTwoItems& part) {
   return part.object().getComponent<engine::SpriteRenderer>();
 }
@@ -35,8 +45,8 @@ void PairHandOut::update() {
   if (ItemMover::selectedItem.get() == &object()) return;
   engine::SceneObject* character = holdingCharacter();
   if (!character) return;
-  engine::SceneObject* left = character->find(leftGrip);
-  engine::SceneObject* right = character->find(rightGrip);
+  engine::SceneObject* left = descendantEndingWith(*character, leftGrip);
+  engine::SceneObject* right = descendantEndingWith(*character, rightGrip);
   // A character drawn without grips keeps the box in its hand like any other item.
   if (!left || !right) return;
 

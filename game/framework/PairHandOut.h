@@ -17,8 +17,10 @@ class PairHandOut : public engine::Component {
 
   engine::Ref<HandlingTwoItems> leftPart;
   engine::Ref<HandlingTwoItems> rightPart;
-  std::string leftGrip = "Upper/LeftGrip";    // inside the character
-  std::string rightGrip = "Upper/RightGrip";  // inside the character
+  // The grips are the character's first descendants whose names end with these ("LilyRightGrip"), so
+  // that every character's grip can carry a name of its own.
+  std::string leftGrip = "LeftGrip";
+  std::string rightGrip = "RightGrip";
   engine::AudioClipRef handOutSound;
   engine::AudioClipRef homeSound;
 

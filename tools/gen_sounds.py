@@ -936,5 +936,67 @@ def s_gardenFireWhoosh():
 SOUNDS.update({'gardenFireWhoosh': (s_gardenFireWhoosh, 0.6)})
 
 
+def s_roomBedMaracas():
+    """The maracas shaken in a character's hands, a loop: a swinging shaka-shaka of seeds."""
+    hit = lambda g: gain(env(bandpass(noise(0.07), 2500, 8000), 0.004, decay=0.03), g)
+    return mix_wrapped(n_of(1.2), [(i * 0.15, hit(0.9 if i % 2 == 0 else 0.5)) for i in range(8)])
+
+
+def s_roomBedMaracaPick():
+    """The box of maracas lifted: one quick rattle."""
+    return mix(*[(i * 0.03, gain(env(bandpass(noise(0.03), 2500, 7000), 0.002, decay=0.01), 0.7 - i * 0.1)) for i in range(5)])
+
+
+def s_roomBedMaracasHand():
+    """The maracas jump into both hands: a rattle and a happy two-note chime."""
+    return mix(s_roomBedMaracaPick(), (0.05, gain(bell(note_freq('E5'), 0.3, 0.1), 0.5)),
+               (0.15, gain(bell(note_freq('A5'), 0.35, 0.12), 0.5)))
+
+
+def s_roomBedMaracasHome():
+    """Both maracas fly back into their box: a falling swish and a soft rattle."""
+    swish = env(bandpass(noise(0.35), 900, 3000), 0.03, decay=0.12)
+    return mix(gain(swish, 0.6), (0.3, s_roomBedMaracaPick()))
+
+
+def s_roomBedPencilScribble():
+    """The pencil picked up: a quick scribble on paper."""
+    return mix(*[(i * 0.06, gain(env(bandpass(noise(0.05), 1500 + 400 * (i % 2), 5000), 0.005, decay=0.02), 0.6))
+                 for i in range(5)])
+
+
+def s_roomBedEraserRub():
+    """The eraser picked up: two soft rubs."""
+    rub = lambda: env(bandpass(noise(0.14), 400, 1800), 0.03, decay=0.05)
+    return mix(gain(rub(), 0.7), (0.17, gain(rub(), 0.6)))
+
+
+def s_roomBedDeskTap():
+    """Something small put down on the desk: a light wooden tick."""
+    return env(mix(bell(900, 0.08, 0.02), gain(lowpass(noise(0.03), 2500), 0.4)), 0.001, decay=0.025)
+
+
+def s_roomBedSnooze():
+    """A character lies down on the bed: a soft sleepy falling tune."""
+    notes = ['G5', 'E5', 'C5']
+    return mix(env(bandpass(noise(0.3), 300, 1200), 0.02, decay=0.1),
+               *[(0.08 + i * 0.22, gain(bell(note_freq(n), 0.6, 0.25), 0.45)) for i, n in enumerate(notes)])
+
+
+def s_roomBedHanger():
+    """A garment hung on the clothes stand: a wooden hanger clack and a swish."""
+    return mix(env(bandpass(noise(0.12), 700, 3000), 0.01, decay=0.04), (0.02, gain(bell(620, 0.12, 0.03), 0.6)))
+
+
+LOOPS.update({'roomBedMaracas'})
+SOUNDS.update({
+    'roomBedMaracas': (s_roomBedMaracas, 0.5), 'roomBedMaracaPick': (s_roomBedMaracaPick, 0.55),
+    'roomBedMaracasHand': (s_roomBedMaracasHand, 0.55), 'roomBedMaracasHome': (s_roomBedMaracasHome, 0.55),
+    'roomBedPencilScribble': (s_roomBedPencilScribble, 0.55), 'roomBedEraserRub': (s_roomBedEraserRub, 0.55),
+    'roomBedDeskTap': (s_roomBedDeskTap, 0.55), 'roomBedSnooze': (s_roomBedSnooze, 0.55),
+    'roomBedHanger': (s_roomBedHanger, 0.55),
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

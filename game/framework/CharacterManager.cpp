@@ -55,7 +55,22 @@ void CharacterManager::start() {
   }
   GetActiveDressNumber();
   GetActiveShoesNumber();
-  if (isAlreadyOnGround) InteractedWith();
+  if (isAlreadyOnGround) {
+    settlingAtStart = true;
+    InteractedWith();
+  }
+}
+
+void CharacterManager::OnLifted() {
+  settlingAtStart = false;
+}
+
+void CharacterManager::playLanding() {
+  if (settlingAtStart) {
+    settlingAtStart = false;
+    return;
+  }
+  PlayLandingSound();
 }
 
 void CharacterManager::SetMyAnimationName(const engine::AnimationClipRef& clip) {
@@ -170,7 +185,7 @@ void CharacterManager::InteractedWith() {
     object().setParent(ground->parent(), true);
     ChangeMySortingOrderAccordingToWorld();
     enableOwnAreaColliders(true);
-    PlayLandingSound();
+    playLanding();
     ItemMover::stop = false;
     return;
   }
@@ -200,7 +215,7 @@ void CharacterManager::DetectNearestGround(bool onGround) {
     if (engine::SceneObject* ground = groundUnder(kGroundRadius)) {
       object().setParent(ground, true);
       ChangeMySortingOrderAccordingToWorld();
-      PlayLandingSound();
+      playLanding();
       ItemMover::stop = false;
       return;
     }
@@ -215,7 +230,7 @@ void CharacterManager::DetectNearestGround(bool onGround) {
   engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this, groundRef] {
     object().setParent(groundRef.get(), true);
     ChangeMySortingOrderAccordingToWorld();
-    PlayLandingSound();
+    playLanding();
     ItemMover::stop = false;
   });
 }

@@ -46,6 +46,7 @@ class CharacterManager : public Interactable {
   void ChangeMyDressTo(int index);
   void ChangeMyShoesTo(int index);
   void InteractedWith() override;
+  void OnLifted() override;
   /// The character's own ground detection: it becomes a child of the ground it stands on.
   void DetectNearestGround(bool onGround) override;
   void ResetMyCharacter();
@@ -62,9 +63,12 @@ class CharacterManager : public Interactable {
   bool placeCharacter(int index, PlacingObjectData& area, bool byRay);
   void emptyHands(bool byRay);
   void handSorting(int orderNumber);
+  /// The landing sound, except for the settling where the scene put the character: nobody dropped it.
+  void playLanding();
 
   bool stopRecursion = false;
   bool stopAnimationEvent = false;
+  bool settlingAtStart = false;
   std::string MyClipOnDisable;
 };
 

@@ -14,6 +14,7 @@
 #include "game/framework/DoorScripts.h"
 #include "game/framework/HingeMachinesObjects.h"
 #include "game/framework/HandlingTwoItems.h"
+#include "game/framework/PairHandOut.h"
 #include "game/framework/ForHandItemTapped.h"
 #include "game/framework/AttacherObjects.h"
 #include "game/framework/ThreadRenderer.h"
@@ -46,6 +47,7 @@ void registerFrameworkTypes() {
   r.add<DoorScripts>("DoorScripts");
   r.add<HingeMachinesObjects>("HingeMachinesObjects");
   r.add<HandlingTwoItems>("HandlingTwoItems");
+  r.add<PairHandOut>("PairHandOut");
   r.add<ForHandItemTapped>("ForHandItemTapped");
   r.add<AttacherObjects>("AttacherObjects");
   r.add<ThreadRenderer>("ThreadRenderer");

@@ -14,6 +14,7 @@ namespace game {
 void ForPaperCollision::start() {
   myRenderer = &object().requireComponent<engine::SpriteRenderer>();
   showRandomPicture();
+  pictureOpacity = myRenderer->color.a;
 }
 
 void ForPaperCollision::showRandomPicture() {
@@ -31,10 +32,12 @@ void ForPaperCollision::onTriggerStay(engine::Collider& other) {
     if (a > 0) picture.color = {1, 1, 1, std::max(0.0f, a - kErasePerSecond * dt)};
     if (picture.color.a <= 0) showRandomPicture();  // wiped: a new picture waits to be drawn
   }
+  pictureOpacity = picture.color.a;
 }
 
 void ForPaperCollision::describe(engine::TypeBuilder<ForPaperCollision>& t) {
-  t.field("myChangingImages", &ForPaperCollision::myChangingImages);
+  t.field("myChangingImages", &ForPaperCollision::myChangingImages)
+      .field("pictureOpacity", &ForPaperCollision::pictureOpacity);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ class ForPaperCollision : public engine::Component {
   static constexpr float kErasePerSecond = 0.5f;
 
   std::vector<engine::SpriteRef> myChangingImages;
+  float pictureOpacity = 0;  // how far the picture is drawn, mirrored for playthrough scripts
 
   void start() override;
   void onTriggerStay(engine::Collider& other) override;

@@ -146,4 +146,25 @@ TEST_F(CharacterTest, LiftedInTheRoomAndDroppedWhereNothingIsItIsDroppedOnceMore
   EXPECT_FALSE(game::ItemMover::stop);
 }
 
+// Characters the scene puts in the room settle onto their floor without a sound (nobody dropped them);
+// the first real drop lands with one.
+TEST_F(CharacterTest, SettlingWhereTheScenePutsItIsSilentAndALaterDropLandsWithItsSound) {
+  game::CharacterManager *high = nullptr, *onFloor = nullptr;
+  build([&] {
+    ground("Floor", {0, -3, 0}, 30, 1);
+    high = character("Lily", {-4, -2, 0});
+    onFloor = character("Max", {4, -3, 0});
+    for (auto* c : {high, onFloor}) {
+      c->isAlreadyOnGround = true;
+      c->arrayOfObjectPlacedSounds = {shelltest::ShellFixture::clip("roomPlaceSoft")};
+    }
+  });
+  advance(0.8f);
+  EXPECT_NEAR(high->transform().position().y, -3, 0.01f);
+  EXPECT_EQ(soundCount("roomPlaceSoft"), 0);
+  dragItem({-4, -2}, {-1, -1.5f});
+  EXPECT_NEAR(high->transform().position().y, -3, 0.01f);
+  EXPECT_EQ(soundCount("roomPlaceSoft"), 1);
+}
+
 }  // namespace

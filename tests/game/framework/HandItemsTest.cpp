@@ -1,9 +1,12 @@
 // Things held in hands: a pair of parts that go home together, and a picture that hands a real item to
 // the finger.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "game/framework/ForHandItemTapped.h"
 #include "game/framework/HandlingTwoItems.h"
+#include "game/framework/PairHandOut.h"
 #include "game/framework/RoomTestSupport.h"
 #include "game/shell/GameManager.h"
 
@@ -56,6 +59,71 @@ TEST_F(HandItemsTest, OnePartGoingHomeBringsBothBackAndFreesTheCarrier) {
   EXPECT_EQ(right->object().parent(), &carrier->object());
   EXPECT_NEAR(right->transform().localPosition().x, 0.3f, 0.001f);
   EXPECT_NEAR(left->transform().localPosition().x, -0.3f, 0.001f);
+}
+
+// A box of two parts dropped into a hand: the parts go to the character's grips and the box goes home
+// locked until one part sends both back; a character without grips just holds the box.
+TEST_F(HandItemsTest, ABoxDroppedIntoAHandHandsItsPartsToTheGripsAndWaitsForThemAtHome) {
+  game::Interactable* box = nullptr;
+  game::HandlingTwoItems *left = nullptr, *right = nullptr;
+  SceneObject *gripL = nullptr, *gripR = nullptr, *plainHand = nullptr;
+  build([&] {
+    ground("Floor", {0, -3, 0}, 30, 2);
+    box = item("Box", {-4, -3, 0}, 2);
+    box->isAlreadyOnGround = true;
+    auto* handOut = box->object().addComponent<game::PairHandOut>();
+    auto part = [&](const char* n, float x) {
+      SceneObject* o = e.world().createObject(n, &box->object());
+      o->transform().setLocalPosition({x, 0.5f, 0});
+      o->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomApple");
+      o->addComponent<engine::BoxCollider>()->size = {0.4f, 0.8f};
+      return o->addComponent<game::HandlingTwoItems>();
+    };
+    left = part("Left", -0.3f);
+    right = part("Right", 0.3f);
+    left->MySecondBrother = right;
+    right->MySecondBrother = left;
+    handOut->leftPart = left;
+    handOut->rightPart = right;
+    for (auto [name, x, grips] : {std::tuple{"Kid", 3.0f, true}, std::tuple{"Doll", 9.0f, false}}) {
+      SceneObject* kid = e.world().createObject(name);
+      kid->setTag("Character");
+      kid->transform().setPosition({x, -3, 0});
+      SceneObject* upper = e.world().createObject("Upper", kid);
+      game::PlacingObjectData* hand = area(std::string(name) + "Hand", {x + 1, 0, 0}, 1, {1, 1});
+      hand->object().setParent(upper, true);
+      listArea(box, hand);
+      if (!grips) {
+        plainHand = &hand->object();
+        continue;
+      }
+      gripL = e.world().createObject("LeftGrip", upper);
+      gripL->transform().setLocalPosition({-1, 3, 0});
+      gripR = e.world().createObject("RightGrip", upper);
+      gripR->transform().setLocalPosition({1, 3, 0});
+    }
+  });
+  dragItem({-4, -2.5f}, {4, 0});
+  EXPECT_EQ(left->object().parent(), gripL);
+  EXPECT_EQ(right->object().parent(), gripR);
+  EXPECT_TRUE(left->isHanded && right->isHanded);
+  EXPECT_NEAR(right->transform().position().x, 4, 0.001f);
+  EXPECT_NEAR(box->transform().position().x, -4, 0.001f);
+  EXPECT_FALSE(box->isAllowToDrag);
+  EXPECT_FALSE(game::ItemMover::stop);
+  press({-4, -2.5f});
+  EXPECT_FALSE(game::ItemMover::selectedItem);
+  release();
+
+  box->getComponent<game::PairHandOut>()->SendHome();
+  advance(0.9f);
+  EXPECT_EQ(left->object().parent(), &box->object());
+  EXPECT_TRUE(box->isAllowToDrag);
+  // Into a hand of a character without grips: the box stays there with its parts.
+  dragItem({-4, -2.5f}, {10, 0});
+  EXPECT_TRUE(box->object().parent() && box->object().parent()->parent() == plainHand);
+  EXPECT_EQ(left->object().parent(), &box->object());
+  EXPECT_FALSE(left->isHanded);
 }
 
 TEST_F(HandItemsTest, ATapOnTheHandPictureHandsTheItemToTheFingerUnlessAPanelIsOpen) {

@@ -22,7 +22,10 @@ FillingGlass* glassOf(engine::Collider& other) {
 
 void CollisionForJuiceMachine::onTriggerEnter(engine::Collider& other) {
   FillingGlass* glass = glassOf(other);
-  if (!glass || !object().activeInHierarchy() || JM->isEmpty || glass->isFilled) return;
+  if (!glass) return;
+  std::erase_if(under_, [&](const engine::Ref<engine::Collider>& c) { return !c || c.get() == &other; });
+  under_.emplace_back(&other);
+  if (!object().activeInHierarchy() || JM->isEmpty || glass->isFilled) return;
   glass->MyFillingLayer->sprite = engine::at(JM->jucieGlassLayerimages, JM->setLayer, "JucierMachine.jucieGlassLayerimages");
   JM->StartFilling();
 }
@@ -40,7 +43,14 @@ void CollisionForJuiceMachine::onTriggerStay(engine::Collider& other) {
 
 void CollisionForJuiceMachine::onTriggerExit(engine::Collider& other) {
   if (!glassOf(other)) return;
-  JM->StopFilling();
+  std::erase_if(under_, [&](const engine::Ref<engine::Collider>& c) { return !c || c.get() == &other; });
+  if (under_.empty()) JM->StopFilling();
+}
+
+void CollisionForJuiceMachine::onDisable() {
+  if (under_.empty()) return;
+  under_.clear();
+  if (JucierMachine* jm = JM.get()) jm->StopFilling();
 }
 
 void CollisionForJuiceMachine::describe(engine::TypeBuilder<CollisionForJuiceMachine>& t) {

@@ -101,6 +101,12 @@ void JucierMachine::juice() {
     Cap->setEnabled(true);
     myCollider->setEnabled(true);
     pouring->startColor = engine::at(ParticleColor, setLayer, "JucierMachine.ParticleColor");
+    if (auto* animator = getComponent<engine::AnimationPlayer>()) {
+      if (idleAnimation)
+        animator->play(idleAnimation->name);
+      else if (workingAnimation)
+        animator->stop();
+    }
   });
 }
 
@@ -147,6 +153,7 @@ void JucierMachine::describe(engine::TypeBuilder<JucierMachine>& t) {
       .field("JucierSound", &JucierMachine::JucierSound)
       .field("tapHint", &JucierMachine::tapHint)
       .field("workingAnimation", &JucierMachine::workingAnimation)
+      .field("idleAnimation", &JucierMachine::idleAnimation)
       .field("pouringSound", &JucierMachine::pouringSound)
       .field("juicing", &JucierMachine::juicing_);
 }

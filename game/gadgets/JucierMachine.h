@@ -54,6 +54,7 @@ class JucierMachine : public engine::Component {
   // works (a state of the animator on the machine), and the sound of the juice running into a glass.
   engine::Ref<engine::SceneObject> tapHint;
   engine::AnimationClipRef workingAnimation;
+  engine::AnimationClipRef idleAnimation;
   engine::AudioClipRef pouringSound;
 
   void start() override;
@@ -70,7 +71,6 @@ class JucierMachine : public engine::Component {
  private:
   [[nodiscard]] bool readyToJuice() const;
   void juice();
-  void juiced();
 
   engine::Ref<engine::BoxCollider> myCollider;
   bool juicing_ = false;

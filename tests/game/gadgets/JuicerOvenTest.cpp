@@ -112,6 +112,7 @@ class JuicerOvenTest : public roomtest::RoomFixture {
     fill->MyFillingLayer = level->addComponent<engine::SpriteRenderer>();
     return fill;
   }
+  void setLevel(float h) { juice->transform().setLocalScale({0.8f, h, 1}); }
   /// The jug carried with its spout over `where` (as lifting it shows the spout), or put back.
   void jugTo(Vec3 where) {
     spout->setActive(true);
@@ -336,6 +337,40 @@ TEST_F(OvenTest, OpeningTheDoorOrOpenSettingsLeaveTheOvenCold) {
   EXPECT_FALSE(game::ItemMover::stop);
   tapOven();
   EXPECT_TRUE(oven->isBaking());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JuicerOvenTest, OneOfTwoGlassesSlippingAwayFromTheSpoutDoesNotStopThePourIntoTheOther) {
+  game::FillingGlass *left = nullptr, *right = nullptr;
+  build([&] {
+    addJuicer();
+    left = glass("Left", {8, -4, 0});
+    right = glass("Right", {8.55f, -4, 0});
+  });
+  juicer->isEmpty = false;
+  setLevel(0.54f);
+  jugTo({8.3f, -3.5f, 0});
+  advance(0.4f);
+  ASSERT_TRUE(juicer->pouring->isPlaying());
+  right->transform().setPosition({14, -4, 0});
+  e.physics().syncTransforms();
+  advance(0.3f);
+  EXPECT_TRUE(juicer->pouring->isPlaying()) << "still over the left glass";
+  EXPECT_NEAR(std::remainder(juicer->JUG->transform().eulerAngles().z, 360.0f), -89, 0.5f);
+  jugTo({0, -8, 0});
+  advance(0.3f);
+  EXPECT_FALSE(juicer->pouring->isPlaying());
+  // Let go over a glass (the spout is put away): the jug tips back.
+  jugTo({8, -3.5f, 0});
+  advance(0.4f);
+  ASSERT_TRUE(juicer->pouring->isPlaying());
+  spout->setActive(false);
+  advance(0.2f);
+  EXPECT_FALSE(juicer->pouring->isPlaying());
+  EXPECT_NEAR(std::remainder(juicer->JUG->transform().eulerAngles().z, 360.0f), 0, 0.5f);
 }
 
 }  // namespace

@@ -138,6 +138,10 @@ TEST_F(JuicerOvenTest, ATapJuicesOnlyWithAFruitAndTheEmptyJugInPlace) {
   putIn(*jug, *jugPoint);
   tapAt({0, 4.5f});
   EXPECT_FALSE(juicer->isJuicing()) << "a tap beside the button zone";
+  game::GameManager::Instance()->ForUI = true;
+  tapJuicer();
+  game::GameManager::Instance()->ForUI = false;
+  EXPECT_FALSE(juicer->isJuicing()) << "a press meant for the settings panel over the machine";
   EXPECT_EQ(soundCount("cheer1"), 0);
 
   tapJuicer();

@@ -26,7 +26,8 @@ void CollisionForJuiceMachine::onTriggerEnter(engine::Collider& other) {
   std::erase_if(under_, [&](const engine::Ref<engine::Collider>& c) { return !c || c.get() == &other; });
   under_.emplace_back(&other);
   if (!object().activeInHierarchy() || JM->isEmpty || glass->isFilled) return;
-  glass->MyFillingLayer->sprite = engine::at(JM->jucieGlassLayerimages, JM->setLayer, "JucierMachine.jucieGlassLayerimages");
+  glass->MyFillingLayer->sprite =
+      engine::at(JM->jucieGlassLayerimages, JM->setLayer, "JucierMachine.jucieGlassLayerimages");
   JM->StartFilling();
 }
 

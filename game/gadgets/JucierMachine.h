@@ -35,7 +35,7 @@ class JucierMachine : public engine::Component {
   /// The fruit index of a tag ("Apple" 0, "Banana" 1, "Orange" 2, "Melon" 3), or -1 for any other.
   [[nodiscard]] static int fruitIndex(const engine::SceneObject& fruit);
 
-  engine::Ref<engine::SceneObject> myChild;     // the jug slot's point
+  engine::Ref<engine::SceneObject> myChild;      // the jug slot's point
   engine::Ref<engine::SceneObject> JucierChild;  // the fruit slot's point
   engine::Ref<engine::SpriteRenderer> button;
   engine::Ref<LockerObject> Cap;

@@ -998,5 +998,98 @@ SOUNDS.update({
 })
 
 
+def s_kitchenJuicerWhirr():
+    """The juicer works: a motor whirring up and down, with the fruit squelching."""
+    motor = am(mix(osc(110, 1.6, 'saw'), gain(osc(220, 1.6, 'tri'), 0.5)), 18, 0.4)
+    motor = env(lowpass(motor, 1400), 0.15, decay=0.5)
+    squish = [(0.2 + i * 0.3, gain(env(bandpass(noise(0.12), 300, 1600), 0.01, decay=0.05), 0.5)) for i in range(4)]
+    return mix(motor, *squish)
+
+
+def s_kitchenJuicePour():
+    """Juice runs from the jug into a glass: a gurgle of rising glugs."""
+    glugs = [(i * 0.14, gain(env(sweep(300 + i * 40, 700 + i * 60, 0.1), 0.005, decay=0.05), 0.6)) for i in range(6)]
+    return mix(gain(env(bandpass(noise(0.9), 600, 3000), 0.05, decay=0.3), 0.25), *glugs)
+
+
+def s_kitchenGlassFull():
+    """A glass is full: a bright clink and a happy little arpeggio."""
+    notes = ['E5', 'G5', 'C6', 'E6']
+    return mix(gain(bell(2600, 0.3, 0.08), 0.5), *[(0.08 + i * 0.09, gain(bell(note_freq(n), 0.5, 0.18), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_kitchenOvenOn():
+    """The oven's knob turned: a click and a warm hum starting."""
+    click = env(bandpass(noise(0.04), 1500, 5000), 0.001, decay=0.01)
+    hum = env(lowpass(mix(osc(90, 1.0, 'saw'), gain(osc(180, 1.0), 0.4)), 600), 0.2, decay=0.4)
+    return mix(click, (0.05, gain(hum, 0.7)))
+
+
+def s_kitchenOvenDing():
+    """The dish is baked: ding-ding and a cheerful run."""
+    dings = [(0.0, gain(bell(note_freq('A5'), 0.8, 0.3), 0.6)), (0.28, gain(bell(note_freq('A5'), 0.8, 0.3), 0.6))]
+    run = [(0.6 + i * 0.08, gain(bell(note_freq(n), 0.4, 0.15), 0.4)) for i, n in enumerate(['C5', 'E5', 'G5', 'C6'])]
+    return mix(*dings, *run)
+
+
+def s_kitchenOvenDoorOpen():
+    """The oven door swings down: a creak and a soft clunk."""
+    creak = env(sweep(500, 300, 0.3, 'tri'), 0.02, decay=0.1)
+    clunk = env(lowpass(noise(0.08), 700), 0.002, decay=0.03)
+    return mix(gain(creak, 0.4), (0.3, clunk))
+
+
+def s_kitchenOvenDoorClose():
+    """The oven door shut: a firm metal clunk."""
+    return mix(env(lowpass(noise(0.1), 900), 0.002, decay=0.03), gain(bell(300, 0.2, 0.05), 0.6))
+
+
+def s_kitchenLidClick():
+    """The juicer's lid put on or lifted off: a plastic click."""
+    return mix(env(bandpass(noise(0.04), 1200, 5000), 0.001, decay=0.012), gain(bell(1100, 0.1, 0.03), 0.5))
+
+
+def s_kitchenGlassClink():
+    """A glass picked up or put down: a small clink."""
+    return gain(bell(3100, 0.25, 0.06), 0.8)
+
+
+def s_kitchenBubblePop():
+    """A ball put on the bubble machine: bubbly pops."""
+    pops = [(i * 0.07, gain(env(sweep(500 + (i * 137) % 600, 1400, 0.04), 0.001, decay=0.015), 0.6)) for i in range(7)]
+    return mix(*pops)
+
+
+def s_kitchenGuitarStrum():
+    """The guitar played: a strummed little chord progression that loops."""
+    loop = 2.4
+    chords = [['C4', 'E4', 'G4', 'C5'], ['A3', 'C4', 'E4', 'A4'], ['F3', 'A3', 'C4', 'F4'], ['G3', 'B3', 'D4', 'G4']]
+    parts = []
+    for k, chord in enumerate(chords):
+        for j, n in enumerate(chord):
+            parts.append((k * 0.6 + j * 0.02, gain(pluck(note_freq(n), 0.6), 0.35)))
+    return mix_wrapped(n_of(loop), parts)
+
+
+def s_kitchenDrumBeat():
+    """The drum played: boom, tap, boom-boom, tap, looping."""
+    loop = 2.4
+    boom = lambda: env(sweep(120, 55, 0.3), 0.002, decay=0.12)
+    tap = lambda: env(mix(bandpass(noise(0.1), 1500, 5000), gain(osc(330, 0.1), 0.4)), 0.001, decay=0.03)
+    parts = [(0.0, boom()), (0.6, gain(tap(), 0.6)), (1.2, boom()), (1.5, boom()), (1.8, gain(tap(), 0.6))]
+    return mix_wrapped(n_of(loop), parts)
+
+
+LOOPS.update({'kitchenGuitarStrum', 'kitchenDrumBeat'})
+SOUNDS.update({
+    'kitchenJuicerWhirr': (s_kitchenJuicerWhirr, 0.5), 'kitchenJuicePour': (s_kitchenJuicePour, 0.5),
+    'kitchenGlassFull': (s_kitchenGlassFull, 0.6), 'kitchenOvenOn': (s_kitchenOvenOn, 0.5),
+    'kitchenOvenDing': (s_kitchenOvenDing, 0.6), 'kitchenOvenDoorOpen': (s_kitchenOvenDoorOpen, 0.55),
+    'kitchenOvenDoorClose': (s_kitchenOvenDoorClose, 0.55), 'kitchenLidClick': (s_kitchenLidClick, 0.55),
+    'kitchenGlassClink': (s_kitchenGlassClink, 0.5), 'kitchenBubblePop': (s_kitchenBubblePop, 0.55),
+    'kitchenGuitarStrum': (s_kitchenGuitarStrum, 0.5), 'kitchenDrumBeat': (s_kitchenDrumBeat, 0.55),
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -11,7 +11,9 @@ void ForBublleMachine::onTriggerEnter(engine::Collider& other) {
                                 : toy.compareTag("Purple") ? &PurpleColor
                                 : toy.compareTag("Green")  ? &GreenColor
                                                            : nullptr;
-  if (colour) myBubbles->startColor = *colour;
+  if (!colour) return;
+  myBubbles->startColor = *colour;
+  colouredBy = toy.tag();
 }
 
 void ForBublleMachine::describe(engine::TypeBuilder<ForBublleMachine>& t) {
@@ -19,7 +21,8 @@ void ForBublleMachine::describe(engine::TypeBuilder<ForBublleMachine>& t) {
       .field("BlueColor", &ForBublleMachine::BlueColor)
       .field("RedColor", &ForBublleMachine::RedColor)
       .field("PurpleColor", &ForBublleMachine::PurpleColor)
-      .field("GreenColor", &ForBublleMachine::GreenColor);
+      .field("GreenColor", &ForBublleMachine::GreenColor)
+      .field("colouredBy", &ForBublleMachine::colouredBy);
 }
 
 }  // namespace game

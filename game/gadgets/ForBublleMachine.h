@@ -1,5 +1,7 @@
 #pragma once
 // The bubble machine: its bubbles take the colour of the coloured toy that touches it.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +14,9 @@ class ForBublleMachine : public engine::Component {
  public:
   engine::Ref<engine::ParticleEffect> myBubbles;
   engine::Color BlueColor, RedColor, PurpleColor, GreenColor;
+  /// The tag of the toy whose colour the bubbles have now (empty before the first): what a playthrough
+  /// can read, colours being no script value.
+  std::string colouredBy;
 
   void onTriggerEnter(engine::Collider& other) override;
 

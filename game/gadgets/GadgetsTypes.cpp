@@ -2,15 +2,19 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/gadgets/BlinkEffect.h"
+#include "game/gadgets/CollisionForJuiceMachine.h"
 #include "game/gadgets/CollisionForWater.h"
 #include "game/gadgets/DacingLights.h"
+#include "game/gadgets/FillingGlass.h"
 #include "game/gadgets/FlipImage.h"
+#include "game/gadgets/ForBaking.h"
 #include "game/gadgets/ForBublleMachine.h"
 #include "game/gadgets/ForFireArea.h"
 #include "game/gadgets/ForPaperCollision.h"
 #include "game/gadgets/ForSettingClothesInCenter.h"
 #include "game/gadgets/HandlingBedIssue.h"
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
+#include "game/gadgets/JucierMachine.h"
 #include "game/gadgets/MudDigging.h"
 #include "game/gadgets/SeedBag.h"
 #include "game/gadgets/ShovalCollision.h"
@@ -27,6 +31,10 @@ void registerGadgetsTypes() {
   r.add<WaterCan>("WaterCan");
   r.add<CollisionForWater>("CollisionForWater");
   r.add<WaterCanFill>("WaterCanFill");
+  r.add<JucierMachine>("JucierMachine");
+  r.add<CollisionForJuiceMachine>("CollisionForJuiceMachine");
+  r.add<FillingGlass>("FillingGlass");
+  r.add<ForBaking>("ForBaking");
   r.add<ForBublleMachine>("ForBublleMachine");
   r.add<ForFireArea>("ForFireArea");
   r.add<ForSettingClothesInCenter>("ForSettingClothesInCenter");

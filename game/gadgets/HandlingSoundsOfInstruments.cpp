@@ -12,7 +12,9 @@ bool HandlingSoundsOfInstruments::musicOn() const {
 }
 
 bool HandlingSoundsOfInstruments::holdsSomething() const {
-  return object().childCount() > 0;
+  const engine::SceneObject& place = watched ? *watched : object();
+  if (place.childCount() == 0) return false;
+  return onlyFor.empty() || place.child(0).name() == onlyFor;
 }
 
 void HandlingSoundsOfInstruments::start() {
@@ -64,6 +66,8 @@ void HandlingSoundsOfInstruments::update() {
 void HandlingSoundsOfInstruments::describe(engine::TypeBuilder<HandlingSoundsOfInstruments>& t) {
   t.field("myAudio", &HandlingSoundsOfInstruments::myAudio)
       .field("isPlayOnAwake", &HandlingSoundsOfInstruments::isPlayOnAwake)
+      .field("watched", &HandlingSoundsOfInstruments::watched)
+      .field("onlyFor", &HandlingSoundsOfInstruments::onlyFor)
       .field("hasChild", &HandlingSoundsOfInstruments::hasChild);
 }
 

@@ -1,0 +1,116 @@
+#include "game/gadgets/ForBaking.h"
+
+#include <algorithm>
+
+#include "engine/core/Clock.h"
+#include "engine/input/Input.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/runtime/Engine.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/ItemMover.h"
+#include "game/gadgets/GadgetSupport.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+
+void playEffect(const engine::AudioClipRef& clip) {
+  if (clip && SoundManager::instance) SoundManager::instance->PlayEffect(clip);
+}
+
+}  // namespace
+
+void ForBaking::start() {
+  myCollider = &object().requireComponent<engine::BoxCollider>();
+  myCollider->setEnabled(false);
+  Chicken->color = {1, 1, 1, 0};
+  hasChild = false;
+  isTapped = false;
+  startBaking = false;
+  if (tapHint) tapHint->setActive(false);
+}
+
+void ForBaking::update() {
+  engine::Engine& e = engine();
+  engine::BoxCollider& zone = *myCollider;
+  const bool dishIn = gadgets::hasChild(*OvenPlacingArea);
+  const lockerState door = ovenDoor->CurrentState();
+  if (hasChild) {
+    if (!dishIn || door == lockerState::open) {
+      hasChild = false;
+      zone.setEnabled(false);
+    }
+  } else if (dishIn && door == lockerState::close) {
+    hasChild = true;
+    zone.setEnabled(true);
+    isTapped = false;
+  }
+
+  if (e.input().pointerDown() && zone.enabled() && gadgets::boxContains(zone, gadgets::pointerWorld(e))) {
+    if (GameManager::Instance()->ForUI) return;
+    CameraController::stop = true;
+    ItemMover::stop = true;
+    isTapped = true;
+    ovenDoor->setEnabled(false);  // the door stays shut while it bakes
+    zone.setEnabled(false);
+    startBaking = true;
+    playEffect(bakingSound);
+    if (workingAnimation)
+      if (auto* animator = getComponent<engine::AnimationPlayer>()) animator->play(workingAnimation->name);
+  }
+  if (e.input().pointerUp() && isTapped) {
+    CameraController::stop = false;
+    ItemMover::stop = false;
+    isTapped = false;
+  }
+  if (startBaking) {
+    engine::SpriteRenderer& glow = *Chicken;
+    if (glow.color.a < 1)
+      glow.color = {1, 1, 1, std::min(1.0f, glow.color.a + kGlowPerSecond * e.clock().deltaTime())};
+    else
+      baked();
+  }
+  if (tapHint) {
+    const bool show = hasChild && !startBaking && zone.enabled();
+    if (tapHint->activeSelf() != show) tapHint->setActive(show);
+  }
+}
+
+void ForBaking::baked() {
+  startBaking = false;
+  ovenDoor->setEnabled(true);
+  myCollider->setEnabled(true);
+  if (gadgets::hasChild(*OvenPlacingArea))
+    OvenPlacingArea->child(0).requireComponent<engine::SpriteRenderer>().sprite = BakedChicken;
+  Chicken->color = {1, 1, 1, 0};
+  ovenDoor->setCurrentState(lockerState::open);
+  if (auto* animator = getComponent<engine::AnimationPlayer>()) {
+    if (idleAnimation)
+      animator->play(idleAnimation->name);
+    else if (workingAnimation)
+      animator->stop();
+  }
+  if (bakedEffect) bakedEffect->play();
+  playEffect(bakedSound);
+}
+
+void ForBaking::describe(engine::TypeBuilder<ForBaking>& t) {
+  t.field("OvenPlacingArea", &ForBaking::OvenPlacingArea)
+      .field("BakedChicken", &ForBaking::BakedChicken)
+      .field("ovenDoor", &ForBaking::ovenDoor)
+      .field("myCollider", &ForBaking::myCollider)
+      .field("Chicken", &ForBaking::Chicken)
+      .field("tapHint", &ForBaking::tapHint)
+      .field("workingAnimation", &ForBaking::workingAnimation)
+      .field("idleAnimation", &ForBaking::idleAnimation)
+      .field("bakingSound", &ForBaking::bakingSound)
+      .field("bakedEffect", &ForBaking::bakedEffect)
+      .field("bakedSound", &ForBaking::bakedSound)
+      .field("hasChild", &ForBaking::hasChild)
+      .field("isTapped", &ForBaking::isTapped)
+      .field("startBaking", &ForBaking::startBaking);
+}
+
+}  // namespace game

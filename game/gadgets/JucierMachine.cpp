@@ -1,0 +1,161 @@
+#include "game/gadgets/JucierMachine.h"
+
+#include <algorithm>
+
+#include "engine/core/Clock.h"
+#include "engine/core/ContentError.h"
+#include "engine/input/Input.h"
+#include "engine/render/AnimationPlayer.h"
+#include "engine/render/SpriteTweens.h"
+#include "engine/runtime/Engine.h"
+#include "engine/time/Tween.h"
+#include "game/framework/Interactable.h"
+#include "game/gadgets/GadgetSupport.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+using gadgets::levelHeight;
+using gadgets::setLevelHeight;
+
+namespace {
+
+void playEffect(const engine::AudioClipRef& clip) {
+  if (clip && SoundManager::instance) SoundManager::instance->PlayEffect(clip);
+}
+
+Interactable& itemIn(engine::SceneObject& slot, const char* what) {
+  if (slot.childCount() == 0) engine::missing(std::string(what) + " holds nothing");
+  return slot.child(0).requireComponent<Interactable>();
+}
+
+}  // namespace
+
+int JucierMachine::fruitIndex(const engine::SceneObject& fruit) {
+  static constexpr const char* kFruits[] = {"Apple", "Banana", "Orange", "Melon"};
+  for (int i = 0; i < 4; ++i)
+    if (fruit.compareTag(kFruits[i])) return i;
+  return -1;
+}
+
+void JucierMachine::start() {
+  myCollider = &object().requireComponent<engine::BoxCollider>();
+  if (tapHint) tapHint->setActive(false);
+}
+
+bool JucierMachine::readyToJuice() const {
+  return isEmpty && !juicing_ && myCollider && myCollider->enabled() && gadgets::hasChild(*myChild) &&
+         gadgets::hasChild(*JucierChild);
+}
+
+void JucierMachine::update() {
+  engine::Engine& e = engine();
+  engine::Input& input = e.input();
+  // A press on the settings panel is not a press on the machine behind it.
+  const bool forUi = GameManager::Instance()->ForUI;
+  if (input.pointerDown() && !forUi) {
+    const engine::Vec2 p = gadgets::pointerWorld(e);
+    if (readyToJuice() && gadgets::boxContains(*myCollider, p)) juice();
+    if (JUG->parent() && gadgets::boxContains(JUG->parent()->requireComponent<engine::BoxCollider>(), p))
+      JUGCollider->setActive(true);
+  }
+  if (input.pointerUp() && JUG->parent() &&
+      gadgets::boxContains(JUG->parent()->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e)))
+    JUGCollider->setActive(false);
+  if (tapHint) {
+    const bool show = readyToJuice();
+    if (tapHint->activeSelf() != show) tapHint->setActive(show);
+  }
+}
+
+void JucierMachine::juice() {
+  engine::SpriteRenderer& juiceSprite = juiceLayer->requireComponent<engine::SpriteRenderer>();
+  Interactable& jug = itemIn(*myChild, "JucierMachine.myChild");
+  Interactable& fruit = itemIn(*JucierChild, "JucierMachine.JucierChild");
+  const int kind = fruitIndex(fruit.object());
+  if (kind >= 0) setLayer = kind;
+  const engine::SpriteRef& picture = engine::at(jucieLayeimages, setLayer, "JucierMachine.jucieLayeimages");
+
+  juicing_ = true;
+  myCollider->setEnabled(false);
+  playEffect(JucierSound);
+  juiceSprite.color = {1, 1, 1, 0};
+  setLevelHeight(juiceSprite, kJugFull);
+  juiceSprite.sprite = picture;
+  button->flipX = true;
+  jug.isAllowToDrag = false;
+  Cap->setCurrentState(lockerState::close);
+  Cap->setEnabled(false);
+  if (workingAnimation)
+    if (auto* animator = getComponent<engine::AnimationPlayer>()) animator->play(workingAnimation->name);
+
+  engine::Ref<Interactable> juicedFruit(&fruit);
+  engine::Ref<Interactable> filledJug(&jug);
+  engine::colorTo(juiceSprite, {1, 1, 1, 1}, kJuiceSeconds).onComplete(this, [this, juicedFruit, filledJug] {
+    juicing_ = false;
+    if (Interactable* f = juicedFruit.get()) f->ResetMe();
+    isEmpty = false;
+    if (Interactable* j = filledJug.get()) j->isAllowToDrag = true;
+    button->flipX = false;
+    Cap->setEnabled(true);
+    myCollider->setEnabled(true);
+    pouring->startColor = engine::at(ParticleColor, setLayer, "JucierMachine.ParticleColor");
+    if (auto* animator = getComponent<engine::AnimationPlayer>()) {
+      if (idleAnimation)
+        animator->play(idleAnimation->name);
+      else if (workingAnimation)
+        animator->stop();
+    }
+  });
+}
+
+void JucierMachine::StartFilling() {
+  if (isEmpty) return;
+  filling_ = true;
+  engine::tween::rotate(*JUG, {0, 0, kPouringAngle}, kTiltSeconds).onComplete(this, [this] {
+    // The glass may have gone again while the jug was tipping.
+    if (!filling_ || isEmpty) return;
+    pouring->play();
+    playEffect(pouringSound);
+  });
+}
+
+void JucierMachine::StopFilling() {
+  filling_ = false;
+  pouring->stop();
+  engine::tween::rotate(*JUG, {0, 0, 0}, kTiltBackSeconds);
+}
+
+void JucierMachine::EmptyMe() {
+  engine::SpriteRenderer& juiceSprite = juiceLayer->requireComponent<engine::SpriteRenderer>();
+  const float h = levelHeight(juiceSprite);
+  if (h > 0)
+    setLevelHeight(juiceSprite, std::max(0.0f, h - kPourPerSecond * engine().clock().deltaTime()));
+  else
+    isEmpty = true;
+}
+
+void JucierMachine::describe(engine::TypeBuilder<JucierMachine>& t) {
+  t.field("myChild", &JucierMachine::myChild)
+      .field("JucierChild", &JucierMachine::JucierChild)
+      .field("button", &JucierMachine::button)
+      .field("Cap", &JucierMachine::Cap)
+      .field("juiceLayer", &JucierMachine::juiceLayer)
+      .field("JUG", &JucierMachine::JUG)
+      .field("JUGCollider", &JucierMachine::JUGCollider)
+      .field("jucieLayeimages", &JucierMachine::jucieLayeimages)
+      .field("jucieGlassLayerimages", &JucierMachine::jucieGlassLayerimages)
+      .field("ParticleColor", &JucierMachine::ParticleColor)
+      .field("setLayer", &JucierMachine::setLayer)
+      .field("isEmpty", &JucierMachine::isEmpty)
+      .field("pouring", &JucierMachine::pouring)
+      .field("JucierSound", &JucierMachine::JucierSound)
+      .field("tapHint", &JucierMachine::tapHint)
+      .field("workingAnimation", &JucierMachine::workingAnimation)
+      .field("idleAnimation", &JucierMachine::idleAnimation)
+      .field("pouringSound", &JucierMachine::pouringSound)
+      .field("juicing", &JucierMachine::juicing_);
+}
+
+}  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/platform/Device.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/services/MobAdsNetwork.h"
 
 namespace game {
 
@@ -23,6 +24,9 @@ void MainScript::awake() {
 
 void MainScript::start() {
   engine().device().setMultiTouchEnabled(multiTouch);
+  // The main menu's banner would lie over the top of the room, the settings button included; the rooms are
+  // played like the mini-games, without it.
+  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
 }
 
 void MainScript::update() {

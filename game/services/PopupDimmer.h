@@ -5,10 +5,10 @@
 // the top uncovered (the banner stays above the popup), and the moment a scene hides the banner it covers
 // that strip too.
 //
-// It sits on an object with a UiRect and an Image below a canvas. The rect the scene gives it is the one it
-// keeps while hidden (under the banner's strip, where nothing waits to appear); while enabled it lays the
-// rect out again every frame, after the others have moved theirs (a safe area that changes, a banner that
-// comes or goes).
+// It sits on an object with a UiRect and an Image below a canvas. While hidden it keeps the rect the scene
+// gives it (laid out under the banner's strip, like everything else that waits to appear); while enabled it
+// lays the rect out again every frame, after the others have moved theirs (a safe area that changes, a
+// banner that comes or goes).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"

@@ -21,13 +21,15 @@ TEST(PopupDimmer, CoversTheScreenBesideCutOutsAndUnderTheBannerOnlyWhileItShows)
   struct Case {
     const char* name;
     engine::Vec2 screen;
-    float left;       // cut-out at the left, screen pixels
-    float bannerPx;   // the banner's strip, screen pixels (150 reference pixels)
+    float left;      // cut-out at the left, screen pixels
+    float bannerPx;  // the banner's strip, screen pixels (150 reference pixels)
   };
   const char* belowBanner[] = {"SettingPanelPopup/Dimmer", "RatePopup/Dimmer", "IconPopup/Dimmer"};
   const char* fullScreen[] = {"HouseInterstitial/Dimmer", "HouseRewarded/Dimmer"};
-  const char* popups[] = {"SettingPanelPopup", "RatePopup", "IconPopup", "HouseInterstitial", "HouseRewarded"};
-  for (Case c : {Case{"20:9 with a notch", {2400, 1080}, 66, 150}, Case{"4:3", {1024, 768}, 0, 150 * 1024.f / 1920}}) {
+  const char* popups[] = {"SettingPanelPopup", "RatePopup", "IconPopup", "HouseInterstitial",
+                          "HouseRewarded"};
+  for (Case c :
+       {Case{"20:9 with a notch", {2400, 1080}, 66, 150}, Case{"4:3", {1024, 768}, 0, 150 * 1024.f / 1920}}) {
     SCOPED_TRACE(c.name);
     servicestest::Fixture f;
     f.e.camera().setScreenSize(c.screen.x, c.screen.y);

@@ -25,6 +25,8 @@
 
 namespace game {
 
+std::vector<engine::Ref<Interactable>> Interactable::enabledItems;
+
 namespace {
 constexpr float kAreaRadius = 0.1f;
 constexpr float kSnapSeconds = 0.25f;
@@ -118,13 +120,6 @@ void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string
 
 namespace {
 
-// Every enabled item of every world, so that the depth sort finds the free-standing ones without asking the
-// physics world for each member's overlaps (a room has a couple of hundred items; a sort must stay cheap).
-std::vector<engine::Ref<Interactable>>& enabledItems() {
-  static std::vector<engine::Ref<Interactable>> items;
-  return items;
-}
-
 struct Standing {
   engine::Rect box;  // world bounds of the item's own box collider
   engine::SceneObject* object;
@@ -162,13 +157,12 @@ engine::BoxCollider* Interactable::ownBox() {
 }
 
 void Interactable::onEnable() {
-  auto& items = enabledItems();
-  std::erase_if(items, [](const engine::Ref<Interactable>& r) { return !r; });
-  items.emplace_back(this);
+  std::erase_if(enabledItems, [](const engine::Ref<Interactable>& r) { return !r; });
+  enabledItems.emplace_back(this);
 }
 
 void Interactable::onDisable() {
-  std::erase_if(enabledItems(), [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
+  std::erase_if(enabledItems, [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
 }
 
 void Interactable::ChangeMySortingOrderAccordingToWorld() {
@@ -179,7 +173,7 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
   candidates.clear();
   engine::World& world = object().world();
   size_t self = SIZE_MAX;
-  for (const auto& ref : enabledItems()) {
+  for (const auto& ref : enabledItems) {
     Interactable* it = ref.get();
     if (!it || &it->object().world() != &world) continue;
     if (it != this && (it->ChildOfPAO || isDragged(&it->object()))) continue;

@@ -82,6 +82,11 @@ class Interactable : public engine::Component {
   OnTocuhEnded OnTouchEnded;  // released, before InteractedWith
   engine::Ref<engine::SceneObject> ObjectToTurnOnTap;  // shown while held
 
+  // Every enabled item of every world, so that the depth sort finds the free-standing ones without asking
+  // the physics world for each member's overlaps (a room has a couple of hundred items; a sort must stay
+  // cheap). It lives as long as the process, like the app's other statics.
+  static std::vector<engine::Ref<Interactable>> enabledItems;
+
   void awake() override;
   /// Subclasses that override these must call them: they keep the list the depth sort reads.
   void onEnable() override;

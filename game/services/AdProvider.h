@@ -41,6 +41,8 @@ class AdProvider {
     virtual void load(const AdRequest& request) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
+    /// Loaded and not hidden: the banner takes its strip of the screen now.
+    [[nodiscard]] virtual bool onScreen() const = 0;
     /// Replacing the events (with {} to stop listening) is allowed at any time.
     BannerEvents events;
   };

@@ -40,6 +40,7 @@ class HouseBanner : public AdProvider::Banner {
   }
   void show() override { setVisible(true); }
   void hide() override { setVisible(false); }
+  [[nodiscard]] bool onScreen() const override { return state_->phase == Phase::Loaded && state_->visible; }
 
  private:
   void setVisible(bool on) {

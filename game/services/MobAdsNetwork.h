@@ -74,6 +74,8 @@ class MobAdsNetwork : public engine::Component {
 
   // A banner, interstitial and rewarded ad are loaded (tests and scripts).
   [[nodiscard]] bool hasBanner() const { return bannerView_ != nullptr; }
+  /// The banner is on the screen now (loaded, and not hidden by the scene).
+  [[nodiscard]] bool bannerOnScreen() const { return bannerView_ && bannerView_->onScreen(); }
   [[nodiscard]] bool interstitialLoaded() const { return interstitial_ && interstitial_->isLoaded(); }
   [[nodiscard]] bool rewardedLoaded() const { return rewardedAd_ && rewardedAd_->isLoaded(); }
 

@@ -5,6 +5,7 @@
 #include "game/services/IconAdsButton.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
+#include "game/services/PopupDimmer.h"
 #include "game/services/RatePopup.h"
 #include "game/services/RewardedVideo.h"
 #include "game/services/SafeAreaDetection.h"
@@ -26,6 +27,7 @@ void registerServicesTypes() {
   r.add<ScaleIcons>("ScaleIcons");
   r.add<SafeAreaDetection>("SafeAreaDetection");
   r.add<SafeAreaPanel>("SafeAreaPanel");
+  r.add<PopupDimmer>("PopupDimmer");
   r.add<ParentalGate>("ParentalGate");
   r.add<IconAdsButton>("IconAdsButton");
 }

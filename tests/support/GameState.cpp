@@ -3,6 +3,7 @@
 #include "game/GameTypes.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/CharacterBarController.h"
+#include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/TouchController.h"
@@ -63,6 +64,7 @@ void resetGameState() {
   game::CameraController::instance.reset();
   game::CameraController::stop = false;
   game::CharacterBarController::instance.reset();
+  game::Interactable::enabledItems.clear();
   game::ItemMover::instance.reset();
   game::ItemMover::selectedItem.reset();
   game::ItemMover::previousPosition = {};

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "engine/input/Input.h"
 #include "game/framework/CameraController.h"
+#include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/TouchController.h"
@@ -28,6 +29,7 @@ TEST(GameStateTest, TheResetPutsBackWhatAnEarlierTestLeft) {
   game::CameraController::stop = game::ItemMover::stop = game::TouchController::IsStop = true;
   game::MainScript::TouchMoved.add([&] { ++calls; });
   game::MainScript::maxHeightFromCenter = 3;
+  game::Interactable::enabledItems.emplace_back();
 
   testsupport::resetGameState();
   EXPECT_FALSE(game::ServerIconAD::iconServerOverride.has_value());
@@ -43,6 +45,7 @@ TEST(GameStateTest, TheResetPutsBackWhatAnEarlierTestLeft) {
   game::MainScript::TouchMoved.raise();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(game::MainScript::maxHeightFromCenter, 0);
+  EXPECT_TRUE(game::Interactable::enabledItems.empty());
 }
 
 // A press taken in one engine is not the press of a new engine that is at the same frame number.

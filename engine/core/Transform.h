@@ -15,7 +15,6 @@ class SceneObject;
 
 class Transform {
  public:
-  Transform() = default;
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -72,6 +71,9 @@ class Transform {
   }
 
  private:
+  friend class SceneObject;  // the only owner of transforms
+  Transform() = default;
+
   [[nodiscard]] const Transform* parent() const;
   void invalidateSubtree();
   void refresh() const {

@@ -13,6 +13,8 @@
 //   BM_SceneFrame        A frame of one of the game's scenes as it plays (two seconds in), at 1280×720 on
 //                        the OpenGL renderer, read back each frame: what a frame of play costs a machine
 //                        without a graphics card ("overdraw" as above, backgrounds included).
+//
+// KITCHEN_BENCH_CONTENT=<folder> draws another content folder's art and scenes instead of the repository's.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -111,9 +113,16 @@ engine::DrawList sceneFrame(engine::Engine& e, const char* scene, float seconds,
   return list;
 }
 
+/// KITCHEN_BENCH_CONTENT names another content folder: the same art and scenes drawn by two builds of the
+/// engine compare the engines alone, whatever the content became since.
+std::filesystem::path contentFolder() {
+  const char* other = std::getenv("KITCHEN_BENCH_CONTENT");
+  return other && *other ? std::filesystem::path(other) : std::filesystem::path(KITCHEN_SOURCE_DIR) / "content";
+}
+
 void runFrames(benchmark::State& state, bool accelerated, int w, int h, const char* scene = nullptr) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::Engine e({.contentDir = std::filesystem::path(KITCHEN_SOURCE_DIR) / "content"});
+  engine::Engine e({.contentDir = contentFolder()});
   engine::sdl::SdlSession session({0, true});
   if (!session.ok()) return state.SkipWithError(session.error().c_str());
   if (accelerated) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");

@@ -6,8 +6,11 @@
 //                        first time. Budget: under 20 ms.
 //   BM_ReloadLargestScene  the same scene again in one engine: the assets are already known, as on every
 //                        later visit.
+//
+// KITCHEN_BENCH_CONTENT=<folder> measures another content folder instead of the repository's.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,7 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kContent = fs::path(KITCHEN_SOURCE_DIR) / "content";
+/// KITCHEN_BENCH_CONTENT names another content folder: the same files loaded by two builds of the engine
+/// compare the engines alone, whatever the content became since.
+fs::path contentFolder() {
+  const char* other = std::getenv("KITCHEN_BENCH_CONTENT");
+  return other && *other ? fs::path(other) : fs::path(KITCHEN_SOURCE_DIR) / "content";
+}
+const fs::path kContent = contentFolder();
 
 fs::path largestScene() {
   fs::path best;

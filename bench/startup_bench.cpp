@@ -14,6 +14,8 @@
 //   BM_SceneMemory       The game's executable playing one of its scenes in the window (`kitchen --scene
 //                        NAME`): its resident memory three seconds in, read from /proc/PID/status. The
 //                        floor under these figures is gl_floor_bench's bare OpenGL window.
+//
+// KITCHEN_BENCH_CONTENT=<folder> starts the game on another content folder instead of the repository's.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -47,7 +49,13 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kContent = fs::path(KITCHEN_SOURCE_DIR) / "content";
+/// KITCHEN_BENCH_CONTENT names another content folder: the same content started by two builds of the
+/// game compares the builds alone, whatever the content became since.
+fs::path contentFolder() {
+  const char* other = std::getenv("KITCHEN_BENCH_CONTENT");
+  return other && *other ? fs::path(other) : fs::path(KITCHEN_SOURCE_DIR) / "content";
+}
+const fs::path kContent = contentFolder();
 constexpr const char* kFirstFrameLine = "first frame shown\n";  // the game's stdout after its first present
 constexpr const char* kArt[] = {"tomato",        "onion", "star",   "meatball", "burgerGood", "knife",
                                 "lettuceFresh1", "crumb", "bubble", "sparkle",  "waterDrop",  "bowl"};

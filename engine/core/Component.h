@@ -89,12 +89,13 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class World;
-  SceneObject* owner_ = nullptr;
-  std::string typeName_;
+  // The flags first: they fit in the padding at the end of Object.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+  SceneObject* owner_ = nullptr;
+  std::string typeName_;
 };
 
 }  // namespace engine

@@ -22,15 +22,22 @@ class Object {
 
   [[nodiscard]] const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
   /// True until destroy() was asked for.
-  [[nodiscard]] bool alive() const { return handle_->ptr != nullptr; }
+  [[nodiscard]] bool alive() const { return alive_; }
   /// A short description for log lines ("object \"Handle\"", "Spinner on \"Manager\"").
   [[nodiscard]] virtual std::string describe() const = 0;
 
  protected:
-  void markGone() { handle_->ptr = nullptr; }
+  void markGone() {
+    alive_ = false;
+    handle_->ptr = nullptr;
+  }
 
  private:
   std::shared_ptr<ObjectHandle> handle_;
+  // A copy of "handle_->ptr is set" in the object itself: the frame's walks over every object ask alive()
+  // of each, and the handle lives in an allocation of its own. Derived classes put their first small
+  // fields in the padding after it.
+  bool alive_ = true;
 };
 
 }  // namespace engine

@@ -2,13 +2,37 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+namespace {
+
+/// Every tag text in use, each kept once; objects point into it. It only grows, by the distinct tags
+/// of the content (a handful).
+const std::string* internTag(std::string_view tag) {
+  static const std::string untagged = "Untagged";
+  if (tag == untagged) return &untagged;
+  static std::mutex guard;
+  static std::unordered_set<std::string> tags;
+  std::lock_guard lock(guard);
+  return &*tags.emplace(tag).first;
+}
+
+}  // namespace
+
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), tag_(internTag("Untagged")) {
+  static_assert(sizeof(SceneObject) <= 208, "a scene object grew: every frame walks hundreds of them");
+}
+
+void SceneObject::setTag(std::string_view tag) {
+  tag_ = internTag(tag);
+}
 
 void SceneObject::componentsChanged() {
   // One counter for every object: a new object at a freed one's address never matches what was kept
@@ -100,16 +124,14 @@ Component* SceneObject::addComponent(std::string_view typeName) {
   }
   auto c = t->create();
   Component* raw = c.get();
-  attach(std::move(c), t->name);
+  attach(std::move(c), t);
   return raw;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c, std::string typeName) {
+void SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
   Component& ref = *c;
   c->owner_ = this;
-  if (typeName.empty())
-    if (const TypeInfo* t = TypeRegistry::global().find(*c)) typeName = t->name;
-  c->typeName_ = std::move(typeName);
+  if (type) c->typeName_ = type->name;
   components_.push_back(std::move(c));
   componentsChanged();
   world_.componentAdded(ref);

@@ -1,6 +1,8 @@
 #pragma once
 // A node of the scene: name, tag, layer, active flag, transform, children and components.
 // Objects are owned by the World; hold Ref<SceneObject> anywhere else.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 namespace engine {
 
 class World;
+struct TypeInfo;
 
 class SceneObject : public Object {
  public:
@@ -22,12 +25,12 @@ class SceneObject : public Object {
 
   [[nodiscard]] const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
-  [[nodiscard]] const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
-  [[nodiscard]] bool compareTag(std::string_view tag) const { return tag_ == tag; }
-  /// Object layer index, 0..31 (names in Layers).
+  [[nodiscard]] const std::string& tag() const { return *tag_; }
+  void setTag(std::string_view tag);
+  [[nodiscard]] bool compareTag(std::string_view tag) const { return *tag_ == tag; }
+  /// Object layer index, 0..31 (names in Layers); other values are brought into that range.
   [[nodiscard]] int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) { layer_ = static_cast<uint8_t>(std::clamp(layer, 0, 31)); }
 
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const;
@@ -61,7 +64,7 @@ class SceneObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>();
     T* raw = c.get();
-    attach(std::move(c), std::string(defaultTypeName<T>()));
+    attach(std::move(c), defaultTypeInfo<T>());
     return raw;
   }
   /// Adds a component by its registered type name; nullptr (and a log line) for an unknown name.
@@ -117,11 +120,13 @@ class SceneObject : public Object {
   /// Registered name of T as set by the type registry, for components created in code.
   template <class T>
   static std::string_view defaultTypeName();
+  template <class T>
+  static const TypeInfo* defaultTypeInfo();
 
  private:
   friend class World;
   friend class Component;
-  void attach(std::unique_ptr<Component> c, std::string typeName);
+  void attach(std::unique_ptr<Component> c, const TypeInfo* type);
   void componentsChanged();
   [[noreturn]] void missingComponent(const char* type) const;
   template <class T>
@@ -134,17 +139,24 @@ class SceneObject : public Object {
       if (ch->alive()) ch->collectInChildren<T>(out, includeInactive);
   }
 
+  // Scenes hold hundreds of these and every frame walks them all: the small fields fill the padding at
+  // the end of Object, the tag is shared text (scenes use a handful of tags), and the whole object
+  // stays within the size it had before it cached world transforms.
+  bool activeSelf_ : 1 = true;
+  bool persistent_ : 1 = false;
+  bool ending_ : 1 = false;  // World::flushDestroyed has it among the objects it is ending
+  uint8_t layer_ = 0;
+  Transform transform_;
   World& world_;
   std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool persistent_ = false;
-  Transform transform_{*this};
+  const std::string* tag_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t componentsVersion_ = 0;
+
+  friend class Transform;
+  static constexpr std::size_t transformOffset();
 };
 
 }  // namespace engine
@@ -160,8 +172,26 @@ std::string_view SceneObject::defaultTypeName() {
 }
 
 template <class T>
+const TypeInfo* SceneObject::defaultTypeInfo() {
+  return TypeRegistry::infoOf<T>();
+}
+
+template <class T>
 T* Component::getComponent() const {
   return owner_->getComponent<T>();
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // single, non-virtual inheritance: the offset is fixed
+constexpr std::size_t SceneObject::transformOffset() {
+  return offsetof(SceneObject, transform_);
+}
+#pragma GCC diagnostic pop
+
+inline SceneObject& Transform::object() const {
+  // A transform only ever exists as the transform_ of a scene object.
+  auto* self = reinterpret_cast<char*>(const_cast<Transform*>(this));
+  return *reinterpret_cast<SceneObject*>(self - SceneObject::transformOffset());
 }
 
 }  // namespace engine

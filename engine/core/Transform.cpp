@@ -5,8 +5,21 @@
 namespace engine {
 
 const Transform* Transform::parent() const {
-  SceneObject* p = owner_.parent();
+  SceneObject* p = object().parent();
   return p ? &p->transform() : nullptr;
+}
+
+Vec2 Transform::worldEulerXY() const {
+  // Summed from the root down, in the order the world z rotation is.
+  const Transform* p = parent();
+  Vec2 own{localEuler_.x, localEuler_.y};
+  return p ? p->worldEulerXY() + own : own;
+}
+
+Vec3 Transform::eulerAngles() const {
+  refresh();
+  Vec2 xy = worldEulerXY();
+  return {xy.x, xy.y, worldRotationZ_};
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -37,22 +50,22 @@ void Transform::setEulerAngles(Vec3 world) {
 
 void Transform::invalidateSubtree() {
   stale_ = true;
-  for (SceneObject* child : owner_.children()) child->transform().invalidate();
+  for (SceneObject* child : object().children()) child->transform().invalidate();
 }
 
 void Transform::recompute() const {
   const Transform* p = parent();
   if (!p) {
     worldPosition_ = localPosition_;
-    worldEuler_ = localEuler_;
+    worldRotationZ_ = localEuler_.z;
     worldScale_ = localScale_;
   } else {
     p->refresh();
     const Vec3 ps = p->worldScale_;
     const Vec3 po = p->worldPosition_;
-    Vec2 turned = rotate(Vec2{localPosition_.x * ps.x, localPosition_.y * ps.y}, p->worldEuler_.z);
+    Vec2 turned = rotate(Vec2{localPosition_.x * ps.x, localPosition_.y * ps.y}, p->worldRotationZ_);
     worldPosition_ = {po.x + turned.x, po.y + turned.y, po.z + localPosition_.z * ps.z};
-    worldEuler_ = p->worldEuler_ + localEuler_;
+    worldRotationZ_ = p->worldRotationZ_ + localEuler_.z;
     worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
   }
   stale_ = false;

@@ -15,7 +15,8 @@ class SceneObject;
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) {
@@ -39,10 +40,7 @@ class Transform {
     return worldPosition_;
   }
   void setPosition(Vec3 world);
-  [[nodiscard]] Vec3 eulerAngles() const {
-    refresh();
-    return worldEuler_;
-  }
+  [[nodiscard]] Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 world);
   /// Scale in the world (the product of the chain of local scales).
   [[nodiscard]] Vec3 lossyScale() const {
@@ -50,7 +48,10 @@ class Transform {
     return worldScale_;
   }
   /// World z rotation in degrees.
-  [[nodiscard]] float rotationZ() const { return eulerAngles().z; }
+  [[nodiscard]] float rotationZ() const {
+    refresh();
+    return worldRotationZ_;
+  }
 
   /// Local point to world point and back.
   [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
@@ -61,7 +62,8 @@ class Transform {
 
   void translate(Vec3 delta) { setPosition(position() + delta); }
 
-  [[nodiscard]] SceneObject& object() const { return owner_; }
+  /// The object this is the transform of (defined in SceneObject.h).
+  [[nodiscard]] SceneObject& object() const;
 
   /// The cached world values of this object and everything under it are stale (its parent changed).
   void invalidate() {
@@ -69,19 +71,25 @@ class Transform {
   }
 
  private:
+  friend class SceneObject;  // the only owner of transforms
+  Transform() = default;
+
   [[nodiscard]] const Transform* parent() const;
   void invalidateSubtree();
   void refresh() const {
     if (stale_) recompute();
   }
   void recompute() const;
+  /// World rotations about x and y: only drawing needs the world values cached, and it uses z alone.
+  [[nodiscard]] Vec2 worldEulerXY() const;
 
-  SceneObject& owner_;
+  // Every scene object carries one of these, so it is kept small: no pointer to the owner (a transform
+  // is always its object's member, see object()), and of the world rotation only z.
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_{1, 1, 1};
   mutable Vec3 worldPosition_;
-  mutable Vec3 worldEuler_;
+  mutable float worldRotationZ_ = 0;
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool stale_ = true;
 };

@@ -163,9 +163,25 @@ class TypeRegistry {
   [[nodiscard]] const TypeInfo* find(const Component& c) const;
   /// Every registered type, in the order of registration.
   [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+  /// The registration of T, or nullptr. Components made in code ask this at every addComponent.
+  template <class T>
+  [[nodiscard]] static const TypeInfo* infoOf() {
+    // Types stay registered for the life of the process: one found is found for good, and one not found
+    // is looked for again only once more types have been registered.
+    static const TypeInfo* found = nullptr;
+    static std::size_t lookedAt = static_cast<std::size_t>(-1);
+    if (!found) {
+      const TypeRegistry& r = global();
+      if (lookedAt != r.types_.size()) {
+        lookedAt = r.types_.size();
+        found = r.find(std::type_index(typeid(T)));
+      }
+    }
+    return found;
+  }
   template <class T>
   [[nodiscard]] static std::string_view nameOf() {
-    const TypeInfo* t = global().find(std::type_index(typeid(T)));
+    const TypeInfo* t = infoOf<T>();
     return t ? std::string_view(t->name) : std::string_view();
   }
 

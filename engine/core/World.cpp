@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Context.h"
 #include "engine/core/Scheduler.h"
@@ -23,15 +22,16 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
   return o;
 }
 
+void World::markGone(SceneObject& o) {
+  for (auto& c : o.components_)
+    if (c->alive()) c->markGone();
+  o.markGone();
+  for (SceneObject* ch : o.children_) markGone(*ch);
+}
+
 void World::destroy(SceneObject* object) {
   if (!object || !object->alive()) return;
-  std::vector<SceneObject*> subtree;
-  collectSubtree(*object, subtree);
-  for (SceneObject* o : subtree) {
-    for (auto& c : o->components_)
-      if (c->alive()) c->markGone();
-    o->markGone();
-  }
+  markGone(*object);
   destroyedObjects_.push_back(object);
 }
 
@@ -68,14 +68,14 @@ SceneObject* World::find(std::string_view name) const {
 
 SceneObject* World::findWithTag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (o->alive() && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+    if (o->alive() && o->activeInHierarchy() && *o->tag_ == tag) return o.get();
   return nullptr;
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (auto& o : objects_)
-    if (o->alive() && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+    if (o->alive() && o->activeInHierarchy() && *o->tag_ == tag) out.push_back(o.get());
   return out;
 }
 
@@ -139,6 +139,14 @@ void World::enabledChanged(Component& c) {
 void World::collectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
   out.push_back(&o);
   for (SceneObject* ch : o.children_) collectSubtree(*ch, out);
+}
+
+void World::collectEnding(SceneObject& o, std::vector<SceneObject*>& out) {
+  // An object already marked came with everything under it.
+  if (o.ending_) return;
+  o.ending_ = true;
+  out.push_back(&o);
+  for (SceneObject* ch : o.children_) collectEnding(*ch, out);
 }
 
 void World::activeChanged(SceneObject& o, bool wasActive) {
@@ -222,16 +230,11 @@ void World::flushDestroyed() {
     }
     auto objs = std::move(destroyedObjects_);
     destroyedObjects_.clear();
-    // A child destroyed before its parent in the same frame is in both subtrees: end it once.
+    if (objs.empty()) continue;
+    // A child destroyed before its parent in the same frame is in both subtrees: end it once. Marked
+    // objects are never freed before this pass frees them, so a mark is never left over.
     std::vector<SceneObject*> all;
-    for (SceneObject* o : objs) collectSubtree(*o, all);
-    std::vector<SceneObject*> seen = all;
-    std::sort(seen.begin(), seen.end());
-    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) {
-      seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-      std::unordered_set<SceneObject*> once;
-      std::erase_if(all, [&](SceneObject* o) { return !once.insert(o).second; });
-    }
+    for (SceneObject* o : objs) collectEnding(*o, all);
     // Copies: a callback may add components to an object being destroyed.
     std::vector<Component*> ending;
     ending.reserve(all.size());
@@ -246,11 +249,8 @@ void World::flushDestroyed() {
     for (SceneObject* o : objs)
       if (o->parent_) std::erase(o->parent_->children_, o);
     // Components still waiting to wake (a nested suspended build) must not outlive their objects.
-    std::erase_if(pendingWake_,
-                  [&](Component* c) { return std::binary_search(seen.begin(), seen.end(), c->owner_); });
-    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
-      return std::binary_search(seen.begin(), seen.end(), p.get());
-    });
+    std::erase_if(pendingWake_, [](Component* c) { return c->owner_->ending_; });
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->ending_; });
   }
   flushing_ = false;
 }

@@ -103,6 +103,10 @@ class World {
   void wake(Component& c);
   void disableIfEnabled(Component& c);
   void collectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
+  /// Marks o and everything under it that is not marked yet as ending, in `out` in the order met.
+  void collectEnding(SceneObject& o, std::vector<SceneObject*>& out);
+  /// o, everything under it and their components read as gone.
+  void markGone(SceneObject& o);
   template <class F>
   void forEachComponent(F&& f);
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Context.h"
@@ -299,7 +300,10 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 Rigidbody* PhysicsWorld::carrierOf(const Collider& c) const {
   for (const SceneObject* o = &c.object(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this) return rb;
+      // Asked for every collider at every step: a type comparison, not a dynamic_cast through the
+      // component's hierarchy.
+      if (Component& any = *comp; typeid(any) == typeid(Rigidbody))
+        if (auto& rb = static_cast<Rigidbody&>(any); rb.world_ == this) return &rb;
   return nullptr;
 }
 

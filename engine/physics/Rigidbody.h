@@ -16,7 +16,8 @@ namespace engine {
 
 class PhysicsWorld;
 
-class Rigidbody : public Component {
+// Final: the physics world recognises a body among an object's components by its exact type.
+class Rigidbody final : public Component {
  public:
   bool isKinematic = false;     // follows its transform and velocity only
   float mass = 1;               // kilograms; values that are not positive count as 1

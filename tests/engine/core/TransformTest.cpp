@@ -81,4 +81,33 @@ TEST(TransformCache, ChangesAboveAnObjectReachItsWorldValues) {
   EXPECT_NEAR(p.y, -0.25f, 1e-4f);
 }
 
+// Only the world z rotation is cached; x and y are added up on demand and must still follow every change.
+TEST(TransformCache, WorldRotationsAddUpThroughTheChain) {
+  engine::Engine e({.contentDir = {}, .settingsFile = {}, .seed = 1});
+  auto& w = e.world();
+  SceneObject* root = w.createObject("root");
+  SceneObject* mid = w.createObject("mid", root);
+  SceneObject* leaf = w.createObject("leaf", mid);
+  root->transform().setLocalEulerAngles({10, 20, 30});
+  mid->transform().setLocalEulerAngles({1, 2, 3});
+  leaf->transform().setLocalEulerAngles({-4, 0.5f, 45});
+  auto expectAngles = [](const SceneObject& o, Vec3 want) {
+    Vec3 got = o.transform().eulerAngles();
+    EXPECT_NEAR(got.x, want.x, 1e-4f);
+    EXPECT_NEAR(got.y, want.y, 1e-4f);
+    EXPECT_NEAR(got.z, want.z, 1e-4f);
+    EXPECT_NEAR(o.transform().rotationZ(), want.z, 1e-4f);
+  };
+  expectAngles(*leaf, {7, 22.5f, 78});
+  root->transform().setLocalEulerAngles({0, 0, -30});
+  expectAngles(*leaf, {-3, 2.5f, 18});
+  leaf->transform().setEulerAngles({90, 90, 90});  // a world value lands as the local one it needs
+  expectAngles(*leaf, {90, 90, 90});
+  EXPECT_NEAR(leaf->transform().localEulerAngles().x, 89, 1e-4f);
+  leaf->setParent(nullptr, true);
+  expectAngles(*leaf, {90, 90, 90});
+  EXPECT_EQ(&leaf->transform().object(), leaf);
+  EXPECT_EQ(&mid->transform().object(), mid);
+}
+
 }  // namespace

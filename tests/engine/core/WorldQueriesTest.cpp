@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
 #include "engine/input/Input.h"
@@ -95,6 +97,23 @@ TEST_F(WorldFixture, InputPhasesAndScreenWorldConversion) {
   engine::Vec2 back = cam.screenToWorld(cam.worldToScreen({-3.25f, 2.5f}));
   EXPECT_NEAR(back.x, -3.25f, 1e-4);
   EXPECT_NEAR(back.y, 2.5f, 1e-4);
+}
+
+// Tags are shared text: objects tagged alike compare alike, and every object starts "Untagged".
+TEST_F(WorldFixture, TagsAreKeptAsSetAndStartUntagged) {
+  engine::SceneObject* a = e.world().createObject("a");
+  engine::SceneObject* b = e.world().createObject("b");
+  EXPECT_EQ(a->tag(), "Untagged");
+  EXPECT_TRUE(a->compareTag("Untagged"));
+  const std::string longTag = "a tag longer than any short string keeps inline";
+  a->setTag(longTag);
+  b->setTag(std::string(longTag));
+  EXPECT_EQ(a->tag(), longTag);
+  EXPECT_EQ(&a->tag(), &b->tag());
+  EXPECT_EQ(e.world().findAllWithTag(longTag).size(), 2u);
+  b->setTag("Untagged");
+  EXPECT_TRUE(b->compareTag("Untagged"));
+  EXPECT_EQ(e.world().findWithTag(longTag), a);
 }
 
 }  // namespace

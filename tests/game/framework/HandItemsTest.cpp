@@ -17,7 +17,24 @@ using roomtest::SceneObject;
 using roomtest::Vec2;
 using roomtest::Vec3;
 
-class HandItemsTest : public RoomFixture {};
+class HandItemsTest : public RoomFixture {
+ protected:
+  // Two parts of one pair inside `holder`, each knowing the other, as a pair of maracas in their box.
+  std::pair<game::HandlingTwoItems*, game::HandlingTwoItems*> pairIn(game::Interactable* holder) {
+    auto part = [&](const char* n, float x) {
+      SceneObject* o = e.world().createObject(n, &holder->object());
+      o->transform().setLocalPosition({x, 0.5f, 0});
+      o->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomApple");
+      o->addComponent<engine::BoxCollider>()->size = {0.4f, 0.8f};
+      return o->addComponent<game::HandlingTwoItems>();
+    };
+    game::HandlingTwoItems* left = part("Left", -0.3f);
+    game::HandlingTwoItems* right = part("Right", 0.3f);
+    left->MySecondBrother = right;
+    right->MySecondBrother = left;
+    return {left, right};
+  }
+};
 
 TEST_F(HandItemsTest, OnePartGoingHomeBringsBothBackAndFreesTheCarrier) {
   game::Interactable* carrier = nullptr;
@@ -25,17 +42,7 @@ TEST_F(HandItemsTest, OnePartGoingHomeBringsBothBackAndFreesTheCarrier) {
   SceneObject* hand = nullptr;
   build([&] {
     carrier = item("Case", {0, -2, 0});
-    auto part = [&](const char* n, float x) {
-      SceneObject* o = e.world().createObject(n, &carrier->object());
-      o->transform().setLocalPosition({x, 0.5f, 0});
-      o->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomApple");
-      o->addComponent<engine::BoxCollider>()->size = {0.4f, 0.8f};
-      return o->addComponent<game::HandlingTwoItems>();
-    };
-    left = part("Left", -0.3f);
-    right = part("Right", 0.3f);
-    left->MySecondBrother = right;
-    right->MySecondBrother = left;
+    std::tie(left, right) = pairIn(carrier);
     hand = e.world().createObject("Hand");
     hand->transform().setPosition({5, 1, 0});
   });
@@ -72,17 +79,7 @@ TEST_F(HandItemsTest, ABoxDroppedIntoAHandHandsItsPartsToTheGripsAndWaitsForThem
     box = item("Box", {-4, -3, 0}, 2);
     box->isAlreadyOnGround = true;
     auto* handOut = box->object().addComponent<game::PairHandOut>();
-    auto part = [&](const char* n, float x) {
-      SceneObject* o = e.world().createObject(n, &box->object());
-      o->transform().setLocalPosition({x, 0.5f, 0});
-      o->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomApple");
-      o->addComponent<engine::BoxCollider>()->size = {0.4f, 0.8f};
-      return o->addComponent<game::HandlingTwoItems>();
-    };
-    left = part("Left", -0.3f);
-    right = part("Right", 0.3f);
-    left->MySecondBrother = right;
-    right->MySecondBrother = left;
+    std::tie(left, right) = pairIn(box);
     handOut->leftPart = left;
     handOut->rightPart = right;
     for (auto [name, x, grips] : {std::tuple{"Kid", 3.0f, true}, std::tuple{"Doll", 9.0f, false}}) {

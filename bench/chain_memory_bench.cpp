@@ -13,6 +13,8 @@
 //                   Needs a display (DISPLAY, e.g. Xvfb) or SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,9 @@ void BM_ChainMemory(benchmark::State& state) {
     double peak = 0;
   };
   std::vector<Point> points;
+  const char* detailFile = std::getenv("KITCHEN_MEMORY_DETAIL");
+  std::ofstream detail;
+  if (detailFile && *detailFile) detail.open(detailFile);
   double before = 0, after = 0, worst = 0;
   std::string failure;
   for (auto _ : state) {
@@ -82,6 +87,8 @@ void BM_ChainMemory(benchmark::State& state) {
         double share = bench::residentMegabytes() - floor;
         const std::string& scene = e.scenes().currentName();
         if (points.empty() || points.back().scene != scene) points.push_back({scene});
+        if (detail.is_open() && share > points.back().peak + 0.5)
+          detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200) << "\n";
         points.back().peak = std::max(points.back().peak, share);
         worst = std::max(worst, share);
         return share;
@@ -98,7 +105,14 @@ void BM_ChainMemory(benchmark::State& state) {
         if (!r.passed()) failure = r.message;
         return r.passed() && open;
       };
-      return run(menu, &before) && run(chain, nullptr) && run(menu, &after);
+      // For a heap profiler (KITCHEN_MEMORY_STOP=menu or =chain): what is still allocated when the process
+      // stops is what the game holds on the main menu before the chain, or after it.
+      const char* stop = std::getenv("KITCHEN_MEMORY_STOP");
+      bool played = run(menu, &before);
+      if (stop && std::string(stop) == "menu") std::_Exit(0);
+      played = played && run(chain, nullptr) && run(menu, &after);
+      if (stop && std::string(stop) == "chain") std::_Exit(0);
+      return played;
     };
     if (engine::sdl::runWindowDriven(e, options, play) != 0)
       return state.SkipWithError(("the chain did not play through: " + failure).c_str());

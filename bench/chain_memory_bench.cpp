@@ -86,7 +86,13 @@ void BM_ChainMemory(benchmark::State& state) {
       auto sample = [&] {
         double share = bench::residentMegabytes() - floor;
         const std::string& scene = e.scenes().currentName();
-        if (points.empty() || points.back().scene != scene) points.push_back({scene});
+        if (points.empty() || points.back().scene != scene) {
+          points.push_back({scene});
+          // KITCHEN_MEMORY_STOP=N stops at the first frame of the N-th scene shown.
+          if (const char* stop = std::getenv("KITCHEN_MEMORY_STOP"); stop && std::isdigit(*stop) &&
+                                                                      std::atoi(stop) + 1 == static_cast<int>(points.size()))
+            std::_Exit(0);
+        }
         if (detail.is_open() && share > points.back().peak + 0.5)
           detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200) << "\n";
         points.back().peak = std::max(points.back().peak, share);

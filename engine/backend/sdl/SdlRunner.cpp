@@ -233,13 +233,15 @@ class WindowLoop {
 
   /// Draws and shows the frame the engine is at.
   void present() {
+    const bool newScene = engine_.scenes().loadCount() != drawnLoads_;
     drawFrame(engine_, *drawer_, list_);
     if (waitForGpu_) waitForGpu();
     SDL_RenderPresent(renderer_.get());
-    // The first frame of a new scene is drawn: the pictures it did not draw were the old scene's, and go
-    // (any the new scene shows later is drawn again then). Clearing the whole cache instead was measured
-    // worse: the GL driver keeps what textures it frees for itself, so making them again only grows it.
-    if (engine_.scenes().loadCount() != drawnLoads_) {
+    // The first frame of a new scene is drawn: the atlas entries it did not draw were the old scene's,
+    // and go (any the new scene shows later is drawn again then); those it did move to a page of their
+    // own size. This was measured worse while the allocator kept freed textures to itself and the GL
+    // driver kept dead pages alive (see setUp and TextureCache::destroyPageTexture).
+    if (newScene) {
       drawnLoads_ = engine_.scenes().loadCount();
       drawer_->textures().dropUnused();
 #if defined(__GLIBC__)

@@ -76,6 +76,7 @@ void BM_ChainMemory(benchmark::State& state) {
   std::ofstream detail;
   if (detailFile && *detailFile) detail.open(detailFile);
   double before = 0, after = 0, worst = 0;
+  int framesInScene = 0;
   std::string failure;
   for (auto _ : state) {
     engine::Engine e({.contentDir = kSource / "content", .settingsFile = {}, .seed = 1});
@@ -88,6 +89,7 @@ void BM_ChainMemory(benchmark::State& state) {
         const std::string& scene = e.scenes().currentName();
         if (points.empty() || points.back().scene != scene) {
           points.push_back({scene});
+          framesInScene = 0;
           // KITCHEN_MEMORY_STOP=N stops at the first frame of the N-th scene shown.
           if (const char* stop = std::getenv("KITCHEN_MEMORY_STOP"); stop && std::isdigit(*stop) &&
                                                                       std::atoi(stop) + 1 == static_cast<int>(points.size()))
@@ -96,6 +98,13 @@ void BM_ChainMemory(benchmark::State& state) {
         if (detail.is_open() && share > points.back().peak + 0.5)
           detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200) << "\n";
         points.back().peak = std::max(points.back().peak, share);
+        // KITCHEN_MEMORY_SHOTS=DIR: the X screen two seconds into every scene, to compare drawings.
+        if (const char* shots = std::getenv("KITCHEN_MEMORY_SHOTS"); shots && *shots && ++framesInScene == 120) {
+          char name[256];
+          std::snprintf(name, sizeof name, "%s/%02zu_%s.png", shots, points.size() - 1, scene.c_str());
+          std::string command = std::string("xwd -root -silent | convert xwd:- ") + name;
+          if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no screenshot %s\n", name);
+        }
         worst = std::max(worst, share);
         return share;
       };

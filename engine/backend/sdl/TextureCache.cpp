@@ -594,15 +594,16 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
     }
   }
   slot.tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w, h = surface->h;
   if (small) SDL_FreeSurface(small);
   if (!slot.tex.texture) {
     error = SDL_GetError();
     return false;
   }
   slot.tex.x = slot.tex.y = 0;
-  slot.tex.textureWidth = surface->w;
-  slot.tex.textureHeight = surface->h;
-  slot.bytes = pixelBytes(surface->w, surface->h);
+  slot.tex.textureWidth = w;
+  slot.tex.textureHeight = h;
+  slot.bytes = pixelBytes(w, h);
   bytes_ += slot.bytes;
   prepare(slot.tex.texture);
   return true;

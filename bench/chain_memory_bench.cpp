@@ -11,6 +11,12 @@
 //                   the bare window, "before"/"after" the main menu three seconds in, before and after the
 //                   chain. Budget: at most 40 MB at every point, and "after" no more than "before".
 //                   Needs a display (DISPLAY, e.g. Xvfb) or SDL's offscreen driver.
+//
+//   To find out what the share is made of: KITCHEN_MEMORY_DETAIL=FILE writes, at each new peak, the
+//   resident megabytes per mapping and the allocator's figures (gl_floor_bench writes its own to stderr);
+//   KITCHEN_MEMORY_STOP=N (the N-th scene's first frame), =menu or =chain ends the process there, so that
+//   a heap profiler (heaptrack) lists what is held at that point as not freed; KITCHEN_MEMORY_SHOTS=DIR
+//   saves the X screen two seconds into every scene (xwd and ImageMagick), to compare drawings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -13,7 +13,8 @@
 // fills, up to its largest size: a software GPU's driver keeps every pixel of a page in memory, and a
 // scene with a dozen pictures should not pay for room for a hundred; only then does another page start.
 // Entries are freed one by one and their room reused: a picture rasterised at a new size gives up its
-// other sizes not drawn this frame. When a scene's first frame is drawn (dropUnused), what it did not draw
+// other sizes not drawn this frame, and a page left with more holes than room is packed afresh before
+// it grows. When a scene's first frame is drawn (dropUnused), what it did not draw
 // goes, and what it did is copied onto one fresh page just large enough, so one picture that every scene
 // shows never keeps the earlier scenes' room alive.
 //

@@ -11,8 +11,16 @@
 //                   the bare window, "before"/"after" the main menu three seconds in, before and after the
 //                   chain. Budget: at most 40 MB at every point, and "after" no more than "before".
 //                   Needs a display (DISPLAY, e.g. Xvfb) or SDL's offscreen driver.
+//
+//   To find out what the share is made of: KITCHEN_MEMORY_DETAIL=FILE writes, at each new peak, the
+//   resident megabytes per mapping and the allocator's figures (gl_floor_bench writes its own to stderr);
+//   KITCHEN_MEMORY_STOP=N (the N-th scene's first frame), =menu or =chain ends the process there, so that
+//   a heap profiler (heaptrack) lists what is held at that point as not freed; KITCHEN_MEMORY_SHOTS=DIR
+//   saves the X screen two seconds into every scene (xwd and ImageMagick), to compare drawings.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +78,11 @@ void BM_ChainMemory(benchmark::State& state) {
     double peak = 0;
   };
   std::vector<Point> points;
+  const char* detailFile = std::getenv("KITCHEN_MEMORY_DETAIL");
+  std::ofstream detail;
+  if (detailFile && *detailFile) detail.open(detailFile);
   double before = 0, after = 0, worst = 0;
+  int framesInScene = 0;
   std::string failure;
   for (auto _ : state) {
     engine::Engine e({.contentDir = kSource / "content", .settingsFile = {}, .seed = 1});
@@ -81,8 +93,24 @@ void BM_ChainMemory(benchmark::State& state) {
       auto sample = [&] {
         double share = bench::residentMegabytes() - floor;
         const std::string& scene = e.scenes().currentName();
-        if (points.empty() || points.back().scene != scene) points.push_back({scene});
+        if (points.empty() || points.back().scene != scene) {
+          points.push_back({scene});
+          framesInScene = 0;
+          // KITCHEN_MEMORY_STOP=N stops at the first frame of the N-th scene shown.
+          if (const char* stop = std::getenv("KITCHEN_MEMORY_STOP"); stop && std::isdigit(*stop) &&
+                                                                      std::atoi(stop) + 1 == static_cast<int>(points.size()))
+            std::_Exit(0);
+        }
+        if (detail.is_open() && share > points.back().peak + 0.5)
+          detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200) << "\n";
         points.back().peak = std::max(points.back().peak, share);
+        // KITCHEN_MEMORY_SHOTS=DIR: the X screen two seconds into every scene, to compare drawings.
+        if (const char* shots = std::getenv("KITCHEN_MEMORY_SHOTS"); shots && *shots && ++framesInScene == 120) {
+          char name[256];
+          std::snprintf(name, sizeof name, "%s/%02zu_%s.png", shots, points.size() - 1, scene.c_str());
+          std::string command = std::string("xwd -root -silent | convert xwd:- ") + name;
+          if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no screenshot %s\n", name);
+        }
         worst = std::max(worst, share);
         return share;
       };
@@ -98,7 +126,14 @@ void BM_ChainMemory(benchmark::State& state) {
         if (!r.passed()) failure = r.message;
         return r.passed() && open;
       };
-      return run(menu, &before) && run(chain, nullptr) && run(menu, &after);
+      // For a heap profiler (KITCHEN_MEMORY_STOP=menu or =chain): what is still allocated when the process
+      // stops is what the game holds on the main menu before the chain, or after it.
+      const char* stop = std::getenv("KITCHEN_MEMORY_STOP");
+      bool played = run(menu, &before);
+      if (stop && std::string(stop) == "menu") std::_Exit(0);
+      played = played && run(chain, nullptr) && run(menu, &after);
+      if (stop && std::string(stop) == "chain") std::_Exit(0);
+      return played;
     };
     if (engine::sdl::runWindowDriven(e, options, play) != 0)
       return state.SkipWithError(("the chain did not play through: " + failure).c_str());

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -48,6 +49,8 @@ bool bareWindow(double& megabytes, std::string& error) {
       SDL_RenderPresent(renderer);
     }
     megabytes = bench::residentMegabytes();
+    if (const char* detail = std::getenv("KITCHEN_MEMORY_DETAIL"); detail && *detail)
+      std::fprintf(stderr, "floor%s\n", bench::residentDetail(200).c_str());
     SDL_DestroyTexture(t);
   }
   if (renderer) SDL_DestroyRenderer(renderer);

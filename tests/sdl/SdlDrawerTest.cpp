@@ -584,4 +584,54 @@ TEST_F(DrawerTest, AShrinkingPictureIsDrawnFromALargerSizeHeldUntilItIsTwoBucket
   EXPECT_EQ(drawer->textures().rasterisations(), 2u);
 }
 
+TEST_F(DrawerTest, APictureThatGrowsGivesUpItsSmallerSizesAndANewSceneGetsAPageOfItsOwnSize) {
+  def.textures.atlasStart = 64;
+  def.textures.atlasWidth = def.textures.atlasHeight = 256;
+  def.textures.atlasEntry = 64;
+  for (bool meshes : {false, true}) {
+    SCOPED_TRACE(meshes ? "mesh" : "copy");
+    def.meshes = meshes;
+    drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+    list.clear();
+    list.add(sprite("disc.svg", {2, 0}));  // 40 pixels, drawn all along
+    list.add(sprite("halves.svg", {-6, 0}, {0.5f, 0.5f}));
+    size_t most = 0;
+    // A pop from 10 to 60 pixels, a size bucket after another: each new size frees the one before.
+    for (float scale = 0.5f; scale <= 3; scale *= 1.1f) {
+      list.sprites[1].scale = {scale, scale};
+      draw();
+      most = std::max(most, drawer->textures().pagePixels());
+    }
+    EXPECT_GE(drawer->textures().rasterisations(), 8u);
+    EXPECT_LE(most, size_t{128 * 128}) << "the sizes passed through were not all kept";
+    EXPECT_PRED2(near, canvas.at(60, 100), kRed);
+
+    // The next scene shows only the disc: it moves to a page of the smallest size.
+    list.sprites.pop_back();
+    list.order.pop_back();
+    draw();
+    drawer->textures().dropUnused();
+    EXPECT_EQ(drawer->textures().count(), 1u);
+    EXPECT_EQ(drawer->textures().pagePixels(), size_t{64 * 64});
+    size_t rasterised = drawer->textures().rasterisations();
+    draw();
+    EXPECT_EQ(drawer->textures().rasterisations(), rasterised) << "moved, not rasterised again";
+    EXPECT_PRED2(near, canvas.at(240, 100), (Rgb{255, 204, 0}));
+    EXPECT_EQ(canvas.at(222, 82), kBlack) << "the disc's corner stays empty";
+    EXPECT_EQ(canvas.at(60, 100), kBlack);
+  }
+}
+
+TEST_F(DrawerTest, APictureOfOneColourIsKeptAsAFewPixels) {
+  def.textures.atlasEntry = 16;  // a picture of its own
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  list.add(sprite("white.svg", {0, 0}, {8, 8}));  // 160 pixels
+  draw();
+  EXPECT_LE(drawer->textures().bytes(), size_t{16 * 16 * 4});
+  for (auto [x, y] : {std::pair{121, 21}, {200, 100}, {278, 178}})
+    EXPECT_PRED2(near, canvas.at(x, y), (Rgb{255, 255, 255})) << x << "," << y;
+  EXPECT_EQ(canvas.at(118, 100), kBlack);
+  EXPECT_EQ(canvas.at(282, 100), kBlack);
+}
+
 }  // namespace

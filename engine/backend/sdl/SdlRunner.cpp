@@ -35,6 +35,7 @@ namespace {
 constexpr const char* kTitle = "Little Kitchen";
 constexpr int kMaxSide = 16384;  // pixels: beyond this a size option is a typo
 constexpr int kCapRate = 60;     // frames per second when vsync does not hold frames back
+constexpr int kOwnMappingBytes = 128 * 1024;  // allocator blocks this large get a mapping of their own
 
 template <class T, void (*Free)(T*)>
 struct Deleter {
@@ -193,6 +194,14 @@ class WindowLoop {
 
  private:
   bool setUp() {
+#if defined(__GLIBC__)
+    // The GL driver keeps every texture's pixels in memory it takes with malloc. By default the allocator
+    // raises its threshold for giving a block a mapping of its own to the largest block freed so far, so
+    // once one picture is freed every later one lands in the heap, whose holes it cannot give back: a
+    // scene's textures stayed resident after the scene was gone. A fixed threshold keeps every large
+    // block in its own mapping, returned whole when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
     // Video is up (the session started it), so the audio subsystem may start beside it.
     if (options_.sound) sound_.start();
     int w = std::clamp(options_.width, 1, kMaxSide), h = std::clamp(options_.height, 1, kMaxSide);
@@ -224,13 +233,15 @@ class WindowLoop {
 
   /// Draws and shows the frame the engine is at.
   void present() {
+    const bool newScene = engine_.scenes().loadCount() != drawnLoads_;
     drawFrame(engine_, *drawer_, list_);
     if (waitForGpu_) waitForGpu();
     SDL_RenderPresent(renderer_.get());
-    // The first frame of a new scene is drawn: the pictures it did not draw were the old scene's, and go
-    // (any the new scene shows later is drawn again then). Clearing the whole cache instead was measured
-    // worse: the GL driver keeps what textures it frees for itself, so making them again only grows it.
-    if (engine_.scenes().loadCount() != drawnLoads_) {
+    // The first frame of a new scene is drawn: the atlas entries it did not draw were the old scene's,
+    // and go (any the new scene shows later is drawn again then); those it did move to a page of their
+    // own size. This was measured worse while the allocator kept freed textures to itself and the GL
+    // driver kept dead pages alive (see setUp and TextureCache::destroyPageTexture).
+    if (newScene) {
       drawnLoads_ = engine_.scenes().loadCount();
       drawer_->textures().dropUnused();
 #if defined(__GLIBC__)

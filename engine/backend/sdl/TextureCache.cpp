@@ -18,6 +18,7 @@ namespace engine::sdl {
 namespace {
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;  // larger files are not art; refuse before parsing
 constexpr double kReuseLarger = 1.4143;  // two size buckets (2^(2/4)): drawn scaled down, still sharp
+constexpr int kUniformSide = 4;          // pixels a side kept of a picture of one colour
 
 /// Every texture the cache makes blends and filters the same way until a draw says otherwise.
 void prepare(SDL_Texture* t) {
@@ -42,6 +43,25 @@ void scan(SDL_Surface* s, TextureCache::Texture& tex) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+/// The colour of a picture that has one colour throughout, premultiplied or not; false when it has more.
+bool uniformColour(SDL_Surface* s, Uint32& pixel) {
+  if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  const auto* row = static_cast<const Uint8*>(s->pixels);
+  pixel = *reinterpret_cast<const Uint32*>(row);
+  bool same = true;
+  for (int y = 0; y < s->h && same; ++y, row += s->pitch) {
+    const auto* p = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < s->w; ++x)
+      if (p[x] != pixel) {
+        same = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return same;
+}
+
 bool isSvg(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -50,10 +70,48 @@ bool isSvg(const std::filesystem::path& file) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const TextureCacheDef& def)
-    : renderer_(renderer), def_(def) {}
+    : renderer_(renderer), def_(def) {
+  SDL_RendererInfo info{};
+  std::string name = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
+  if (name == "opengl" || name == "opengles2") {
+    void* f = SDL_GL_GetProcAddress("glFramebufferTexture2D");
+    if (!f) f = SDL_GL_GetProcAddress("glFramebufferTexture2DEXT");
+    detachTarget_ = reinterpret_cast<DetachFn>(f);
+  }
+
+}
+
+void TextureCache::destroyPageTexture(SDL_Texture* t) {
+  // SDL's GL renderers draw into a texture through a framebuffer kept for each texture size, which is
+  // left holding the last texture drawn into. GL frees a deleted texture's pixels only once no
+  // framebuffer holds it, so every page size ever grown through kept one dead page alive (21 MB after a
+  // few scenes). Detached first, it goes when deleted; but the driver still holds the last texture drawn
+  // into until another one is, so a pixel of a texture kept for that is cleared after.
+  constexpr unsigned kFramebuffer = 0x8D40, kColourAttachment0 = 0x8CE0, kTexture2d = 0x0DE1;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (!detachTarget_ || t == target) {
+    SDL_DestroyTexture(t);
+    return;
+  }
+  if (SDL_SetRenderTarget(renderer_, t) == 0) detachTarget_(kFramebuffer, kColourAttachment0, kTexture2d, 0, 0);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_DestroyTexture(t);
+  scratchDue_ = 1;
+}
+
+void TextureCache::drawScratch() {
+  if (!scratch_)
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (scratch_ && target != scratch_ && SDL_SetRenderTarget(renderer_, scratch_) == 0) {
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+  }
+}
 
 TextureCache::~TextureCache() {
   clear();
+  if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 int TextureCache::bucket(float pixels) {
@@ -67,15 +125,23 @@ void TextureCache::release(Slot& s) {
   if (!s.page && s.tex.texture) {
     SDL_DestroyTexture(s.tex.texture);
     bytes_ -= s.bytes;
+  } else if (s.page) {
+    freeCell(*s.page, s.cell);
   }
   s.tex.texture = nullptr;
+}
+
+size_t TextureCache::pagePixels() const {
+  size_t pixels = 0;
+  for (auto& p : pages_) pixels += static_cast<size_t>(p->width) * static_cast<size_t>(p->height);
+  return pixels;
 }
 
 void TextureCache::dropPage(Page* page) {
   fast_.clear();
   for (auto it = slots_.begin(); it != slots_.end();)
     it = it->second.page == page ? slots_.erase(it) : std::next(it);
-  if (page->texture) SDL_DestroyTexture(page->texture);
+  if (page->texture) destroyPageTexture(page->texture);
   bytes_ -= pixelBytes(page->width, page->height);
   std::erase_if(pages_, [page](const std::unique_ptr<Page>& p) { return p.get() == page; });
 }
@@ -87,28 +153,41 @@ void TextureCache::clear() {
   while (!pages_.empty()) dropPage(pages_.back().get());
 }
 
-TextureCache::SlotIt TextureCache::dropIfOwnAndUnused(SlotIt it) {
-  if (it->second.page || it->second.lastUsed == frame_) return std::next(it);
+TextureCache::SlotIt TextureCache::dropIfUnused(SlotIt it) {
+  if (it->second.lastUsed == frame_) return std::next(it);
   release(it->second);
   fast_.clear();
   return slots_.erase(it);
 }
 
 void TextureCache::dropUnused() {
-  for (auto it = slots_.begin(); it != slots_.end();) it = dropIfOwnAndUnused(it);
-  // A page goes only as a whole: one entry still on screen keeps it. Moving what is still drawn to a
-  // fresh page was measured worse: the GL driver keeps the freed page's memory for itself.
-  std::vector<Page*> unused;
+  for (auto it = slots_.begin(); it != slots_.end();) it = dropIfUnused(it);
+  std::vector<Page*> empty;
   for (auto& p : pages_)
-    if (p->lastUsed != frame_) unused.push_back(p.get());
-  for (Page* p : unused) dropPage(p);
+    if (p->entries == 0) empty.push_back(p.get());
+  for (Page* p : empty) dropPage(p);
+  compact();
+}
+
+void TextureCache::dropIdle() {
+  if (def_.idleFrames <= 0) return;
+  const auto idle = static_cast<unsigned long long>(def_.idleFrames);
+  for (auto it = slots_.begin(); it != slots_.end();)
+    if (!it->second.page && it->second.lastUsed + idle < frame_) {
+      release(it->second);
+      fast_.clear();
+      it = slots_.erase(it);
+    } else {
+      ++it;
+    }
 }
 
 void TextureCache::dropOtherSizes(const std::string& name) {
-  // A large picture is rasterised at a new size when it is drawn at a new size for good (a resize, a
-  // zoom): its other textures of their own are not coming back soon, and each is megabytes.
+  // A picture is rasterised at a new size when it is drawn at a new size for good (a resize, a zoom, a
+  // pop growing it): its other sizes are not coming back soon. A texture of its own is megabytes; an
+  // entry's room on its page is taken by the next picture that fits.
   for (auto it = slots_.lower_bound(Key{name, 0, 0}); it != slots_.end() && std::get<0>(it->first) == name;)
-    it = dropIfOwnAndUnused(it);
+    it = dropIfUnused(it);
 }
 
 void TextureCache::evict() {
@@ -180,8 +259,19 @@ SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg
   return surface;
 }
 
-TextureCache::Page* TextureCache::newPage() {
-  int w = std::min(def_.atlasStart, def_.atlasWidth), h = std::min(def_.atlasStart, def_.atlasHeight);
+bool TextureCache::nextSize(int& w, int& h) const {
+  int wider = std::min(w * 2, def_.atlasWidth), taller = std::min(h * 2, def_.atlasHeight);
+  if (wider > w && (w <= h || taller <= h)) {
+    w = wider;
+  } else if (taller > h) {
+    h = taller;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TextureCache::Page* TextureCache::newPage(int w, int h) {
   // Not cleared: every entry is written with its gutter and no sampling reaches beyond, so the rest of
   // the page is never read. A render target, so that it can be copied into a larger one.
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -198,8 +288,9 @@ TextureCache::Page* TextureCache::newPage() {
 }
 
 bool TextureCache::grow(Page& page) {
-  int w = std::min(page.width * 2, def_.atlasWidth), h = std::min(page.height * 2, def_.atlasHeight);
-  if (w == page.width && h == page.height) return false;
+  // One side at a time: a page a little too small for a scene costs half as much more, not three times.
+  int w = page.width, h = page.height;
+  if (!nextSize(w, h)) return false;
   SDL_Texture* larger =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!larger) return false;
@@ -216,11 +307,11 @@ bool TextureCache::grow(Page& page) {
   SDL_SetRenderTarget(renderer_, target);
   prepare(page.texture);
   if (!copied) {
-    SDL_DestroyTexture(larger);
+    destroyPageTexture(larger);
     return false;
   }
   prepare(larger);
-  SDL_DestroyTexture(page.texture);
+  destroyPageTexture(page.texture);
   bytes_ += pixelBytes(w, h) - pixelBytes(page.width, page.height);
   page.texture = larger;
   page.width = w;
@@ -235,19 +326,198 @@ bool TextureCache::grow(Page& page) {
 }
 
 std::pair<int, int> TextureCache::allot(Page& p, int cellW, int cellH) {
-  // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf).
+  auto take = [&p](Page::Shelf& shelf, int x) {
+    ++shelf.entries;
+    ++p.entries;
+    return std::pair<int, int>{x, shelf.y};
+  };
+  // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf): a hole
+  // left by a freed entry first, then the room at the shelf's end.
+  auto suits = [cellH](const Page::Shelf& shelf) {
+    return shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4;
+  };
+  for (auto& shelf : p.shelves) {
+    if (!suits(shelf)) continue;
+    for (auto hole = shelf.holes.begin(); hole != shelf.holes.end(); ++hole)
+      if (hole->second >= cellW) {
+        int x = hole->first;
+        hole->first += cellW;
+        hole->second -= cellW;
+        if (hole->second == 0) shelf.holes.erase(hole);
+        return take(shelf, x);
+      }
+  }
   for (auto& shelf : p.shelves)
-    if (shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4 && p.width - shelf.used >= cellW) {
-      std::pair<int, int> at{shelf.used, shelf.y};
+    if (suits(shelf) && p.width - shelf.used >= cellW) {
+      int x = shelf.used;
       shelf.used += cellW;
-      return at;
+      return take(shelf, x);
     }
+  // Room emptied since takes any picture no taller than it; the rest of its height stays free.
+  for (size_t i = 0; i < p.shelves.size(); ++i) {
+    Page::Shelf& shelf = p.shelves[i];
+    if (shelf.entries != 0 || shelf.height < cellH || p.width < cellW) continue;
+    if (!suits(shelf)) {
+      Page::Shelf rest{shelf.y + cellH, shelf.height - cellH, 0};
+      shelf.height = cellH;
+      p.shelves.insert(p.shelves.begin() + static_cast<ptrdiff_t>(i) + 1, rest);
+    }
+    Page::Shelf& taken = p.shelves[i];
+    taken.holes.clear();
+    taken.used = cellW;
+    return take(taken, 0);
+  }
   if (p.height - p.top >= cellH && p.width >= cellW) {
     p.shelves.push_back({p.top, cellH, cellW});
     p.top += cellH;
-    return {0, p.shelves.back().y};
+    return take(p.shelves.back(), 0);
+  }
+  // Rather than a larger page: any shelf tall enough, however much taller.
+  for (auto& shelf : p.shelves) {
+    if (shelf.height < cellH) continue;
+    for (auto hole = shelf.holes.begin(); hole != shelf.holes.end(); ++hole)
+      if (hole->second >= cellW) {
+        int x = hole->first;
+        hole->first += cellW;
+        hole->second -= cellW;
+        if (hole->second == 0) shelf.holes.erase(hole);
+        return take(shelf, x);
+      }
+    if (p.width - shelf.used >= cellW) {
+      int x = shelf.used;
+      shelf.used += cellW;
+      return take(shelf, x);
+    }
   }
   return {-1, -1};
+}
+
+void TextureCache::freeCell(Page& p, const Cell& cell) {
+  auto shelf = std::find_if(p.shelves.begin(), p.shelves.end(),
+                            [&cell](const Page::Shelf& s) { return s.y == cell.y; });
+  if (shelf == p.shelves.end() || shelf->entries == 0) return;
+  --p.entries;
+  if (--shelf->entries == 0) {
+    shelf->used = 0;
+    shelf->holes.clear();
+    // Empty neighbours become one band, which a taller picture can take later.
+    auto i = shelf - p.shelves.begin();
+    if (i + 1 < static_cast<ptrdiff_t>(p.shelves.size()) && p.shelves[i + 1].entries == 0) {
+      p.shelves[i].height += p.shelves[i + 1].height;
+      p.shelves.erase(p.shelves.begin() + i + 1);
+    }
+    if (i > 0 && p.shelves[i - 1].entries == 0) {
+      p.shelves[i - 1].height += p.shelves[i].height;
+      p.shelves.erase(p.shelves.begin() + i);
+    }
+  } else {
+    auto& holes = shelf->holes;
+    auto at = std::lower_bound(holes.begin(), holes.end(), std::pair<int, int>{cell.x, 0});
+    at = holes.insert(at, {cell.x, cell.w});
+    // Merge with the neighbours it touches, and give the shelf's end back when it reaches it.
+    if (auto next = std::next(at); next != holes.end() && at->first + at->second == next->first) {
+      at->second += next->second;
+      holes.erase(next);
+    }
+    if (at != holes.begin()) {
+      auto prev = std::prev(at);
+      if (prev->first + prev->second == at->first) {
+        prev->second += at->second;
+        at = holes.erase(at);
+        at = std::prev(at);
+      }
+    }
+    if (!holes.empty() && holes.back().first + holes.back().second == shelf->used) {
+      shelf->used = holes.back().first;
+      holes.pop_back();
+    }
+  }
+  while (!p.shelves.empty() && p.shelves.back().entries == 0) {
+    p.top = p.shelves.back().y;
+    p.shelves.pop_back();
+  }
+}
+
+bool TextureCache::compact(int roomW, int roomH) {
+  std::vector<Slot*> entries;
+  for (auto& [key, slot] : slots_)
+    if (slot.page) entries.push_back(&slot);
+  if (entries.empty()) return false;
+  Slot room;  // stands for the cell to make room for
+  room.cell = {0, 0, roomW, roomH};
+  if (roomW > 0) entries.push_back(&room);
+  // Tallest first, so that shelves fill evenly.
+  std::sort(entries.begin(), entries.end(), [](const Slot* a, const Slot* b) {
+    return std::tie(a->cell.h, a->cell.w) > std::tie(b->cell.h, b->cell.w);
+  });
+  int w = std::min(def_.atlasStart, def_.atlasWidth), h = std::min(def_.atlasStart, def_.atlasHeight);
+  Page fresh;
+  std::vector<std::pair<int, int>> at(entries.size());
+  for (;;) {
+    fresh = Page{};
+    fresh.width = w;
+    fresh.height = h;
+    bool fits = true;
+    for (size_t i = 0; i < entries.size() && fits; ++i)
+      fits = (at[i] = allot(fresh, entries[i]->cell.w, entries[i]->cell.h)).first >= 0;
+    if (fits) break;
+    if (!nextSize(w, h)) return false;  // more than one page holds: they stay as they are
+  }
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (roomW > 0 ? pixels > pagePixels() : pixels >= pagePixels()) return false;  // nothing to gain
+  if (roomW > 0) {
+    // The room is kept free: the caller places the cell there.
+    auto at_room = std::find(entries.begin(), entries.end(), &room) - entries.begin();
+    freeCell(fresh, {at[at_room].first, at[at_room].second, roomW, roomH});
+    entries.erase(entries.begin() + at_room);
+    at.erase(at.begin() + at_room);
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return false;
+  if (beforePageGrows_) beforePageGrows_();
+  // Texel for texel, alpha and all, as a page grows.
+  for (auto& p : pages_) {
+    SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(p->texture, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(p->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p->texture, 255);
+  }
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  bool copied = SDL_SetRenderTarget(renderer_, t) == 0;
+  for (size_t i = 0; i < entries.size() && copied; ++i) {
+    const Cell& c = entries[i]->cell;
+    SDL_Rect from{c.x, c.y, c.w, c.h}, to{at[i].first, at[i].second, c.w, c.h};
+    copied = SDL_RenderCopy(renderer_, entries[i]->page->texture, &from, &to) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  if (!copied) {
+    destroyPageTexture(t);
+    for (auto& p : pages_) prepare(p->texture);
+    return false;
+  }
+  prepare(t);
+  auto page = std::make_unique<Page>(std::move(fresh));
+  page->texture = t;
+  page->lastUsed = frame_;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Slot& s = *entries[i];
+    s.page = page.get();
+    s.cell.x = at[i].first;
+    s.cell.y = at[i].second;
+    s.tex.texture = t;
+    s.tex.x = s.cell.x + kGutter;
+    s.tex.y = s.cell.y + kGutter;
+    s.tex.textureWidth = w;
+    s.tex.textureHeight = h;
+  }
+  for (auto& p : pages_) {
+    destroyPageTexture(p->texture);
+    bytes_ -= pixelBytes(p->width, p->height);
+  }
+  pages_.clear();
+  bytes_ += pixelBytes(w, h);
+  pages_.push_back(std::move(page));
+  return true;
 }
 
 bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
@@ -261,11 +531,14 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
       page = p.get();
       break;
     }
+  // Pages left mostly holes by pictures that changed size are packed afresh before one grows.
+  if (!page && !pages_.empty() && compact(cellW, cellH))
+    if ((at = fits(*pages_.back())).first >= 0) page = pages_.back().get();
   // The newest page grows before another one starts.
   while (!page && !pages_.empty() && grow(*pages_.back()))
     if ((at = fits(*pages_.back())).first >= 0) page = pages_.back().get();
   if (!page) {
-    page = newPage();
+    page = newPage(std::min(def_.atlasStart, def_.atlasWidth), std::min(def_.atlasStart, def_.atlasHeight));
     while (page && (at = fits(*page)).first < 0)
       if (!grow(*page)) return false;
   }
@@ -277,9 +550,13 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
                 static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(row) * argb->pitch,
                 static_cast<size_t>(argb->w) * 4);
   SDL_Rect cellRect{at.first, at.second, cellW, cellH};
-  if (SDL_UpdateTexture(page->texture, &cellRect, cell.data(), cellW * 4) != 0) return false;
+  if (SDL_UpdateTexture(page->texture, &cellRect, cell.data(), cellW * 4) != 0) {
+    freeCell(*page, {at.first, at.second, cellW, cellH});
+    return false;
+  }
   page->lastUsed = frame_;
   slot.page = page;
+  slot.cell = {at.first, at.second, cellW, cellH};
   slot.tex.texture = page->texture;
   slot.tex.x = at.first + kGutter;
   slot.tex.y = at.second + kGutter;
@@ -306,15 +583,27 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
     // A full or failing atlas still leaves the picture its own texture.
   }
   slot.page = nullptr;
+  // One colour throughout: a few pixels stretched show the same, without megabytes of them.
+  SDL_Surface* small = nullptr;
+  if (Uint32 pixel = 0; surface->w * surface->h > kUniformSide * kUniformSide && uniformColour(surface, pixel)) {
+    small = SDL_CreateRGBSurfaceWithFormat(0, kUniformSide, kUniformSide, 32, surface->format->format);
+    if (small) {
+      SDL_FillRect(small, nullptr, pixel);
+      surface = small;
+      slot.tex.width = slot.tex.height = kUniformSide;
+    }
+  }
   slot.tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w, h = surface->h;
+  if (small) SDL_FreeSurface(small);
   if (!slot.tex.texture) {
     error = SDL_GetError();
     return false;
   }
   slot.tex.x = slot.tex.y = 0;
-  slot.tex.textureWidth = surface->w;
-  slot.tex.textureHeight = surface->h;
-  slot.bytes = pixelBytes(surface->w, surface->h);
+  slot.tex.textureWidth = w;
+  slot.tex.textureHeight = h;
+  slot.bytes = pixelBytes(w, h);
   bytes_ += slot.bytes;
   prepare(slot.tex.texture);
   return true;
@@ -363,7 +652,7 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
     return nullptr;
   }
   made.lastUsed = frame_;
-  if (!made.page) dropOtherSizes(name);
+  dropOtherSizes(name);
   auto it = slots_.emplace(key, std::move(made)).first;
   evict();
   // Eviction never takes what was drawn this frame, so the new slot is still there.

@@ -9,11 +9,19 @@
 // Pictures up to `atlasEntry` pixels a side share atlas pages, so that sprites drawn one after another
 // come from one texture and go to the GPU in one call whatever art they show; larger ones (backgrounds)
 // get a texture each. Every entry keeps a transparent gutter around it, so filtering at its edge never
-// picks up a neighbour. A page starts small and doubles (copied on the GPU) while it fills, up to its
-// largest size: a software GPU's driver keeps every pixel of a page in memory, and a scene with a dozen
-// pictures should not pay for room for a hundred; only then does another page start. The cache holds at most
-// `byteCap` bytes of pixels: the least recently drawn textures and pages go first, never one drawn this
-// frame.
+// picks up a neighbour. A page starts small and grows (copied on the GPU, one side at a time) while it
+// fills, up to its largest size: a software GPU's driver keeps every pixel of a page in memory, and a
+// scene with a dozen pictures should not pay for room for a hundred; only then does another page start.
+// Entries are freed one by one and their room reused: a picture rasterised at a new size gives up its
+// other sizes not drawn this frame, and a page left with more holes than room is packed afresh before
+// it grows. When a scene's first frame is drawn (dropUnused), what it did not draw
+// goes, and what it did is copied onto one fresh page just large enough, so one picture that every scene
+// shows never keeps the earlier scenes' room alive.
+//
+// A picture of one colour throughout (a dimmer, a flat panel) is kept as a few pixels and stretched. A
+// texture of its own not drawn for `idleFrames` frames goes (an advert, a popup's backdrop). The cache
+// holds at most `byteCap` bytes of pixels: the least recently drawn textures and pages go first, never one
+// drawn this frame.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -44,6 +52,7 @@ struct TextureCacheDef {
   int atlasStart = 512;
   int atlasWidth = 2048, atlasHeight = 2048;
   int atlasEntry = 256;  // pixels; pictures larger on either side get their own texture
+  int idleFrames = 180;  // frames a texture of its own stays undrawn before it goes (0: until dropUnused)
 };
 
 class TextureCache {
@@ -82,8 +91,12 @@ class TextureCache {
   void setBeforePageGrows(std::function<void()> callback) { beforePageGrows_ = std::move(callback); }
 
   /// Starts a frame: textures drawn from now on count as in use.
-  void beginFrame() { ++frame_; }
-  /// Drops every texture not drawn this frame (after a resize, the old sizes are not coming back).
+  void beginFrame() {
+    if (++frame_ % kIdleCheckFrames == 0) dropIdle();
+    if (scratchDue_ > 0 && --scratchDue_ == 0) drawScratch();
+  }
+  /// Drops every texture not drawn this frame (after a resize, or at a new scene's first frame: the old
+  /// sizes and pictures are not coming back), and moves the atlas entries left onto one fresh page.
   void dropUnused();
   void clear();
 
@@ -94,26 +107,38 @@ class TextureCache {
   /// Pictures held, in pages or on their own.
   [[nodiscard]] size_t count() const { return slots_.size(); }
   [[nodiscard]] size_t pages() const { return pages_.size(); }
+  /// Pixels of the atlas pages, width × height added up.
+  [[nodiscard]] size_t pagePixels() const;
   /// Rasterisations so far (tests and benchmarks watch it).
   [[nodiscard]] size_t rasterisations() const { return rasterisations_; }
 
  private:
   static constexpr int kGutter = 2;  // transparent pixels between atlas entries
+  static constexpr unsigned kIdleCheckFrames = 30;
 
-  /// An atlas page filled shelf by shelf: each shelf a row of entries no taller than it.
+  /// Where an entry sits on its page, gutter included.
+  struct Cell {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  /// An atlas page filled shelf by shelf: each shelf a row of entries no taller than it. Entries freed
+  /// leave holes in their shelf that later ones of the same height class fill.
   struct Page {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     struct Shelf {
       int y = 0, height = 0, used = 0;
+      int entries = 0;
+      std::vector<std::pair<int, int>> holes;  // x and width of free room left of `used`, in x order
     };
     std::vector<Shelf> shelves;
     int top = 0;  // pixels of the page's height taken by shelves
+    int entries = 0;
     unsigned long long lastUsed = 0;
   };
   struct Slot {
     Texture tex;
     Page* page = nullptr;  // null: the slot owns tex.texture
+    Cell cell;             // on the page
     size_t bytes = 0;      // for a slot of its own
     unsigned long long lastUsed = 0;
   };
@@ -139,21 +164,38 @@ class TextureCache {
   bool placeInAtlas(SDL_Surface* argb, Slot& slot);
   /// Room for a cell on a page's shelves: its top-left corner, or {-1, -1}.
   static std::pair<int, int> allot(Page& page, int cellW, int cellH);
+  /// Gives a cell's room back to its shelf.
+  static void freeCell(Page& page, const Cell& cell);
+  /// The next size of a page that fills: the shorter side doubles. False when it is at its largest.
+  bool nextSize(int& w, int& h) const;
+  /// Moves every atlas entry onto one fresh page just large enough, when that takes fewer pixels (or, with
+  /// `room`, as many pixels but room for a cell that did not fit on a page with holes).
+  bool compact(int roomW = 0, int roomH = 0);
 
-  Page* newPage();
+  Page* newPage(int w, int h);
+  /// Destroys a page's texture, which may have been drawn into.
+  void destroyPageTexture(SDL_Texture* t);
   bool grow(Page& page);
+  /// Frees a slot's texture or its room on its page; the caller erases it.
+  void release(Slot& s);
+  /// Textures of their own not drawn for `idleFrames`.
+  void dropIdle();
   const std::string* svgText(const std::filesystem::path& file, std::string& error);
   void evict();
   using SlotIt = std::map<Key, Slot>::iterator;
-  /// Releases a slot with a texture of its own not drawn this frame; the next slot.
-  SlotIt dropIfOwnAndUnused(SlotIt it);
-  /// Releases the textures of their own that `name` has at other sizes and that were not drawn this frame.
+  /// Releases a slot not drawn this frame; the next slot.
+  SlotIt dropIfUnused(SlotIt it);
+  /// Releases the sizes of `name` that were not drawn this frame.
   void dropOtherSizes(const std::string& name);
-  void release(Slot& s);
   void dropPage(Page* page);
 
   SDL_Renderer* renderer_;
   TextureCacheDef def_;
+  using DetachFn = void (*)(unsigned target, unsigned attachment, unsigned textarget, unsigned texture, int level);
+  DetachFn detachTarget_ = nullptr;  // glFramebufferTexture2D, under SDL's GL renderers
+  SDL_Texture* scratch_ = nullptr;   // drawn into after a page goes (see destroyPageTexture)
+  int scratchDue_ = 0;               // frames until it is
+  void drawScratch();
   std::map<Key, Slot> slots_;
   std::unordered_map<FastKey, Slot*, FastKeyHash> fast_;  // emptied whenever a slot goes
   struct SpriteInfo {

@@ -15,8 +15,10 @@
 //   To find out what the share is made of: KITCHEN_MEMORY_DETAIL=FILE writes, at each new peak, the
 //   resident megabytes per mapping and the allocator's figures (gl_floor_bench writes its own to stderr);
 //   KITCHEN_MEMORY_STOP=N (the N-th scene's first frame), =menu or =chain ends the process there, so that
-//   a heap profiler (heaptrack) lists what is held at that point as not freed; KITCHEN_MEMORY_SHOTS=DIR
-//   saves the X screen two seconds into every scene (xwd and ImageMagick), to compare drawings.
+//   a heap profiler (heaptrack) lists what is held at that point as not freed; KITCHEN_MEMORY_TRACE=FILE
+//   writes the share after every frame, to tell a peak of one frame from a whole scene's;
+//   KITCHEN_MEMORY_SHOTS=DIR saves the X screen two seconds into every scene (xwd and ImageMagick), to
+//   compare drawings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,6 +83,10 @@ void BM_ChainMemory(benchmark::State& state) {
   const char* detailFile = std::getenv("KITCHEN_MEMORY_DETAIL");
   std::ofstream detail;
   if (detailFile && *detailFile) detail.open(detailFile);
+  const char* traceFile = std::getenv("KITCHEN_MEMORY_TRACE");
+  std::ofstream trace;
+  if (traceFile && *traceFile) trace.open(traceFile);
+  int frame = 0;
   double before = 0, after = 0, worst = 0;
   int framesInScene = 0;
   std::string failure;
@@ -104,6 +110,7 @@ void BM_ChainMemory(benchmark::State& state) {
         if (detail.is_open() && share > points.back().peak + 0.5)
           detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200) << "\n";
         points.back().peak = std::max(points.back().peak, share);
+        if (trace.is_open()) trace << ++frame << " " << scene << " " << share << "\n";
         // KITCHEN_MEMORY_SHOTS=DIR: the X screen two seconds into every scene, to compare drawings.
         if (const char* shots = std::getenv("KITCHEN_MEMORY_SHOTS"); shots && *shots && ++framesInScene == 120) {
           char name[256];

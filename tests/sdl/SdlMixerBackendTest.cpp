@@ -32,6 +32,8 @@ class MixerTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     writeWav(dir_ / "short.wav", 0.1);
     writeWav(dir_ / "long.wav", 5);
+    writeWav(dir_ / "music.wav", 7);  // above the size that is streamed rather than decoded
+    writeWav(dir_ / "music2.wav", 7);
     std::ofstream(dir_ / "broken.wav") << "RIFF but not really";
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
@@ -133,6 +135,45 @@ TEST_F(MixerTest, SuspendingTheWindowKeepsWhatTheGamePaused) {
   EXPECT_FALSE(mixer->isPlaying(paused));
   mixer->resume(paused);
   EXPECT_TRUE(mixer->isPlaying(paused));
+}
+
+TEST_F(MixerTest, LongLoopedClipsStreamOneAtATimeAndBehaveAsDecodedOnes) {
+  auto music = mixer->openChannel(), other = mixer->openChannel();
+  mixer->play(music, clip("music"), true, 0.5f);
+  EXPECT_TRUE(mixer->streaming(music));
+  EXPECT_EQ(mixer->decodedCount(), 0u) << "the music is not decoded whole";
+  EXPECT_TRUE(mixer->isPlaying(music));
+  mixer->play(other, clip("music2"), true, 1);
+  EXPECT_FALSE(mixer->streaming(other)) << "the stream is taken: decoded as any other";
+  EXPECT_TRUE(mixer->isPlaying(other));
+  mixer->play(other, clip("music"), false, 1);
+  EXPECT_FALSE(mixer->streaming(other)) << "played once it is decoded";
+
+  mixer->pause(music);
+  EXPECT_FALSE(mixer->isPlaying(music));
+  mixer->suspend();
+  mixer->wake();
+  EXPECT_FALSE(mixer->isPlaying(music)) << "waking keeps the game's pause";
+  mixer->resume(music);
+  EXPECT_TRUE(mixer->isPlaying(music));
+  mixer->suspend();
+  EXPECT_FALSE(mixer->isPlaying(music));
+  mixer->wake();
+  EXPECT_TRUE(mixer->isPlaying(music));
+  mixer->setVolume(music, 0.25f);
+  mixer->setLoop(music, false);
+  EXPECT_TRUE(mixer->isPlaying(music)) << "looping switched off lets this pass play on";
+
+  mixer->stop(music);
+  EXPECT_FALSE(mixer->isPlaying(music));
+  EXPECT_FALSE(mixer->streaming(music));
+  mixer->play(other, clip("music2"), true, 1);
+  EXPECT_TRUE(mixer->streaming(other)) << "a stopped stream is free for another channel";
+  mixer->closeChannel(other);
+  mixer->releaseUnused();
+  mixer->play(music, clip("music"), true, 1);
+  EXPECT_TRUE(mixer->streaming(music));
+  EXPECT_TRUE(mixer->isPlaying(music));
 }
 
 TEST_F(MixerTest, BadSoundFilesAreReportedOnceAndPlayNothing) {

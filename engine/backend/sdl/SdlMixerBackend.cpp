@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/audio/AudioClip.h"
@@ -93,6 +94,8 @@ SdlMixerBackend::Opened SdlMixerBackend::finishOpen(Attempt attempt) {
 
 SdlMixerBackend::~SdlMixerBackend() {
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (stream_.music) Mix_FreeMusic(stream_.music);
   for (auto& [file, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   Mix_CloseAudio();
@@ -111,6 +114,10 @@ Mix_Chunk* SdlMixerBackend::chunk(const AudioClip& clip) {
 }
 
 void SdlMixerBackend::releaseUnused() {
+  if (stream_.music && stream_.owner == 0) {
+    Mix_FreeMusic(stream_.music);
+    stream_ = {};
+  }
   std::set<Mix_Chunk*> used;
   for (auto& [c, s] : channels_)
     if (s.chunk) used.insert(s.chunk);
@@ -171,14 +178,57 @@ void SdlMixerBackend::closeChannel(Channel c) {
   channels_.erase(c);
 }
 
+bool SdlMixerBackend::streaming(Channel c) const {
+  const ChannelState* s = find(c);
+  return s && s->streamed;
+}
+
+void SdlMixerBackend::stopStream(ChannelState& s) {
+  if (!s.streamed) return;
+  Mix_HaltMusic();
+  s.streamed = false;
+  stream_.owner = 0;
+}
+
+bool SdlMixerBackend::playStreamed(Channel c, ChannelState& s, const AudioClip& clip, bool loop) {
+  if (!loop || (stream_.owner != 0 && stream_.owner != c)) return false;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(clip.file, ec);
+  if (ec || size < kStreamBytes) return false;
+  std::string file = clip.file.string();
+  if (stream_.file != file) {
+    Mix_HaltMusic();
+    if (stream_.music) Mix_FreeMusic(stream_.music);
+    stream_ = {};
+    stream_.music = Mix_LoadMUS(file.c_str());
+    if (!stream_.music) return false;  // decoded whole instead, which says what is wrong with it
+    stream_.file = file;
+  }
+  Mix_VolumeMusic(static_cast<int>(s.volume * MIX_MAX_VOLUME + 0.5f));
+  if (Mix_PlayMusic(stream_.music, -1) != 0) return false;
+  stream_.owner = c;
+  s.streamed = true;
+  return true;
+}
+
 void SdlMixerBackend::play(Channel c, const AudioClip& clip, bool loop, float volume) {
   ChannelState* s = find(c);
   if (!s) return;
   Mix_HaltChannel(s->mix);
+  stopStream(*s);
   s->started = false;
   s->paused = false;
   s->loop = loop;
   s->volume = std::clamp(volume, 0.0f, 1.0f);
+  s->chunk = nullptr;
+  if (playStreamed(c, *s, clip, loop)) {
+    s->started = true;
+    s->mixerLooping = true;
+    s->startedAt = SDL_GetTicks64();
+    s->pausedFor = 0;
+    if (suspended_) Mix_PauseMusic();
+    return;
+  }
   Mix_Chunk* ch = chunk(clip);
   s->chunk = ch;
   if (!ch) return;
@@ -231,6 +281,7 @@ void SdlMixerBackend::pause(Channel c) {
   s->paused = true;
   s->pausedAt = SDL_GetTicks64();
   Mix_Pause(s->mix);
+  if (s->streamed) Mix_PauseMusic();
   for (OneShot& o : oneShots_)
     if (o.owner == c) Mix_Pause(o.mix);
 }
@@ -242,6 +293,7 @@ void SdlMixerBackend::resume(Channel c) {
   s->pausedFor += SDL_GetTicks64() - s->pausedAt;
   if (suspended_) return;  // wake() brings it back
   Mix_Resume(s->mix);
+  if (s->streamed) Mix_ResumeMusic();
   for (OneShot& o : oneShots_)
     if (o.owner == c) Mix_Resume(o.mix);
 }
@@ -250,6 +302,7 @@ void SdlMixerBackend::stop(Channel c) {
   ChannelState* s = find(c);
   if (!s) return;
   Mix_HaltChannel(s->mix);
+  stopStream(*s);
   s->started = false;
   s->paused = false;
   for (OneShot& o : oneShots_)
@@ -264,6 +317,7 @@ void SdlMixerBackend::setVolume(Channel c, float volume) {
   if (!s) return;
   s->volume = std::clamp(volume, 0.0f, 1.0f);
   applyVolume(s->mix, s->volume);
+  if (s->streamed) Mix_VolumeMusic(static_cast<int>(s->volume * MIX_MAX_VOLUME + 0.5f));
   for (OneShot& o : oneShots_)
     if (o.owner == c) applyVolume(o.mix, o.scale * s->volume);
 }
@@ -272,6 +326,17 @@ void SdlMixerBackend::setLoop(Channel c, bool loop) {
   ChannelState* s = find(c);
   if (!s || s->loop == loop) return;
   s->loop = loop;
+  if (s->streamed) {
+    // The stream cannot change its loop count either: it plays on once from where it is, then ends.
+    if (loop || !s->mixerLooping || !Mix_PlayingMusic()) return;
+    double at = Mix_GetMusicPosition(stream_.music);
+    if (Mix_PlayMusic(stream_.music, 0) == 0) {
+      if (at > 0) Mix_SetMusicPosition(at);
+      if (s->paused || suspended_) Mix_PauseMusic();
+    }
+    s->mixerLooping = false;
+    return;
+  }
   if (!s->started || !s->chunk || !Mix_Playing(s->mix) || !s->mixerLooping || loop) return;
   // The mixer cannot change the loop count of a playing clip: let this pass of it end, then stop.
   int freq = 0, channels = 0;
@@ -291,7 +356,7 @@ bool SdlMixerBackend::isPlaying(Channel c) const {
   const ChannelState* s = find(c);
   // A paused mixer channel still counts as playing to SDL_mixer, and Mix_Paused reads a pause made in the
   // first millisecond after SDL starts (its tick count still 0) as none: our own flags say it.
-  return s && s->started && !s->paused && !suspended_ && Mix_Playing(s->mix);
+  return s && s->started && !s->paused && !suspended_ && (s->streamed ? Mix_PlayingMusic() : Mix_Playing(s->mix));
 }
 
 int SdlMixerBackend::oneShotsPlaying(Channel c) const {
@@ -304,6 +369,13 @@ int SdlMixerBackend::oneShotsPlaying(Channel c) const {
 void SdlMixerBackend::update() {
   // Looping switched on while a clip played once: start it again, looping, the moment it ends.
   for (auto& [c, s] : channels_) {
+    if (s.streamed && s.started && s.loop && !s.mixerLooping && !s.paused && !suspended_ && !Mix_PlayingMusic() &&
+        Mix_PlayMusic(stream_.music, -1) == 0) {
+      s.mixerLooping = true;
+      s.startedAt = SDL_GetTicks64();
+      s.pausedFor = 0;
+      continue;
+    }
     if (!s.started || !s.loop || s.mixerLooping || s.paused || suspended_ || !s.chunk || Mix_Playing(s.mix))
       continue;
     if (Mix_PlayChannel(s.mix, s.chunk, -1) >= 0) {
@@ -318,6 +390,7 @@ void SdlMixerBackend::suspend() {
   if (suspended_) return;
   suspended_ = true;
   Mix_Pause(-1);
+  Mix_PauseMusic();
 }
 
 void SdlMixerBackend::wake() {
@@ -326,6 +399,7 @@ void SdlMixerBackend::wake() {
   for (auto& [c, s] : channels_) {
     if (s.paused) continue;
     Mix_Resume(s.mix);
+    if (s.streamed) Mix_ResumeMusic();
     for (OneShot& o : oneShots_)
       if (o.owner == c) Mix_Resume(o.mix);
   }

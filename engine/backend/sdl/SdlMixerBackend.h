@@ -5,6 +5,9 @@
 // channels, each tied to the channel that started it so that stopping, pausing or turning down a source
 // reaches its one-shots too (their volume is the one-shot's scale times the channel's volume). Mixer
 // channels are allocated as the game needs them and reused when closed. Decoded clips are kept per file.
+// A long clip played looping (the music) is streamed from its file instead: decoded whole at the device's
+// rate it held megabytes for as long as it played. The mixer streams one such clip at a time; a second
+// one, while the first plays, is decoded as any other.
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine::sdl {
 
@@ -65,6 +69,10 @@ class SdlMixerBackend final : public AudioBackend {
   void releaseUnused() override;
   /// Decoded sounds held (tests and benchmarks watch it).
   [[nodiscard]] size_t decodedCount() const { return chunks_.size(); }
+  /// True while a channel's clip is streamed from its file rather than decoded.
+  [[nodiscard]] bool streaming(Channel c) const;
+  /// Files at least this large played looping are streamed.
+  static constexpr unsigned long long kStreamBytes = 256 * 1024;
   /// The driver in use ("dummy" when there was no sound device).
   [[nodiscard]] const std::string& driver() const { return driver_; }
 
@@ -77,6 +85,7 @@ class SdlMixerBackend final : public AudioBackend {
     bool paused = false;
     bool started = false;  // a clip was started and not stopped since
     Mix_Chunk* chunk = nullptr;
+    bool streamed = false;  // plays on the mixer's music stream
     unsigned long long startedAt = 0, pausedAt = 0, pausedFor = 0;  // milliseconds
   };
   struct OneShot {
@@ -93,12 +102,20 @@ class SdlMixerBackend final : public AudioBackend {
   const ChannelState* find(Channel c) const;
   OneShot* freeOneShot();
   void applyVolume(int mix, float volume);
+  /// Starts the clip on the music stream for `c`; false when it is not one to stream or cannot be.
+  bool playStreamed(Channel c, ChannelState& s, const AudioClip& clip, bool loop);
+  void stopStream(ChannelState& s);
 
   std::string driver_;
   std::map<Channel, ChannelState> channels_;
   std::vector<OneShot> oneShots_;
   std::vector<int> freeMixer_;
   std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: the file could not be read (said once)
+  struct Stream {
+    _Mix_Music* music = nullptr;
+    std::string file;
+    Channel owner = 0;  // 0: none plays it
+  } stream_;
   int allocated_ = 0;
   Channel next_ = 1;
   bool suspended_ = false;

@@ -167,6 +167,12 @@ void TextureCache::dropUnused() {
     if (p->entries == 0) empty.push_back(p.get());
   for (Page* p : empty) dropPage(p);
   compact();
+  // Between frames (a new scene's first one is shown): the pages just let go of are freed now rather
+  // than after the next frame, which held the old scene's pictures beside the new one's for a frame.
+  if (scratchDue_ > 0) {
+    scratchDue_ = 0;
+    drawScratch();
+  }
 }
 
 void TextureCache::dropIdle() {

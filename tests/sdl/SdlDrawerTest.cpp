@@ -622,6 +622,46 @@ TEST_F(DrawerTest, APictureThatGrowsGivesUpItsSmallerSizesAndANewSceneGetsAPageO
   }
 }
 
+TEST_F(DrawerTest, APictureNotDrawnForAWhileGivesItsRoomBeforeThePageGrows) {
+  def.textures.atlasStart = 64;
+  def.textures.atlasWidth = def.textures.atlasHeight = 256;
+  def.textures.idleFrames = 3;
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  list.add(sprite("halves.svg", {-6, 0}));  // 40 pixels: a page of 64 holds one of them
+  draw();
+  list.clear();
+  for (int i = 0; i < 5; ++i) draw();  // a step of the scene that shows neither
+  list.add(sprite("disc.svg", {2, 0}));
+  draw();
+  EXPECT_EQ(drawer->textures().pagePixels(), size_t{64 * 64});
+  EXPECT_PRED2(near, canvas.at(240, 100), (Rgb{255, 204, 0}));
+  EXPECT_EQ(canvas.at(222, 82), kBlack) << "the disc's corner stays empty";
+
+  // Drawn again, the picture comes back beside what is on screen now.
+  list.add(sprite("halves.svg", {-6, 0}));
+  draw();
+  EXPECT_EQ(drawer->textures().count(), 2u);
+  EXPECT_PRED2(near, canvas.at(65, 100), kRed);
+  EXPECT_PRED2(near, canvas.at(95, 100), kBlue);
+  EXPECT_PRED2(near, canvas.at(240, 100), (Rgb{255, 204, 0}));
+}
+
+TEST_F(DrawerTest, APictureOfItsOwnIsRasterisedCloseToItsDrawnSize) {
+  // A background drawn at 1100 × 700 pixels: the size bucket above
+  // would round its height up to 724, a finer step to no more than 704.
+  TextureCache& cache = drawer->textures();
+  const TextureCache::Texture* t = cache.get(kSprites / "halves.svg", {1100, 700});
+  ASSERT_NE(t, nullptr);
+  EXPECT_GE(t->width, 700);
+  EXPECT_GE(t->height, 700) << "never drawn larger than rasterised";
+  EXPECT_LE(t->height, 704);
+  // Drawn a little larger, it is rasterised anew rather than stretched.
+  t = cache.get(kSprites / "halves.svg", {1100, 720});
+  ASSERT_NE(t, nullptr);
+  EXPECT_GE(t->height, 720);
+  EXPECT_EQ(cache.rasterisations(), 2u);
+}
+
 TEST_F(DrawerTest, APictureOfOneColourIsKeptAsAFewPixels) {
   def.textures.atlasEntry = 16;  // a picture of its own
   drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);

@@ -19,6 +19,7 @@ namespace {
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;  // larger files are not art; refuse before parsing
 constexpr double kReuseLarger = 1.4143;  // two size buckets (2^(2/4)): drawn scaled down, still sharp
 constexpr int kUniformSide = 4;          // pixels a side kept of a picture of one colour
+constexpr int kLargeStep = 64;           // pixels: the size step of pictures too large for a page
 
 /// Every texture the cache makes blends and filters the same way until a draw says otherwise.
 void prepare(SDL_Texture* t) {
@@ -186,6 +187,22 @@ void TextureCache::dropIdle() {
     } else {
       ++it;
     }
+}
+
+bool TextureCache::dropIdleEntries() {
+  if (def_.idleFrames <= 0) return false;
+  const auto idle = static_cast<unsigned long long>(def_.idleFrames);
+  bool dropped = false;
+  for (auto it = slots_.begin(); it != slots_.end();)
+    if (it->second.page && it->second.lastUsed + idle < frame_) {
+      release(it->second);
+      fast_.clear();
+      it = slots_.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  return dropped;
 }
 
 void TextureCache::dropOtherSizes(const std::string& name) {
@@ -537,6 +554,14 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
       page = p.get();
       break;
     }
+  // Pictures of this scene not drawn for a while (a step already done) give their room to the new one
+  // before a page grows: a page only shrinks again at the next scene.
+  if (!page && dropIdleEntries())
+    for (auto& p : pages_)
+      if ((at = fits(*p)).first >= 0) {
+        page = p.get();
+        break;
+      }
   // Pages left mostly holes by pictures that changed size are packed afresh before one grows.
   if (!page && !pages_.empty() && compact(cellW, cellH))
     if ((at = fits(*pages_.back())).first >= 0) page = pages_.back().get();
@@ -620,6 +645,17 @@ void TextureCache::rasterSize(bool svg, Vec2 drawnPixels, int& w, int& h) const 
   if (!svg) return;
   w = bucket(std::abs(drawnPixels.x));
   h = bucket(std::abs(drawnPixels.y));
+  if (w > def_.atlasEntry || h > def_.atlasEntry) {
+    // A picture of its own (a background, a panel) is megabytes: a whole bucket above its drawn size
+    // was up to a fifth more of them. Rounded up to a finer step, a tweened one still costs only a few
+    // rasterisations, and a larger drawing is still rasterised anew.
+    auto step = [](float pixels, int bucketed) {
+      double p = std::clamp(static_cast<double>(pixels), 1.0, 1e6);
+      return std::min(bucketed, static_cast<int>(std::ceil(p / kLargeStep)) * kLargeStep);
+    };
+    w = step(std::abs(drawnPixels.x), w);
+    h = step(std::abs(drawnPixels.y), h);
+  }
   int side = std::max(w, h);
   if (side > def_.maxSide) {
     double shrink = static_cast<double>(def_.maxSide) / side;

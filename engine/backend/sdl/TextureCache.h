@@ -4,7 +4,9 @@
 // SVG art is rasterised at the drawn size rounded up to a size bucket (steps of 2^(1/4), about 19%), so a
 // sprite whose scale is tweened costs a few rasterisations instead of one per frame, and is never scaled
 // up by more than one bucket. A size already held up to two buckets larger is drawn scaled down instead
-// of rasterising another one. Bitmaps (PNG) are loaded once at their own size.
+// of rasterising another one. Pictures too large for an atlas page round up to a step of 64 pixels
+// instead, when that is smaller: a bucket's fifth of a background is megabytes. Bitmaps (PNG) are loaded
+// once at their own size.
 //
 // Pictures up to `atlasEntry` pixels a side share atlas pages, so that sprites drawn one after another
 // come from one texture and go to the GPU in one call whatever art they show; larger ones (backgrounds)
@@ -13,8 +15,8 @@
 // fills, up to its largest size: a software GPU's driver keeps every pixel of a page in memory, and a
 // scene with a dozen pictures should not pay for room for a hundred; only then does another page start.
 // Entries are freed one by one and their room reused: a picture rasterised at a new size gives up its
-// other sizes not drawn this frame, and a page left with more holes than room is packed afresh before
-// it grows. When a scene's first frame is drawn (dropUnused), what it did not draw
+// other sizes not drawn this frame, entries not drawn for `idleFrames` give their room to a new one that
+// finds none, and a page left with more holes than room is packed afresh before it grows. When a scene's first frame is drawn (dropUnused), what it did not draw
 // goes, and what it did is copied onto one fresh page just large enough, so one picture that every scene
 // shows never keeps the earlier scenes' room alive.
 //
@@ -52,7 +54,8 @@ struct TextureCacheDef {
   int atlasStart = 512;
   int atlasWidth = 2048, atlasHeight = 2048;
   int atlasEntry = 256;  // pixels; pictures larger on either side get their own texture
-  int idleFrames = 180;  // frames a texture of its own stays undrawn before it goes (0: until dropUnused)
+  int idleFrames = 180;  // frames a texture of its own stays undrawn before it goes, and an atlas entry
+                        // before a new one may take its room (0: until dropUnused)
 };
 
 class TextureCache {
@@ -180,6 +183,8 @@ class TextureCache {
   void release(Slot& s);
   /// Textures of their own not drawn for `idleFrames`.
   void dropIdle();
+  /// Atlas entries not drawn for `idleFrames`; whether any went.
+  bool dropIdleEntries();
   const std::string* svgText(const std::filesystem::path& file, std::string& error);
   void evict();
   using SlotIt = std::map<Key, Slot>::iterator;

@@ -51,7 +51,8 @@ inline std::string residentDetail(size_t mappings = 12) {
   std::ostringstream out;
   out.precision(1);
   out << std::fixed;
-  for (size_t i = 0; i < sorted.size() && i < mappings; ++i) out << " " << sorted[i].second << "=" << sorted[i].first;
+  for (size_t i = 0; i < sorted.size() && i < mappings; ++i)
+    out << " " << sorted[i].second << "=" << sorted[i].first;
 #if defined(__GLIBC__)
   struct mallinfo2 m = mallinfo2();
   out << " | malloc used=" << (m.uordblks + m.hblkhd) / 1048576.0 << " free=" << m.fordblks / 1048576.0

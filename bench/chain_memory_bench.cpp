@@ -103,16 +103,18 @@ void BM_ChainMemory(benchmark::State& state) {
           points.push_back({scene});
           framesInScene = 0;
           // KITCHEN_MEMORY_STOP=N stops at the first frame of the N-th scene shown.
-          if (const char* stop = std::getenv("KITCHEN_MEMORY_STOP"); stop && std::isdigit(*stop) &&
-                                                                      std::atoi(stop) + 1 == static_cast<int>(points.size()))
+          if (const char* stop = std::getenv("KITCHEN_MEMORY_STOP");
+              stop && std::isdigit(*stop) && std::atoi(stop) + 1 == static_cast<int>(points.size()))
             std::_Exit(0);
         }
         if (detail.is_open() && share > points.back().peak + 0.5)
-          detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200) << "\n";
+          detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200)
+                 << "\n";
         points.back().peak = std::max(points.back().peak, share);
         if (trace.is_open()) trace << ++frame << " " << scene << " " << share << "\n";
         // KITCHEN_MEMORY_SHOTS=DIR: the X screen two seconds into every scene, to compare drawings.
-        if (const char* shots = std::getenv("KITCHEN_MEMORY_SHOTS"); shots && *shots && ++framesInScene == 120) {
+        if (const char* shots = std::getenv("KITCHEN_MEMORY_SHOTS");
+            shots && *shots && ++framesInScene == 120) {
           char name[256];
           std::snprintf(name, sizeof name, "%s/%02zu_%s.png", shots, points.size() - 1, scene.c_str());
           std::string command = std::string("xwd -root -silent | convert xwd:- ") + name;

@@ -117,7 +117,8 @@ engine::DrawList sceneFrame(engine::Engine& e, const char* scene, float seconds,
 /// engine compare the engines alone, whatever the content became since.
 std::filesystem::path contentFolder() {
   const char* other = std::getenv("KITCHEN_BENCH_CONTENT");
-  return other && *other ? std::filesystem::path(other) : std::filesystem::path(KITCHEN_SOURCE_DIR) / "content";
+  return other && *other ? std::filesystem::path(other)
+                         : std::filesystem::path(KITCHEN_SOURCE_DIR) / "content";
 }
 
 void runFrames(benchmark::State& state, bool accelerated, int w, int h, const char* scene = nullptr) {

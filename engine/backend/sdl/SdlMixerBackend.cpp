@@ -356,7 +356,8 @@ bool SdlMixerBackend::isPlaying(Channel c) const {
   const ChannelState* s = find(c);
   // A paused mixer channel still counts as playing to SDL_mixer, and Mix_Paused reads a pause made in the
   // first millisecond after SDL starts (its tick count still 0) as none: our own flags say it.
-  return s && s->started && !s->paused && !suspended_ && (s->streamed ? Mix_PlayingMusic() : Mix_Playing(s->mix));
+  return s && s->started && !s->paused && !suspended_ &&
+         (s->streamed ? Mix_PlayingMusic() : Mix_Playing(s->mix));
 }
 
 int SdlMixerBackend::oneShotsPlaying(Channel c) const {
@@ -369,8 +370,8 @@ int SdlMixerBackend::oneShotsPlaying(Channel c) const {
 void SdlMixerBackend::update() {
   // Looping switched on while a clip played once: start it again, looping, the moment it ends.
   for (auto& [c, s] : channels_) {
-    if (s.streamed && s.started && s.loop && !s.mixerLooping && !s.paused && !suspended_ && !Mix_PlayingMusic() &&
-        Mix_PlayMusic(stream_.music, -1) == 0) {
+    if (s.streamed && s.started && s.loop && !s.mixerLooping && !s.paused && !suspended_ &&
+        !Mix_PlayingMusic() && Mix_PlayMusic(stream_.music, -1) == 0) {
       s.mixerLooping = true;
       s.startedAt = SDL_GetTicks64();
       s.pausedFor = 0;

@@ -85,7 +85,7 @@ class SdlMixerBackend final : public AudioBackend {
     bool paused = false;
     bool started = false;  // a clip was started and not stopped since
     Mix_Chunk* chunk = nullptr;
-    bool streamed = false;  // plays on the mixer's music stream
+    bool streamed = false;                                          // plays on the mixer's music stream
     unsigned long long startedAt = 0, pausedAt = 0, pausedFor = 0;  // milliseconds
   };
   struct OneShot {

@@ -33,8 +33,8 @@
 namespace engine::sdl {
 namespace {
 constexpr const char* kTitle = "Little Kitchen";
-constexpr int kMaxSide = 16384;  // pixels: beyond this a size option is a typo
-constexpr int kCapRate = 60;     // frames per second when vsync does not hold frames back
+constexpr int kMaxSide = 16384;               // pixels: beyond this a size option is a typo
+constexpr int kCapRate = 60;                  // frames per second when vsync does not hold frames back
 constexpr int kOwnMappingBytes = 128 * 1024;  // allocator blocks this large get a mapping of their own
 
 template <class T, void (*Free)(T*)>

@@ -79,7 +79,6 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const TextureCacheDef& def)
     if (!f) f = SDL_GL_GetProcAddress("glFramebufferTexture2DEXT");
     detachTarget_ = reinterpret_cast<DetachFn>(f);
   }
-
 }
 
 void TextureCache::destroyPageTexture(SDL_Texture* t) {
@@ -94,7 +93,8 @@ void TextureCache::destroyPageTexture(SDL_Texture* t) {
     SDL_DestroyTexture(t);
     return;
   }
-  if (SDL_SetRenderTarget(renderer_, t) == 0) detachTarget_(kFramebuffer, kColourAttachment0, kTexture2d, 0, 0);
+  if (SDL_SetRenderTarget(renderer_, t) == 0)
+    detachTarget_(kFramebuffer, kColourAttachment0, kTexture2d, 0, 0);
   SDL_SetRenderTarget(renderer_, target);
   SDL_DestroyTexture(t);
   scratchDue_ = 1;
@@ -616,7 +616,8 @@ bool TextureCache::place(SDL_Surface* surface, Slot& slot, std::string& error) {
   slot.page = nullptr;
   // One colour throughout: a few pixels stretched show the same, without megabytes of them.
   SDL_Surface* small = nullptr;
-  if (Uint32 pixel = 0; surface->w * surface->h > kUniformSide * kUniformSide && uniformColour(surface, pixel)) {
+  if (Uint32 pixel = 0;
+      surface->w * surface->h > kUniformSide * kUniformSide && uniformColour(surface, pixel)) {
     small = SDL_CreateRGBSurfaceWithFormat(0, kUniformSide, kUniformSide, 32, surface->format->format);
     if (small) {
       SDL_FillRect(small, nullptr, pixel);

@@ -16,9 +16,9 @@
 // scene with a dozen pictures should not pay for room for a hundred; only then does another page start.
 // Entries are freed one by one and their room reused: a picture rasterised at a new size gives up its
 // other sizes not drawn this frame, entries not drawn for `idleFrames` give their room to a new one that
-// finds none, and a page left with more holes than room is packed afresh before it grows. When a scene's first frame is drawn (dropUnused), what it did not draw
-// goes, and what it did is copied onto one fresh page just large enough, so one picture that every scene
-// shows never keeps the earlier scenes' room alive.
+// finds none, and a page left with more holes than room is packed afresh before it grows. When a scene's
+// first frame is drawn (dropUnused), what it did not draw goes, and what it did is copied onto one fresh page
+// just large enough, so one picture that every scene shows never keeps the earlier scenes' room alive.
 //
 // A picture of one colour throughout (a dimmer, a flat panel) is kept as a few pixels and stretched. A
 // texture of its own not drawn for `idleFrames` frames goes (an advert, a popup's backdrop). The cache
@@ -55,7 +55,7 @@ struct TextureCacheDef {
   int atlasWidth = 2048, atlasHeight = 2048;
   int atlasEntry = 256;  // pixels; pictures larger on either side get their own texture
   int idleFrames = 180;  // frames a texture of its own stays undrawn before it goes, and an atlas entry
-                        // before a new one may take its room (0: until dropUnused)
+                         // before a new one may take its room (0: until dropUnused)
 };
 
 class TextureCache {
@@ -196,7 +196,8 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   TextureCacheDef def_;
-  using DetachFn = void (*)(unsigned target, unsigned attachment, unsigned textarget, unsigned texture, int level);
+  using DetachFn = void (*)(unsigned target, unsigned attachment, unsigned textarget, unsigned texture,
+                            int level);
   DetachFn detachTarget_ = nullptr;  // glFramebufferTexture2D, under SDL's GL renderers
   SDL_Texture* scratch_ = nullptr;   // drawn into after a page goes (see destroyPageTexture)
   int scratchDue_ = 0;               // frames until it is

@@ -354,28 +354,35 @@ std::pair<int, int> TextureCache::allot(Page& p, int cellW, int cellH) {
     ++p.entries;
     return std::pair<int, int>{x, shelf.y};
   };
-  // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf): a hole
-  // left by a freed entry first, then the room at the shelf's end.
-  auto suits = [cellH](const Page::Shelf& shelf) {
-    return shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4;
-  };
-  for (auto& shelf : p.shelves) {
-    if (!suits(shelf)) continue;
+  // Where on the shelf a cell fits, reserved; -1 where it does not.
+  auto fromHole = [cellW](Page::Shelf& shelf) {
     for (auto hole = shelf.holes.begin(); hole != shelf.holes.end(); ++hole)
       if (hole->second >= cellW) {
         int x = hole->first;
         hole->first += cellW;
         hole->second -= cellW;
         if (hole->second == 0) shelf.holes.erase(hole);
-        return take(shelf, x);
+        return x;
       }
-  }
+    return -1;
+  };
+  auto fromEnd = [&p, cellW](Page::Shelf& shelf) {
+    if (p.width - shelf.used < cellW) return -1;
+    int x = shelf.used;
+    shelf.used += cellW;
+    return x;
+  };
+  auto suits = [cellH](const Page::Shelf& shelf) {
+    return shelf.height >= cellH && shelf.height <= cellH * 3 / 2 + 4;
+  };
+  // The lowest shelf tall enough and not much taller (a short picture would waste a tall shelf): a hole
+  // left by a freed entry first, then the room at the shelf's end.
   for (auto& shelf : p.shelves)
-    if (suits(shelf) && p.width - shelf.used >= cellW) {
-      int x = shelf.used;
-      shelf.used += cellW;
-      return take(shelf, x);
-    }
+    if (suits(shelf))
+      if (int x = fromHole(shelf); x >= 0) return take(shelf, x);
+  for (auto& shelf : p.shelves)
+    if (suits(shelf))
+      if (int x = fromEnd(shelf); x >= 0) return take(shelf, x);
   // Room emptied since takes any picture no taller than it; the rest of its height stays free.
   for (size_t i = 0; i < p.shelves.size(); ++i) {
     Page::Shelf& shelf = p.shelves[i];
@@ -398,19 +405,9 @@ std::pair<int, int> TextureCache::allot(Page& p, int cellW, int cellH) {
   // Rather than a larger page: any shelf tall enough, however much taller.
   for (auto& shelf : p.shelves) {
     if (shelf.height < cellH) continue;
-    for (auto hole = shelf.holes.begin(); hole != shelf.holes.end(); ++hole)
-      if (hole->second >= cellW) {
-        int x = hole->first;
-        hole->first += cellW;
-        hole->second -= cellW;
-        if (hole->second == 0) shelf.holes.erase(hole);
-        return take(shelf, x);
-      }
-    if (p.width - shelf.used >= cellW) {
-      int x = shelf.used;
-      shelf.used += cellW;
-      return take(shelf, x);
-    }
+    int x = fromHole(shelf);
+    if (x < 0) x = fromEnd(shelf);
+    if (x >= 0) return take(shelf, x);
   }
   return {-1, -1};
 }

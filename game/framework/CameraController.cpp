@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/MainScript.h"
 #include "game/shell/GameManager.h"
@@ -50,7 +50,7 @@ void CameraController::follow() {
 
 void CameraController::update() {
   GameManager& game = *GameManager::Instance();
-  if (game.ForUI || game.ForMiniGame) return;
+  if (game.InputLocked()) return;
   engine::Engine& e = engine();
   const engine::Input& input = e.input();
   if (input.pointerDown()) {
@@ -67,7 +67,8 @@ void CameraController::update() {
     engine::Vec2 p = input.pointerPosition();
     currentTouchPosition = {p.x, p.y, 0};
     const engine::Camera& camera = e.camera();
-    engine::Vec2 delta = camera.screenToWorld(currentTouchPosition.xy()) - camera.screenToWorld(TouchStartingPosition.xy());
+    engine::Vec2 delta =
+        camera.screenToWorld(currentTouchPosition.xy()) - camera.screenToWorld(TouchStartingPosition.xy());
     float x = std::clamp(CameraStartingPostion.x - delta.x, minimum_CameraX, maximum_CameraX);
     transform().setPosition({x, transform().position().y, kCameraZ});
     follow();

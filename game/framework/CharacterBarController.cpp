@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -10,6 +9,7 @@
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingTools.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/CharacterManager.h"
@@ -25,10 +25,6 @@ namespace {
 constexpr float kTakenScore = 100;
 constexpr const char* kCameraName = "Main Camera";
 
-bool inputLocked() {
-  const GameManager& g = *GameManager::Instance();
-  return g.ForUI || g.ForMiniGame;
-}
 }  // namespace
 
 engine::Ref<CharacterBarController> CharacterBarController::instance;
@@ -138,16 +134,17 @@ void CharacterBarController::OpenPanel() {
   if (engine::SceneObject* button = characterPanelTransform.get())
     engine::tween::moveLocalY(*button, ButtonYPositionWithShowingPanel, kSlideSeconds);
   engine::tween::moveLocalY(object(), originalPositionY + panelHeight, kSlideSeconds);
-  engine::tween::moveY(cameraObject(), cameraInitPositionY - panelHeight, kSlideSeconds).onComplete(this, [this] {
-    CameraController::stop = false;
-    stop = false;
-    if (engine::Button* b = characterPanelButton.get()) b->interactable = true;
-    isCharacterPanelOpen = true;
-    for (CharacterManager* c : standingCharacters()) {
-      c->isAllowToDrag = true;
-      if (auto* col = c->getComponent<engine::Collider>()) col->setEnabled(true);
-    }
-  });
+  engine::tween::moveY(cameraObject(), cameraInitPositionY - panelHeight, kSlideSeconds)
+      .onComplete(this, [this] {
+        CameraController::stop = false;
+        stop = false;
+        if (engine::Button* b = characterPanelButton.get()) b->interactable = true;
+        isCharacterPanelOpen = true;
+        for (CharacterManager* c : standingCharacters()) {
+          c->isAllowToDrag = true;
+          if (auto* col = c->getComponent<engine::Collider>()) col->setEnabled(true);
+        }
+      });
 }
 
 void CharacterBarController::ClosePanel() {
@@ -179,7 +176,7 @@ void CharacterBarController::ClosePanel() {
 }
 
 void CharacterBarController::PanelButtonFunction() {
-  if (inputLocked()) return;
+  if (GameManager::Instance()->InputLocked()) return;
   if (ItemMover::selectedItem) OnTouchEnded();
   if (stop)
     OpenPanel();
@@ -219,7 +216,7 @@ void CharacterBarController::OnTouchBegin(engine::Vec3 screenPosition) {
   engine::Engine& e = engine();
   engine::Vec2 world = e.camera().screenToWorld(screenPosition.xy());
   location = {world.x, world.y, 0};
-  if (stop || !insideStrip(location) || inputLocked()) return;
+  if (stop || !insideStrip(location) || GameManager::Instance()->InputLocked()) return;
   CameraController::stop = true;
   TouchStartingPosition = screenPosition;
   PanelStartingPostion = transform().localPosition();
@@ -266,11 +263,12 @@ void CharacterBarController::OnTouchMoved() {
 
 void CharacterBarController::OnTouchEnded() {
   onTouchMove = false;
-  if (inputLocked()) return;
+  if (GameManager::Instance()->InputLocked()) return;
   CameraController::stop = false;
   engine::SceneObject* held = ItemMover::selectedItem.get();
   // A closed or sliding panel takes nobody, even at its hidden place just below the screen.
-  if (stop || !held || !held->compareTag(Interactable::kCharacterTag) || !insideStrip(held->transform().position()))
+  if (stop || !held || !held->compareTag(Interactable::kCharacterTag) ||
+      !insideStrip(held->transform().position()))
     return;
   auto& character = held->requireComponent<CharacterManager>();
   ItemMover::selectedItem.reset();
@@ -310,7 +308,8 @@ void CharacterBarController::describe(engine::TypeBuilder<CharacterBarController
       .field("arrayOfStandingPoints", &CharacterBarController::arrayOfStandingPoints)
       .field("CharacterScalingUpFactor", &CharacterBarController::CharacterScalingUpFactor)
       .field("CharacterScalingDownFactor", &CharacterBarController::CharacterScalingDownFactor)
-      .field("MakeScalingUpFactor_CharacterScale", &CharacterBarController::MakeScalingUpFactor_CharacterScale)
+      .field("MakeScalingUpFactor_CharacterScale",
+             &CharacterBarController::MakeScalingUpFactor_CharacterScale)
       .field("characterPanelTransform", &CharacterBarController::characterPanelTransform)
       .field("ButtonYPositionWithHiddenPanel", &CharacterBarController::ButtonYPositionWithHiddenPanel)
       .field("ButtonYPositionWithShowingPanel", &CharacterBarController::ButtonYPositionWithShowingPanel);

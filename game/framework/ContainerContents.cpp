@@ -67,7 +67,8 @@ void setGovernedItemsDraggable(const std::vector<engine::Ref<engine::Collider>>&
       for (int i = 0; i < areaObject.childCount(); ++i) allow(areaObject.child(i), allowed);
     }
     if (wholeSubtree)
-      for (Interactable* item : areaObject.getComponentsInChildren<Interactable>(false)) item->isAllowToDrag = allowed;
+      for (Interactable* item : areaObject.getComponentsInChildren<Interactable>(false))
+        item->isAllowToDrag = allowed;
   }
 }
 
@@ -78,7 +79,7 @@ void playEffect(const engine::AudioClipRef& clip) {
 
 void releaseContainerLocks(bool alsoWhileDragging) {
   GameManager* gm = GameManager::Instance();
-  if (gm->ForUI || gm->ForMiniGame) return;
+  if (gm->InputLocked()) return;
   if (alsoWhileDragging && ItemMover::selectedItem) return;
   CameraController::stop = false;
   ItemMover::stop = false;

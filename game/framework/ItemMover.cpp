@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +10,7 @@
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingTools.h"
+#include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/CharacterManager.h"
 #include "game/framework/Interactable.h"
@@ -22,7 +22,7 @@
 namespace game {
 
 namespace {
-constexpr int kNoOrder = -100;     // an item must tap above this to be lifted
+constexpr int kNoOrder = -100;    // an item must tap above this to be lifted
 constexpr int kVoicesToPick = 3;  // a lifted character says one of its first three voices
 }  // namespace
 
@@ -67,7 +67,7 @@ uint32_t ItemMover::layerMask() const {
 
 void ItemMover::OnTouchBegin(engine::Vec3 screenPosition) {
   GameManager& game = *GameManager::Instance();
-  if (game.ForUI || game.ForMiniGame || selectedItem) return;
+  if (game.InputLocked() || selectedItem) return;
   engine::Engine& e = engine();
   engine::Vec2 world = e.camera().screenToWorld(screenPosition.xy());
   location = {world.x, world.y, 0};

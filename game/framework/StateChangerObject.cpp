@@ -9,13 +9,6 @@
 
 namespace game {
 
-namespace {
-bool inputTaken() {
-  GameManager* gm = GameManager::Instance();
-  return gm->ForUI || gm->ForMiniGame;
-}
-}  // namespace
-
 void StateChangerObject::start() {
   mySpriteRenderer = getComponent<engine::SpriteRenderer>();
   myAnimator = getComponent<engine::AnimationPlayer>();
@@ -30,13 +23,15 @@ int StateChangerObject::entries() const {
 void StateChangerObject::show(int index) {
   if (index < 0 || index >= entries()) engine::missing("StateChangerObject: an entry to show");
   if (isSpriteBased)
-    mySpriteRenderer.checked("StateChangerObject.mySpriteRenderer").sprite = arrayOfSpritesToChangeWith[static_cast<size_t>(index)];
+    mySpriteRenderer.checked("StateChangerObject.mySpriteRenderer").sprite =
+        arrayOfSpritesToChangeWith[static_cast<size_t>(index)];
   else
-    myAnimator.checked("StateChangerObject.myAnimator").play(arrayOfAnimatioinClips[static_cast<size_t>(index)]->name);
+    myAnimator.checked("StateChangerObject.myAnimator")
+        .play(arrayOfAnimatioinClips[static_cast<size_t>(index)]->name);
 }
 
 void StateChangerObject::onPointerDown() {
-  if (inputTaken()) return;
+  if (GameManager::Instance()->InputLocked()) return;
   CameraController::stop = true;
   StepForward();
 }
@@ -61,7 +56,7 @@ void StateChangerObject::StepForward() {
 }
 
 void StateChangerObject::onPointerUp() {
-  if (!inputTaken()) CameraController::stop = false;
+  if (!GameManager::Instance()->InputLocked()) CameraController::stop = false;
 }
 
 void StateChangerObject::onEnable() {

@@ -14,13 +14,6 @@
 
 namespace game {
 
-namespace {
-bool inputTaken() {
-  GameManager* gm = GameManager::Instance();
-  return gm->ForUI || gm->ForMiniGame;
-}
-}  // namespace
-
 void SwitcherObject::start() {
   if (isAlreadyOn) touchCount = false;
   if (!audioSourceObject) audioSourceObject = getComponent<engine::AudioSource>();
@@ -35,11 +28,11 @@ void SwitcherObject::update() {
     engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
     Tapped({p.x, p.y, 0});
   }
-  if (input.pointerUp() && !inputTaken()) CameraController::stop = false;
+  if (input.pointerUp() && !GameManager::Instance()->InputLocked()) CameraController::stop = false;
 }
 
 void SwitcherObject::Tapped(engine::Vec3 worldPosition) {
-  if (inputTaken() || ItemMover::selectedItem) return;
+  if (GameManager::Instance()->InputLocked() || ItemMover::selectedItem) return;
   if (!colliderBounds(object().requireComponent<engine::BoxCollider>()).contains(worldPosition.xy())) return;
   CameraController::stop = true;
   toggle();

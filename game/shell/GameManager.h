@@ -23,6 +23,8 @@ class GameManager {
   bool HandlingInstrumentSounds = false;
   bool ForMiniGame = false;
   bool ForLift = false;
+  /// The pointer belongs to a popup or a mini-game: the room's own handlers leave it alone.
+  bool InputLocked() const { return ForUI || ForMiniGame; }
   int SelectedLevel = 1;  // chain progress shown by the selection screen
   int addcount = 0;
   int AnimalsCount = 1;  // burger-shop customer being served, 1 to 5

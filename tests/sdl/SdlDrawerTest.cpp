@@ -1,7 +1,9 @@
 // The drawer against hand-built draw lists, on the software renderer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <fstream>
 
 #include "engine/backend/sdl/SdlDrawer.h"
 #include "engine/backend/sdl/TextCache.h"
@@ -672,6 +674,55 @@ TEST_F(DrawerTest, APictureOfOneColourIsKeptAsAFewPixels) {
     EXPECT_PRED2(near, canvas.at(x, y), (Rgb{255, 255, 255})) << x << "," << y;
   EXPECT_EQ(canvas.at(118, 100), kBlack);
   EXPECT_EQ(canvas.at(282, 100), kBlack);
+}
+
+TEST_F(DrawerTest, APictureOfOneColourDrawnInAnotherShapeIsStillKeptAsAFewPixels) {
+  // A full-screen tint of 16:9 drawn on a 2:1 screen is rasterised 1138 pixels wide for 1137.8 of
+  // picture: its last column is only partly covered, the same colour fainter. An outline of another
+  // colour is not that.
+  struct Case {
+    const char* file;
+    bool small;
+  };
+  for (auto [file, small] : {Case{"wideTint.svg", true}, Case{"framedWide.svg", false}}) {
+    SCOPED_TRACE(file);
+    TextureCache& cache = drawer->textures();
+    cache.clear();
+    const TextureCache::Texture* t = cache.get(kSprites / file, {1280, 640});
+    ASSERT_NE(t, nullptr);
+    if (small)
+      EXPECT_LE(cache.bytes(), size_t{16 * 16 * 4});
+    else
+      EXPECT_GE(t->width, 1000);
+  }
+}
+
+TEST_F(DrawerTest, APageWhoseShelvesFillItsHeightGrowsTallerForATallerPicture) {
+  def.textures.atlasStart = 64;
+  def.textures.atlasWidth = def.textures.atlasHeight = 256;
+  def.textures.atlasEntry = 64;
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  TextureCache& cache = drawer->textures();
+  // Pictures of exactly the shapes asked for, so that the shelves come out as planned.
+  auto dir = std::filesystem::temp_directory_path() / ("kitchen_pages_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto picture = [&](const std::string& name, int w, int h) {
+    std::ofstream(dir / name) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\""
+                              << h << "\" viewBox=\"0 0 " << w << " " << h << "\"><rect width=\"" << w
+                              << "\" height=\"" << h << "\" fill=\"#ff0000\"/><rect width=\"" << w / 2
+                              << "\" height=\"" << h << "\" fill=\"#0000ff\"/></svg>";
+    return dir / name;
+  };
+  // Three shelves 20 pixels high (16 and the gutters) fill the 64 × 64 page, one wide picture each.
+  for (const char* name : {"a.svg", "b.svg", "c.svg"})
+    ASSERT_NE(cache.get(picture(name, 54, 16), {54, 16}), nullptr) << name;
+  ASSERT_EQ(cache.pagePixels(), size_t{64 * 64});
+  // A picture taller than every shelf needs height: a wider page would not hold it, and growing it
+  // wider first took the page to four times its pixels.
+  ASSERT_NE(cache.get(picture("tall.svg", 16, 27), {16, 27}), nullptr);
+  EXPECT_EQ(cache.count(), 4u);
+  EXPECT_EQ(cache.pagePixels(), size_t{64 * 128});
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -45,19 +45,35 @@ void scan(SDL_Surface* s, TextureCache::Texture& tex) {
 }
 
 /// The colour of a picture that has one colour throughout, premultiplied or not; false when it has more.
+/// Its outermost rows and columns may show that colour fainter: a rectangle is seldom a whole number of
+/// pixels at the size it is rasterised (a full-screen dimmer drawn on a screen of another shape), so its
+/// last column is covered only in part. Stretched from a few pixels, that column shows at full strength,
+/// a fraction of a pixel at the screen's edge.
 bool uniformColour(SDL_Surface* s, Uint32& pixel) {
   if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return false;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  const auto* row = static_cast<const Uint8*>(s->pixels);
-  pixel = *reinterpret_cast<const Uint32*>(row);
+  const auto* first = static_cast<const Uint8*>(s->pixels);
+  auto at = [&](int x, int y) { return reinterpret_cast<const Uint32*>(first + y * s->pitch)[x]; };
+  pixel = s->w > 2 && s->h > 2 ? at(1, 1) : at(0, 0);
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+  auto fainter = [&](Uint32 p) {
+    Uint8 pr, pg, pb, pa;
+    SDL_GetRGBA(p, s->format, &pr, &pg, &pb, &pa);
+    // Un-premultiplied from a few levels of alpha, the colour of a faint pixel is off by up to 255/alpha.
+    auto close = [pa](Uint8 c, Uint8 want) { return std::abs(c - want) * pa <= 3 * 255; };
+    return pa <= a && close(pr, r) && close(pg, g) && close(pb, b);
+  };
   bool same = true;
-  for (int y = 0; y < s->h && same; ++y, row += s->pitch) {
-    const auto* p = reinterpret_cast<const Uint32*>(row);
-    for (int x = 0; x < s->w; ++x)
-      if (p[x] != pixel) {
-        same = false;
-        break;
-      }
+  for (int y = 0; y < s->h && same; ++y) {
+    const bool edgeRow = y == 0 || y == s->h - 1;
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 p = at(x, y);
+      if (p == pixel) continue;
+      if ((edgeRow || x == 0 || x == s->w - 1) && fainter(p)) continue;
+      same = false;
+      break;
+    }
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return same;
@@ -126,6 +142,9 @@ void TextureCache::release(Slot& s) {
   if (!s.page && s.tex.texture) {
     SDL_DestroyTexture(s.tex.texture);
     bytes_ -= s.bytes;
+    // Mesa's software driver frees a deleted texture's pixels only when it next draws into a target
+    // (see destroyPageTexture): a scene's background stayed resident all through the next scene.
+    scratchDue_ = 1;
   } else if (s.page) {
     freeCell(*s.page, s.cell);
   }
@@ -310,10 +329,29 @@ TextureCache::Page* TextureCache::newPage(int w, int h) {
   return pages_.back().get();
 }
 
-bool TextureCache::grow(Page& page) {
+bool TextureCache::grow(Page& page, int cellW, int cellH) {
   // One side at a time: a page a little too small for a scene costs half as much more, not three times.
   int w = page.width, h = page.height;
   if (!nextSize(w, h)) return false;
+  // A page whose shelves fill its height has no room for a taller picture however wide it grows: a
+  // button pulsing into a larger size took the page through both steps, to four times its pixels.
+  auto fits = [&](int tw, int th) {
+    Page trial = page;
+    trial.width = tw;
+    trial.height = th;
+    return allot(trial, cellW, cellH).first >= 0;
+  };
+  if (!fits(w, h)) {
+    int otherW = page.width, otherH = page.height;
+    if (w != page.width)
+      otherH = std::min(page.height * 2, def_.atlasHeight);
+    else
+      otherW = std::min(page.width * 2, def_.atlasWidth);
+    if ((otherW != page.width || otherH != page.height) && fits(otherW, otherH)) {
+      w = otherW;
+      h = otherH;
+    }
+  }
   SDL_Texture* larger =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!larger) return false;
@@ -563,12 +601,12 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
   if (!page && !pages_.empty() && compact(cellW, cellH))
     if ((at = fits(*pages_.back())).first >= 0) page = pages_.back().get();
   // The newest page grows before another one starts.
-  while (!page && !pages_.empty() && grow(*pages_.back()))
+  while (!page && !pages_.empty() && grow(*pages_.back(), cellW, cellH))
     if ((at = fits(*pages_.back())).first >= 0) page = pages_.back().get();
   if (!page) {
     page = newPage(std::min(def_.atlasStart, def_.atlasWidth), std::min(def_.atlasStart, def_.atlasHeight));
     while (page && (at = fits(*page)).first < 0)
-      if (!grow(*page)) return false;
+      if (!grow(*page, cellW, cellH)) return false;
   }
   if (!page) return false;
   // The picture inside a transparent frame: filtering at its edge reads the frame, not a neighbour.
@@ -683,6 +721,9 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
   }
   std::string error;
   SDL_Surface* surface = rasterise(file, svg, w, h, error);
+  // The other sizes go before the new one takes room: a button pulsing into the next size bucket grew a
+  // full page to four times its pixels to hold both for a frame.
+  if (surface) dropOtherSizes(name);
   Slot made;
   bool placed = surface && place(surface, made, error);
   if (surface) SDL_FreeSurface(surface);
@@ -692,7 +733,6 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
     return nullptr;
   }
   made.lastUsed = frame_;
-  dropOtherSizes(name);
   auto it = slots_.emplace(key, std::move(made)).first;
   evict();
   // Eviction never takes what was drawn this frame, so the new slot is still there.

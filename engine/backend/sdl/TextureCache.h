@@ -178,7 +178,9 @@ class TextureCache {
   Page* newPage(int w, int h);
   /// Destroys a page's texture, which may have been drawn into.
   void destroyPageTexture(SDL_Texture* t);
-  bool grow(Page& page);
+  /// Grows a page by one side: the one that makes room for a cell of `cellW` × `cellH` when only that
+  /// one does.
+  bool grow(Page& page, int cellW, int cellH);
   /// Frees a slot's texture or its room on its page; the caller erases it.
   void release(Slot& s);
   /// Textures of their own not drawn for `idleFrames`.

@@ -150,6 +150,13 @@ void SettingsStore::load() {
     log("settings: " + quoted(file_) + " is a folder, not a file; settings start empty");
     return;
   }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    // A device or a pipe (/dev/null given as the file): reading it may block or never end, and moving it
+    // aside or writing over it would put a regular file in its place.
+    log("settings: " + quoted(file_) + " is not a regular file; the settings stay in memory");
+    notAFile_ = true;
+    return;
+  }
   if (std::filesystem::is_regular_file(status)) {
     std::uintmax_t size = std::filesystem::file_size(file_, ec);
     if (!ec && size > kMaxFileBytes) {
@@ -307,6 +314,7 @@ bool SettingsStore::writeNow() {
   std::uint64_t version = 0;
   {
     std::lock_guard lock(mutex_);
+    if (notAFile_) return false;
     if (version_ == writtenVersion_) return !failureLogged_ && !keepAside_;
     version = version_;
     j = kept_;

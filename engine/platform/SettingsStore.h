@@ -93,7 +93,8 @@ class SettingsStore {
   std::vector<std::string> messages_;
   int writes_ = 0;
 
-  std::mutex writeMutex_;  // one write at a time, writer thread or flush()
+  std::mutex writeMutex_;            // one write at a time, writer thread or flush()
+  bool notAFile_ = false;            // a device or a pipe: never read, moved or written over
   bool keepAside_ = false;           // the file on disk is broken: move it aside before the first write
   bool asideFailureLogged_ = false;  // it could not be moved: said once, not at every write
   bool failureLogged_ = false;       // one log line per run of failed writes, not one per tap

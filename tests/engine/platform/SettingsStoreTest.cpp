@@ -1,6 +1,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -225,6 +226,18 @@ TEST_F(SettingsStoreTest, UnusablePathKeepsSettingsInMemory) {
   EXPECT_EQ(f.getInt("Volume"), 1);
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.json"));
   EXPECT_EQ(logs_.size(), 2u);
+
+  // A pipe (or /dev/null): not read, which would block, and neither moved aside nor written over.
+  logs_.clear();
+  fs::path pipe = dir_ / "pipe.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  SettingsStore p(pipe);
+  p.setInt("Volume", 1);
+  EXPECT_FALSE(p.flush());
+  EXPECT_EQ(p.getInt("Volume"), 1);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_FALSE(fs::exists(dir_ / "pipe.json.corrupt"));
+  EXPECT_EQ(logs_.size(), 1u);
 }
 
 TEST_F(SettingsStoreTest, DefaultPathFollowsXdgDataHome) {

@@ -14,17 +14,18 @@
 //
 //   To find out what the share is made of: KITCHEN_MEMORY_DETAIL=FILE writes, at each new peak, the
 //   resident megabytes per mapping and the allocator's figures (gl_floor_bench writes its own to stderr);
-//   KITCHEN_MEMORY_STOP=N (the N-th scene's first frame), =menu or =chain ends the process there, so that
-//   a heap profiler (heaptrack) lists what is held at that point as not freed; KITCHEN_MEMORY_TRACE=FILE
-//   writes the share after every frame, to tell a peak of one frame from a whole scene's;
-//   KITCHEN_MEMORY_SHOTS=DIR saves the X screen two seconds into every scene (xwd and ImageMagick), to
-//   compare drawings.
+//   KITCHEN_MEMORY_STOP=N (the N-th scene's first frame, or N:F its F-th), =menu or =chain ends the process
+//   there, so that a heap profiler (heaptrack) lists what is held at that point as not freed;
+//   KITCHEN_MEMORY_TRACE=FILE writes the share after every frame, to tell a peak of one frame from a whole
+//   scene's; KITCHEN_MEMORY_SHOTS=DIR saves the X screen two seconds into every scene (xwd and ImageMagick),
+//   to compare drawings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -102,10 +103,12 @@ void BM_ChainMemory(benchmark::State& state) {
         if (points.empty() || points.back().scene != scene) {
           points.push_back({scene});
           framesInScene = 0;
-          // KITCHEN_MEMORY_STOP=N stops at the first frame of the N-th scene shown.
-          if (const char* stop = std::getenv("KITCHEN_MEMORY_STOP");
-              stop && std::isdigit(*stop) && std::atoi(stop) + 1 == static_cast<int>(points.size()))
-            std::_Exit(0);
+        }
+        // KITCHEN_MEMORY_STOP=N stops at the first frame of the N-th scene shown, N:F at its F-th frame.
+        if (const char* stop = std::getenv("KITCHEN_MEMORY_STOP");
+            stop && std::isdigit(*stop) && std::atoi(stop) + 1 == static_cast<int>(points.size())) {
+          const char* colon = std::strchr(stop, ':');
+          if ((colon ? std::atoi(colon + 1) : 0) == framesInScene) std::_Exit(0);
         }
         if (detail.is_open() && share > points.back().peak + 0.5)
           detail << points.size() - 1 << " " << scene << " share=" << share << bench::residentDetail(200)
@@ -113,8 +116,9 @@ void BM_ChainMemory(benchmark::State& state) {
         points.back().peak = std::max(points.back().peak, share);
         if (trace.is_open()) trace << ++frame << " " << scene << " " << share << "\n";
         // KITCHEN_MEMORY_SHOTS=DIR: the X screen two seconds into every scene, to compare drawings.
+        ++framesInScene;
         if (const char* shots = std::getenv("KITCHEN_MEMORY_SHOTS");
-            shots && *shots && ++framesInScene == 120) {
+            shots && *shots && framesInScene == 120) {
           char name[256];
           std::snprintf(name, sizeof name, "%s/%02zu_%s.png", shots, points.size() - 1, scene.c_str());
           std::string command = std::string("xwd -root -silent | convert xwd:- ") + name;
@@ -139,8 +143,10 @@ void BM_ChainMemory(benchmark::State& state) {
       // stops is what the game holds on the main menu before the chain, or after it.
       const char* stop = std::getenv("KITCHEN_MEMORY_STOP");
       bool played = run(menu, &before);
+      if (detail.is_open()) detail << "before share=" << before << bench::residentDetail(200) << "\n";
       if (stop && std::string(stop) == "menu") std::_Exit(0);
       played = played && run(chain, nullptr) && run(menu, &after);
+      if (detail.is_open()) detail << "after share=" << after << bench::residentDetail(200) << "\n";
       if (stop && std::string(stop) == "chain") std::_Exit(0);
       return played;
     };

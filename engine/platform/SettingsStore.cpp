@@ -1,8 +1,8 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,8 +127,8 @@ void SettingsStore::removeStaleTemporaries() {
   std::error_code ec;
   std::filesystem::path dir = file_.parent_path().empty() ? "." : file_.parent_path();
   std::string prefix = file_.filename().string() + kTempInfix;
-  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(dir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
     long long pid = 0;
@@ -160,8 +160,9 @@ void SettingsStore::load() {
   if (std::filesystem::is_regular_file(status)) {
     std::uintmax_t size = std::filesystem::file_size(file_, ec);
     if (!ec && size > kMaxFileBytes) {
-      log("settings: " + quoted(file_) + " is " + std::to_string(size) + " bytes, more than a settings file " +
-          "may hold (" + std::to_string(kMaxFileBytes) + "); settings start empty");
+      log("settings: " + quoted(file_) + " is " + std::to_string(size) +
+          " bytes, more than a settings file " + "may hold (" + std::to_string(kMaxFileBytes) +
+          "); settings start empty");
       keepAside_ = true;
       return;
     }
@@ -191,7 +192,8 @@ void SettingsStore::load() {
     if (value.is_number_unsigned())
       isInt = value.get<unsigned long long>() <= std::numeric_limits<int>::max();
     if (!isInt) {
-      log("settings: " + quoted(file_) + ": key \"" + key + "\" is not an integer; kept as it is, read as missing");
+      log("settings: " + quoted(file_) + ": key \"" + key +
+          "\" is not an integer; kept as it is, read as missing");
       kept_[key] = value;
       continue;
     }
@@ -340,7 +342,8 @@ bool SettingsStore::writeNow() {
   }
   if (ok) {
     std::string error;
-    ok = writeAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
+    ok =
+        writeAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
     if (!ok && !failureLogged_) say("settings: cannot write " + quoted(file_) + " (" + error + ")");
     failureLogged_ = !ok;
   }

@@ -1,11 +1,11 @@
 #include "game/framework/CharacterManager.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/framework/CharacterBarController.h"
 #include "game/framework/ItemMover.h"
@@ -79,12 +79,14 @@ void CharacterManager::SetMyAnimationName(const engine::AnimationClipRef& clip) 
 
 void CharacterManager::GetActiveDressNumber() {
   for (size_t i = 0; i < arrayOfDress.size(); ++i)
-    if (engine::SceneObject* d = arrayOfDress[i].get(); d && d->activeSelf()) currentDressNumber = static_cast<int>(i);
+    if (engine::SceneObject* d = arrayOfDress[i].get(); d && d->activeSelf())
+      currentDressNumber = static_cast<int>(i);
 }
 
 void CharacterManager::GetActiveShoesNumber() {
   for (size_t i = 0; i < arrayOfShoes.size(); ++i)
-    if (engine::SceneObject* s = arrayOfShoes[i].get(); s && s->activeSelf()) currentShoesNumber = static_cast<int>(i);
+    if (engine::SceneObject* s = arrayOfShoes[i].get(); s && s->activeSelf())
+      currentShoesNumber = static_cast<int>(i);
 }
 
 void CharacterManager::ChangeMyDressTo(int index) {
@@ -140,18 +142,21 @@ bool CharacterManager::placeCharacter(int index, PlacingObjectData& area, bool b
   object().setParent(&point, true);
   ChildOfPAO = true;
   transform().setLocalScale(originalScale);
-  if (!area.SetMeAfterPlacing) ChangeMySortingOrderAccordingToGround(area.getSortingOrderToPlace(), kDefaultLayer);
+  if (!area.SetMeAfterPlacing)
+    ChangeMySortingOrderAccordingToGround(area.getSortingOrderToPlace(), kDefaultLayer);
   // A seated character's hands take nothing.
   enableOwnAreaColliders(false);
   if (area.ResetHandItemsOnPlace) emptyHands(byRay);
   engine::Ref<PlacingObjectData> areaRef(&area);
   engine::Ref<engine::SceneObject> pointRef(&point);
-  engine::tween::move(object(), point.transform().position(), kSnapSeconds).onComplete(this, [this, areaRef, pointRef] {
-    PlacingObjectData& a = *areaRef;
-    if (a.SetMeAfterPlacing) ChangeMySortingOrderAccordingToGround(a.getSortingOrderToPlace(), kDefaultLayer);
-    ItemMover::stop = false;
-    a.PlayObjectPlacedEvent(pointRef.get());
-  });
+  engine::tween::move(object(), point.transform().position(), kSnapSeconds)
+      .onComplete(this, [this, areaRef, pointRef] {
+        PlacingObjectData& a = *areaRef;
+        if (a.SetMeAfterPlacing)
+          ChangeMySortingOrderAccordingToGround(a.getSortingOrderToPlace(), kDefaultLayer);
+        ItemMover::stop = false;
+        a.PlayObjectPlacedEvent(pointRef.get());
+      });
   if (area.clipToPlay) {
     if (auto* a = getComponent<engine::AnimationPlayer>()) a->play(area.clipToPlay->name);
     MyClipOnDisable = area.clipToPlay->name;
@@ -178,7 +183,8 @@ void CharacterManager::InteractedWith() {
       continue;
     }
     for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i)
-      if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeCharacter(i, *area, false)) return;
+      if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeCharacter(i, *area, false))
+        return;
   }
   if (ground) {
     engine::log(kOnGroundLog);
@@ -199,7 +205,8 @@ void CharacterManager::InteractedWith() {
       continue;
     }
     for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i)
-      if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeCharacter(i, *area, true)) return;
+      if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeCharacter(i, *area, true))
+        return;
   }
   if (below) {
     object().setParent(below->parent(), true);
@@ -227,12 +234,13 @@ void CharacterManager::DetectNearestGround(bool onGround) {
   }
   enableOwnAreaColliders(true);
   engine::Ref<engine::SceneObject> groundRef(nearest);
-  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this, groundRef] {
-    object().setParent(groundRef.get(), true);
-    ChangeMySortingOrderAccordingToWorld();
-    playLanding();
-    ItemMover::stop = false;
-  });
+  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds)
+      .onComplete(this, [this, groundRef] {
+        object().setParent(groundRef.get(), true);
+        ChangeMySortingOrderAccordingToWorld();
+        playLanding();
+        ItemMover::stop = false;
+      });
 }
 
 void CharacterManager::ResetMyCharacter() {
@@ -241,7 +249,8 @@ void CharacterManager::ResetMyCharacter() {
   CharacterBarController* bar = CharacterBarController::instance.get();
   if (ItemMover::previousPosition.y <= kPanelLiftY && bar) {
     int slot = bar->FindTheNearestChild_WithoutParent(object());
-    engine::SceneObject& point = bar->arrayOfStandingPoints.at(static_cast<size_t>(slot)).checked("standing point");
+    engine::SceneObject& point =
+        bar->arrayOfStandingPoints.at(static_cast<size_t>(slot)).checked("standing point");
     object().setParent(&point, true);
     transform().setLocalPosition({0, 0, 0});
     isInCharacterBar = true;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +14,7 @@
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SortingTools.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 #include "game/framework/CharacterManager.h"
@@ -51,7 +51,6 @@ void playStateOn(engine::SceneObject& o, const engine::AnimationClipRef& clip) {
   if (!clip) return;
   if (auto* a = o.getComponent<engine::AnimationPlayer>()) a->play(clip->name);
 }
-
 
 }  // namespace
 
@@ -135,11 +134,13 @@ std::optional<engine::Rect> boundsOf(const engine::BoxCollider& box) {
   const engine::Transform& t = box.transform();
   engine::Vec3 s = t.lossyScale();
   engine::Vec2 half{std::fabs(box.size.x * s.x) * 0.5f, std::fabs(box.size.y * s.y) * 0.5f};
-  if (half.x * 2 < engine::Collider::kMinExtent || half.y * 2 < engine::Collider::kMinExtent) return std::nullopt;
+  if (half.x * 2 < engine::Collider::kMinExtent || half.y * 2 < engine::Collider::kMinExtent)
+    return std::nullopt;
   engine::Vec2 centre = box.worldCenter();
   float turn = t.rotationZ();
   if (turn != 0) {
-    float c = std::fabs(std::cos(turn * engine::kDegToRad)), n = std::fabs(std::sin(turn * engine::kDegToRad));
+    float c = std::fabs(std::cos(turn * engine::kDegToRad)),
+          n = std::fabs(std::sin(turn * engine::kDegToRad));
     half = {half.x * c + half.y * n, half.x * n + half.y * c};
   }
   return engine::Rect{centre - half, centre + half};
@@ -181,7 +182,8 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     std::optional<engine::Rect> r = box ? boundsOf(*box) : std::nullopt;
     if (!r && it != this) continue;
     if (it == this) self = candidates.size();
-    candidates.push_back({r.value_or(engine::Rect{}), &it->object(), it, box ? box->serial() : 0, r.has_value()});
+    candidates.push_back(
+        {r.value_or(engine::Rect{}), &it->object(), it, box ? box->serial() : 0, r.has_value()});
   }
   if (self == SIZE_MAX) return;  // not enabled: nothing stands with it
   // Sorted by left edge, a member's neighbours lie within one widest box of its own left edge.
@@ -192,7 +194,8 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     byLeft[i] = i;
     widest = std::max(widest, candidates[i].box.size().x);
   }
-  std::sort(byLeft.begin(), byLeft.end(), [](size_t a, size_t b) { return candidates[a].box.min.x < candidates[b].box.min.x; });
+  std::sort(byLeft.begin(), byLeft.end(),
+            [](size_t a, size_t b) { return candidates[a].box.min.x < candidates[b].box.min.x; });
   taken.assign(candidates.size(), 0);
   group.assign(1, self);
   taken[self] = 1;
@@ -206,7 +209,8 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
                                  [](size_t a, float x) { return candidates[a].box.min.x < x; });
     for (auto k = from; k != byLeft.end() && candidates[*k].box.min.x <= m.box.max.x; ++k)
       if (!taken[*k] && candidates[*k].hasBox && touching(m.box, candidates[*k].box)) fresh.push_back(*k);
-    std::sort(fresh.begin(), fresh.end(), [](size_t a, size_t b) { return candidates[a].serial < candidates[b].serial; });
+    std::sort(fresh.begin(), fresh.end(),
+              [](size_t a, size_t b) { return candidates[a].serial < candidates[b].serial; });
     for (size_t j : fresh) {
       taken[j] = 1;
       group.push_back(j);
@@ -220,7 +224,8 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
   thread_local std::vector<Member> byHeight;
   byHeight.clear();
   for (size_t k : group)
-    byHeight.push_back({candidates[k].object->transform().position().y, candidates[k].object, candidates[k].item});
+    byHeight.push_back(
+        {candidates[k].object->transform().position().y, candidates[k].object, candidates[k].item});
   // Items straight above join too (placed ones included) but do not extend the group.
   for (const engine::RaycastHit& h : engine().physics().raycast(position().xy(), kUp)) {
     if (!h.collider->alive()) continue;
@@ -232,7 +237,8 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     if (!member) byHeight.push_back({o->transform().position().y, o, item});
   }
   // Back (higher on screen) to front; equal heights keep the group's order.
-  std::stable_sort(byHeight.begin(), byHeight.end(), [](const Member& a, const Member& b) { return a.y > b.y; });
+  std::stable_sort(byHeight.begin(), byHeight.end(),
+                   [](const Member& a, const Member& b) { return a.y > b.y; });
   int order = MainScript::instance->minimumSortingOrderForScene;
   for (const Member& m : byHeight) {
     if (isDragged(m.object) || m.item->ChildOfPAO) continue;
@@ -316,7 +322,8 @@ bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
   ChildOfPAO = true;
   transform().setLocalScale(originalScale);
   transform().setLocalEulerAngles(originalRotation);
-  if (!area.SetMeAfterPlacing) ChangeMySortingOrderAccordingToGround(area.getSortingOrderToPlace(), kDefaultLayer);
+  if (!area.SetMeAfterPlacing)
+    ChangeMySortingOrderAccordingToGround(area.getSortingOrderToPlace(), kDefaultLayer);
   enableOwnAreaColliders(true);
 
   engine::Ref<PlacingObjectData> areaRef(&area);
@@ -517,8 +524,8 @@ void Interactable::ResetMe() {
 
 // ---- sounds ----
 
-void Interactable::PlayARandomPlaceOrItemSound(const std::vector<engine::AudioClipRef>& areaSounds, bool isLoop,
-                                               engine::AudioSource* source) {
+void Interactable::PlayARandomPlaceOrItemSound(const std::vector<engine::AudioClipRef>& areaSounds,
+                                               bool isLoop, engine::AudioSource* source) {
   engine::Random& random = engine().random();
   if (!areaSounds.empty()) {
     const auto& clip = areaSounds[static_cast<size_t>(random.range(0, static_cast<int>(areaSounds.size())))];

@@ -62,7 +62,7 @@ class Interactable : public engine::Component {
 
   std::vector<engine::Ref<engine::Collider>> arrayOfAreasToCollideWith;  // areas it may be placed into
   bool isAllowToDrag = true;
-  bool isCheckDownwards = true;  // false: a drop outside an area goes straight to ground detection
+  bool isCheckDownwards = true;    // false: a drop outside an area goes straight to ground detection
   bool isAlreadyOnGround = false;  // stands in the world at scene start: depth-sort then and at each reset
   bool isAllowToChangeAnimation = true;
   engine::AnimationClipRef animationToTrigger;
@@ -74,12 +74,12 @@ class Interactable : public engine::Component {
   engine::Vec3 originalScale{1, 1, 1};
   engine::Vec3 originalPosition;
   engine::Vec3 originalRotation;  // Euler degrees
-  bool ChildOfPAO = false;  // sits in a placing area
+  bool ChildOfPAO = false;        // sits in a placing area
   bool setMySpriteOnReset = false;
   engine::Ref<engine::SceneObject> lastInteractedWithObject;
   bool deleteOnReset = false;
-  OnTocuhStart OnTouchDown;  // lifted
-  OnTocuhEnded OnTouchEnded;  // released, before InteractedWith
+  OnTocuhStart OnTouchDown;                            // lifted
+  OnTocuhEnded OnTouchEnded;                           // released, before InteractedWith
   engine::Ref<engine::SceneObject> ObjectToTurnOnTap;  // shown while held
 
   // Every enabled item of every world, so that the depth sort finds the free-standing ones without asking

@@ -1,10 +1,10 @@
 #include "game/framework/MainScript.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/MobAdsNetwork.h"
 

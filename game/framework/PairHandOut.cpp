@@ -36,7 +36,8 @@ engine::SpriteRenderer* spriteOf(HandlingTwoItems& part) {
 
 void PairHandOut::start() {
   for (auto [part, look] : {std::pair{leftPart.get(), &leftLook_}, std::pair{rightPart.get(), &rightLook_}})
-    if (engine::SpriteRenderer* s = part ? spriteOf(*part) : nullptr) *look = {s->sortingLayerName, s->sortingOrder};
+    if (engine::SpriteRenderer* s = part ? spriteOf(*part) : nullptr)
+      *look = {s->sortingLayerName, s->sortingOrder};
 }
 
 void PairHandOut::update() {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Device.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/IconAd.h"
 #include "game/services/MobAdsNetwork.h"
@@ -263,7 +263,8 @@ void HouseAdProvider::CloseRewarded() {
 }
 
 void HouseAdProvider::OpenApp(std::size_t index) {
-  const std::string& package = engine::at(appPackages, static_cast<long long>(index), "HouseAdProvider.appPackages");
+  const std::string& package =
+      engine::at(appPackages, static_cast<long long>(index), "HouseAdProvider.appPackages");
   playEffect(&SoundManager::buttonClick);
   engine().trace().emit({{"ev", "ad"}, {"op", "tap"}, {"app", package}});
   const std::string page = StoreWebPage(package);

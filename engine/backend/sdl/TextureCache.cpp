@@ -45,16 +45,16 @@ void scan(SDL_Surface* s, TextureCache::Texture& tex) {
 }
 
 /// The colour of a picture that has one colour throughout, premultiplied or not; false when it has more.
-/// Its outermost rows and columns may show that colour fainter: a rectangle is seldom a whole number of
-/// pixels at the size it is rasterised (a full-screen dimmer drawn on a screen of another shape), so its
-/// last column is covered only in part. Stretched from a few pixels, that column shows at full strength,
-/// a fraction of a pixel at the screen's edge.
+/// Its outermost rows and columns may show that colour fainter (at a lower alpha, not premultiplied): a
+/// rectangle is seldom a whole number of pixels at the size it is rasterised (a full-screen dimmer drawn on a
+/// screen of another shape), so its last column is covered only in part. Stretched from a few pixels, that
+/// column shows at full strength, a fraction of a pixel at the screen's edge.
 bool uniformColour(SDL_Surface* s, Uint32& pixel) {
   if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return false;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
   const auto* first = static_cast<const Uint8*>(s->pixels);
-  auto at = [&](int x, int y) { return reinterpret_cast<const Uint32*>(first + y * s->pitch)[x]; };
-  pixel = s->w > 2 && s->h > 2 ? at(1, 1) : at(0, 0);
+  const bool inner = s->w > 2 && s->h > 2;  // the colour is read inside the edges that may be fainter
+  pixel = reinterpret_cast<const Uint32*>(first + (inner ? s->pitch : 0))[inner ? 1 : 0];
   Uint8 r, g, b, a;
   SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
   auto fainter = [&](Uint32 p) {
@@ -67,10 +67,10 @@ bool uniformColour(SDL_Surface* s, Uint32& pixel) {
   bool same = true;
   for (int y = 0; y < s->h && same; ++y) {
     const bool edgeRow = y == 0 || y == s->h - 1;
+    const auto* row = reinterpret_cast<const Uint32*>(first + static_cast<ptrdiff_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) {
-      Uint32 p = at(x, y);
-      if (p == pixel) continue;
-      if ((edgeRow || x == 0 || x == s->w - 1) && fainter(p)) continue;
+      if (row[x] == pixel) continue;
+      if ((edgeRow || x == 0 || x == s->w - 1) && fainter(row[x])) continue;
       same = false;
       break;
     }

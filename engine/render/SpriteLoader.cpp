@@ -4,13 +4,16 @@
 // is skipped and the first element must be <svg>. Lengths accept the CSS absolute units at 96 pixels
 // per inch; a percentage (or no width/height at all) falls back to the viewBox.
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/AssetCatalogue.h"
 
@@ -55,7 +58,17 @@ void skipPrologue(std::string_view s, size_t& i) {
   }
 }
 
-std::map<std::string, std::string, std::less<>> readRootAttributes(std::string_view s) {
+/// The root element's attributes, and where each is written: `spans` from the space before its name to
+/// past its closing quote, `end` the '/' or '>' that ends the attributes.
+struct RootElement {
+  std::map<std::string, std::string, std::less<>> attributes;
+  std::map<std::string, std::pair<size_t, size_t>, std::less<>> spans;
+  size_t end = 0;
+};
+
+RootElement readRoot(std::string_view s) {
+  RootElement root;
+  auto& attributes = root.attributes;
   size_t i = 0;
   skipPrologue(s, i);
   ++i;  // '<'
@@ -64,11 +77,14 @@ std::map<std::string, std::string, std::less<>> readRootAttributes(std::string_v
   std::string_view element = s.substr(nameStart, i - nameStart);
   if (element != "svg" && !(element.size() > 4 && element.substr(element.size() - 4) == ":svg"))
     fail("the root element is <" + std::string(element) + ">, not <svg>");
-  std::map<std::string, std::string, std::less<>> attributes;
   for (;;) {
+    size_t spanStart = i;
     skipSpace(s, i);
     if (i >= s.size()) fail("unterminated <svg> element");
-    if (s[i] == '>' || s[i] == '/') return attributes;
+    if (s[i] == '>' || s[i] == '/') {
+      root.end = i;
+      return root;
+    }
     size_t keyStart = i;
     while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '>') ++i;
     std::string key(s.substr(keyStart, i - keyStart));
@@ -82,6 +98,7 @@ std::map<std::string, std::string, std::less<>> readRootAttributes(std::string_v
     if (end == std::string_view::npos) fail("attribute \"" + key + "\" is not closed");
     attributes[key] = std::string(s.substr(i, end - i));
     i = end + 1;
+    root.spans[key] = {spanStart, i};
   }
 }
 
@@ -120,7 +137,7 @@ std::optional<float> readLength(const std::string& key, std::string_view s) {
 }  // namespace
 
 SvgHeader parseSvgHeader(std::string_view text) {
-  auto attributes = readRootAttributes(text);
+  auto attributes = readRoot(text).attributes;
   std::optional<float> width, height;
   if (auto it = attributes.find("width"); it != attributes.end()) width = readLength("width", it->second);
   if (auto it = attributes.find("height"); it != attributes.end()) height = readLength("height", it->second);
@@ -151,6 +168,42 @@ SvgHeader parseSvgHeader(std::string_view text) {
   return header;
 }
 
+std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max) {
+  if (!(min.x >= 0 && min.y >= 0 && max.x <= 1 && max.y <= 1 && min.x < max.x && min.y < max.y))
+    return std::nullopt;
+  try {
+    RootElement root = readRoot(text);
+    Vec2 size = parseSvgHeader(text).pixelSize;
+    std::vector<float> box{0, 0, size.x, size.y};
+    if (auto it = root.attributes.find("viewBox"); it != root.attributes.end()) box = readNumbers(it->second);
+    // Where the viewBox is of another shape than the picture, it is fitted inside with margins: the parts
+    // of the one are not those of the other.
+    if (box.size() != 4 || !(box[2] > 0 && box[3] > 0) ||
+        std::abs(box[2] / box[3] - size.x / size.y) > 1e-3f * (size.x / size.y))
+      return std::nullopt;
+    auto number = [](float v) {
+      char buffer[32];
+      auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+      return std::string(buffer, ec == std::errc() ? end : buffer);
+    };
+    Vec2 part = max - min;
+    std::string out(text.substr(0, root.end));
+    // The attributes replaced go from last to first, so that the earlier spans stay where they are.
+    std::vector<std::pair<size_t, size_t>> replaced;
+    for (const char* key : {"width", "height", "viewBox"})
+      if (auto it = root.spans.find(key); it != root.spans.end()) replaced.push_back(it->second);
+    std::sort(replaced.begin(), replaced.end(), std::greater<>());
+    for (auto [from, to] : replaced) out.erase(from, to - from);
+    out += " width=\"" + number(size.x * part.x) + "\" height=\"" + number(size.y * part.y) +
+           "\" viewBox=\"" + number(box[0] + box[2] * min.x) + " " + number(box[1] + box[3] * min.y) + " " +
+           number(box[2] * part.x) + " " + number(box[3] * part.y) + "\"";
+    out += text.substr(root.end);
+    return out;
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
 SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets) {
   std::filesystem::path file = assets.root() / kSpriteFolder / (name + kSpriteExtension);
   std::ifstream in(file, std::ios::binary);
@@ -159,7 +212,10 @@ SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets) {
   // needs would hold the frame for seconds.
   std::error_code ec;
   if (std::uintmax_t size = std::filesystem::file_size(file, ec); ec || size > kMaxSpriteFileBytes)
-    throw std::runtime_error(file.string() + ": " + (ec ? "not a regular file" : "larger than " + std::to_string(kMaxSpriteFileBytes / 1024) + " KB, more than a sprite may be"));
+    throw std::runtime_error(file.string() + ": " +
+                             (ec ? "not a regular file"
+                                 : "larger than " + std::to_string(kMaxSpriteFileBytes / 1024) +
+                                       " KB, more than a sprite may be"));
   std::ostringstream text;
   text << in.rdbuf();
   auto sprite = std::make_shared<SpriteAsset>();

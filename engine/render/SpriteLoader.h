@@ -3,6 +3,7 @@
 // pivot); drawing the picture is the drawing backend's job.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,11 +23,15 @@ struct SvgHeader {
 /// Parses the root element of an SVG document; throws std::runtime_error saying what is wrong.
 SvgHeader parseSvgHeader(std::string_view text);
 
+/// The same document drawing only the part of the picture from `min` to `max` (0..1 of its size, y down),
+/// as a picture of that part's size: the root's width, height and viewBox say so. nullopt when the root
+/// cannot be read or its viewBox is of another shape than the picture.
+std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max);
+
 /// The catalogue's sprite loader: nullptr when the file does not exist, std::runtime_error (naming the
 /// file) when it exists but cannot be used.
 SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets);
 /// A larger picture file is refused with a message.
 inline constexpr std::uintmax_t kMaxSpriteFileBytes = 2 * 1024 * 1024;
-
 
 }  // namespace engine

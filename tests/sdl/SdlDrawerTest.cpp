@@ -448,6 +448,30 @@ TEST_F(DrawerTest, TextIsDrawnInItsRectAsAligned) {
   EXPECT_GT(rightX, 300);
 }
 
+TEST_F(DrawerTest, ANewSceneKeepsOnlyTheLabelsItDraws) {
+  def.fontFile = TextCache::findFont({});
+  if (def.fontFile.empty()) GTEST_SKIP() << "no Andika or DejaVu font installed";
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  DrawText t;
+  t.rect = {{0, 50}, {400, 150}};
+  t.fontSize = 40;
+  t.text = "Old";
+  list.add(t);
+  draw();
+  ASSERT_EQ(drawer->texts().count(), 1u);
+  list.texts[0].text = "New";
+  draw();
+  drawer->texts().dropUnused();
+  EXPECT_EQ(drawer->texts().count(), 1u) << "the old scene's label went";
+  // The font at a size it dropped opens again for a label at that size.
+  list.texts[0].fontSize = 20;
+  draw();
+  drawer->texts().dropUnused();
+  list.texts[0].fontSize = 40;
+  draw();
+  EXPECT_GT(brightIn(canvas, 0, 0, 400, 200).first, 100);
+}
+
 TEST_F(DrawerTest, TextWithoutAFontIsSkippedWithOneLine) {
   LogCapture logs;
   DrawText t;
@@ -726,3 +750,65 @@ TEST_F(DrawerTest, APageWhoseShelvesFillItsHeightGrowsTallerForATallerPicture) {
 }
 
 }  // namespace
+
+namespace {
+/// The grid picture: four columns and four rows of cells, red rising to the right, green downwards.
+Rgb gridCell(int column, int row) {
+  return {static_cast<Uint8>(column * 85), static_cast<Uint8>(row * 85), 128};
+}
+}  // namespace
+
+TEST_F(DrawerTest, APictureLargerThanTheScreenIsRasterisedOnlyWhereItShows) {
+  // 800 × 800 pixels on the 400 × 200 screen, centred: the second and third columns, rows 1 and 2.
+  struct Case {
+    bool meshes, flipX, flipY;
+  };
+  for (Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
+                 Case{true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "meshes " << c.meshes << " flipX " << c.flipX << " flipY " << c.flipY);
+    def.meshes = c.meshes;
+    drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+    list = DrawList{};
+    list.clearColor = {0, 0, 0, 1};
+    list.cameraHalfHeight = 5;
+    DrawSprite s = sprite("grid.svg", {0, 0}, {40, 40});
+    s.flipX = c.flipX;
+    s.flipY = c.flipY;
+    list.add(s);
+    draw();
+    EXPECT_LE(drawer->textures().bytes(), size_t{440 * 240 * 4}) << "only the part on screen";
+    auto column = [&](int k) { return c.flipX ? 3 - k : k; };
+    auto row = [&](int k) { return c.flipY ? 3 - k : k; };
+    // The canvas counts rows from the bottom, as the world does.
+    EXPECT_PRED2(near, canvas.at(100, 150), gridCell(column(1), row(1))) << canvas.at(100, 150);
+    EXPECT_PRED2(near, canvas.at(300, 150), gridCell(column(2), row(1))) << canvas.at(300, 150);
+    EXPECT_PRED2(near, canvas.at(100, 50), gridCell(column(1), row(2))) << canvas.at(100, 50);
+    EXPECT_PRED2(near, canvas.at(300, 50), gridCell(column(2), row(2))) << canvas.at(300, 50);
+    // The cells meet where the whole picture has them meet: 200 pixels a cell, the screen's middle.
+    EXPECT_PRED2(near, canvas.at(195, 105), gridCell(column(1), row(1)));
+    EXPECT_PRED2(near, canvas.at(205, 95), gridCell(column(2), row(2)));
+  }
+}
+
+TEST_F(DrawerTest, APictureThatMovesAcrossTheScreenIsRasterisedWholeTheSecondTimeItsPartMisses) {
+  // Its edges on screen off the steps a part is rounded out to (1/32 of the picture).
+  DrawSprite s = sprite("grid.svg", {0.2f, 0}, {40, 40});
+  TextureCache& cache = drawer->textures();
+  list.add(s);
+  draw();
+  EXPECT_EQ(cache.rasterisations(), 1u);
+  // A pixel of shake stays inside the part rounded out.
+  list.sprites[0].position = {0.25f, 0};
+  draw();
+  EXPECT_EQ(cache.rasterisations(), 1u);
+  // Further, the part misses: the whole picture, and no more rasterisations however far it goes.
+  for (float x : {2.0f, 4.0f, -5.0f, 1.0f}) {
+    list.sprites[0].position = {x, 0};
+    draw();
+    EXPECT_EQ(cache.rasterisations(), 2u) << x;
+    // The screen's middle shows the column under it, 200 pixels a column from the picture's left edge.
+    EXPECT_PRED2(near, canvas.at(210, 150), gridCell(static_cast<int>((410 - 20 * x) / 200), 1)) << x;
+  }
+  EXPECT_EQ(cache.count(), 1u) << "the part gave way to the whole";
+  EXPECT_GE(cache.bytes(), size_t{800 * 800 * 4});
+}

@@ -120,18 +120,34 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
     ++culled_;
     return;
   }
-  const TextureCache::Texture* tex =
-      s.sprite ? textures_.get(*s.sprite, {w, h}) : textures_.get(s.file, {w, h});
-  if (!tex || tex->outline.empty()) return;
   // A negative scale mirrors about the pivot just as the flip flags do; two mirrors cancel.
   bool flipX = (s.scale.x < 0) != s.flipX, flipY = (s.scale.y < 0) != s.flipY;
   SDL_FPoint pivot{(flipX ? 1 - s.pivot.x : s.pivot.x) * w, (flipY ? s.pivot.y : 1 - s.pivot.y) * h};
+  // What of an unturned picture is on screen, in the picture's own coordinates: a background larger than
+  // the screen need not be rasterised whole.
+  TextureCache::Part shown;
+  if (s.rotation == 0) {
+    float x0 = std::clamp((pivot.x - at.x) / w, 0.0f, 1.0f),
+          x1 = std::clamp((v.width - at.x + pivot.x) / w, 0.0f, 1.0f);
+    float y0 = std::clamp((pivot.y - at.y) / h, 0.0f, 1.0f),
+          y1 = std::clamp((v.height - at.y + pivot.y) / h, 0.0f, 1.0f);
+    shown.min = {flipX ? 1 - x1 : x0, flipY ? 1 - y1 : y0};
+    shown.max = {flipX ? 1 - x0 : x1, flipY ? 1 - y0 : y1};
+  }
+  const TextureCache::Texture* tex =
+      s.sprite ? textures_.get(*s.sprite, {w, h}, shown) : textures_.get(s.file, {w, h}, shown);
+  if (!tex || tex->outline.empty()) return;
   if (meshes_) {
     queueMesh(s, *tex, at, pivot, {w, h}, flipX, flipY);
     return;
   }
   flushMeshes();
-  SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
+  // The quad of the part the texture holds, mirrored as the picture is.
+  float qx0 = flipX ? 1 - tex->partMax.x : tex->partMin.x, qx1 = flipX ? 1 - tex->partMin.x : tex->partMax.x;
+  float qy0 = flipY ? 1 - tex->partMax.y : tex->partMin.y, qy1 = flipY ? 1 - tex->partMin.y : tex->partMax.y;
+  SDL_FRect dst{at.x - pivot.x + qx0 * w, at.y - pivot.y + qy0 * h, (qx1 - qx0) * w, (qy1 - qy0) * h};
+  pivot.x -= qx0 * w;
+  pivot.y -= qy0 * h;
   if (s.rotation == 0) {
     // The software renderer cuts a rectangle's size down to whole pixels: a picture exactly as wide as the
     // screen came out a pixel short, a seam of the clear colour at the right and bottom. Its edges go to
@@ -167,7 +183,8 @@ void SdlDrawer::queueMesh(const DrawSprite& s, const TextureCache::Texture& tex,
   float vMax = softwareUv_ ? 1 - 0.5f / static_cast<float>(tex.height) : 1;
   int first = static_cast<int>(batchVertices_.size());
   for (Vec2 uv : tex.outline) {
-    float x = (flipX ? 1 - uv.x : uv.x) * size.x - pivot.x, y = (flipY ? 1 - uv.y : uv.y) * size.y - pivot.y;
+    Vec2 p = tex.inPicture(uv);
+    float x = (flipX ? 1 - p.x : p.x) * size.x - pivot.x, y = (flipY ? 1 - p.y : p.y) * size.y - pivot.y;
     SDL_Vertex vertex;
     vertex.position = {at.x + x * c - y * sn, at.y + x * sn + y * c};
     vertex.color = colour;

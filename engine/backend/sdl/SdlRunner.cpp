@@ -244,6 +244,7 @@ class WindowLoop {
     if (newScene) {
       drawnLoads_ = engine_.scenes().loadCount();
       drawer_->textures().dropUnused();
+      drawer_->texts().dropUnused();
 #if defined(__GLIBC__)
       // The old scene's objects, sounds and pictures are freed by now; the allocator keeps freed memory
       // for itself unless told to give it back.

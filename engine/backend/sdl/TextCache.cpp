@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -54,6 +55,26 @@ std::filesystem::path TextCache::findFont(const std::filesystem::path& contentDi
 void TextCache::clear() {
   for (auto& [key, slot] : slots_) SDL_DestroyTexture(slot.tex.texture);
   slots_.clear();
+}
+
+void TextCache::dropUnused() {
+  std::set<int> sizes;
+  for (auto it = slots_.begin(); it != slots_.end();)
+    if (it->second.lastUsed != frame_) {
+      SDL_DestroyTexture(it->second.tex.texture);
+      it = slots_.erase(it);
+    } else {
+      sizes.insert(std::get<1>(it->first));
+      ++it;
+    }
+  // A font at each size holds the whole font file and its glyphs.
+  for (auto it = fonts_.begin(); it != fonts_.end();)
+    if (it->second && !sizes.count(it->first)) {
+      TTF_CloseFont(it->second);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
 }
 
 TTF_Font* TextCache::font(int size) {

@@ -1,6 +1,7 @@
 #pragma once
 // Textures of text labels, rendered with SDL_ttf in white and tinted when drawn, so one texture serves
-// every colour and alpha fade of the same label. Least recently drawn labels go when the cache is full.
+// every colour and alpha fade of the same label. Least recently drawn labels go when the cache is full, and
+// those a new scene does not draw go at its first frame.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,9 @@ class TextCache {
   const Texture* get(const std::string& text, int sizePixels, int wrapWidth, DrawText::Align align);
 
   void beginFrame() { ++frame_; }
+  /// Drops the labels not drawn this frame, and the fonts at sizes no label left is drawn at (a new
+  /// scene's first frame: the old scene's words are not coming back).
+  void dropUnused();
   void clear();
   [[nodiscard]] size_t count() const { return slots_.size(); }
 

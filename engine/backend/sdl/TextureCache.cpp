@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/backend/sdl/Outline.h"
 #include "engine/core/Log.h"
 #include "engine/render/DownloadedPicture.h"
+#include "engine/render/SpriteLoader.h"
 
 namespace engine::sdl {
 namespace {
@@ -77,6 +79,18 @@ bool uniformColour(SDL_Surface* s, Uint32& pixel) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return same;
+}
+
+/// A part code's steps: left, top, right, bottom.
+struct PartSteps {
+  int x0, y0, x1, y1;
+};
+PartSteps steps(int code) {
+  return {code & 63, code >> 6 & 63, code >> 12 & 63, code >> 18 & 63};
+}
+bool holds(int outer, int inner) {
+  PartSteps o = steps(outer), i = steps(inner);
+  return o.x0 <= i.x0 && o.y0 <= i.y0 && o.x1 >= i.x1 && o.y1 >= i.y1;
 }
 
 bool isSvg(const std::filesystem::path& file) {
@@ -187,6 +201,11 @@ void TextureCache::dropUnused() {
     if (p->entries == 0) empty.push_back(p.get());
   for (Page* p : empty) dropPage(p);
   compact();
+  // The text of a picture is read again if it is drawn again.
+  std::erase_if(svgText_, [this](const auto& text) {
+    auto it = slots_.lower_bound(Key{text.first, 0, 0, 0});
+    return it == slots_.end() || std::get<0>(it->first) != text.first;
+  });
   // Between frames (a new scene's first one is shown): the pages just let go of are freed now rather
   // than after the next frame, which held the old scene's pictures beside the new one's for a frame.
   if (scratchDue_ > 0) {
@@ -228,7 +247,8 @@ void TextureCache::dropOtherSizes(const std::string& name) {
   // A picture is rasterised at a new size when it is drawn at a new size for good (a resize, a zoom, a
   // pop growing it): its other sizes are not coming back soon. A texture of its own is megabytes; an
   // entry's room on its page is taken by the next picture that fits.
-  for (auto it = slots_.lower_bound(Key{name, 0, 0}); it != slots_.end() && std::get<0>(it->first) == name;)
+  for (auto it = slots_.lower_bound(Key{name, 0, 0, 0});
+       it != slots_.end() && std::get<0>(it->first) == name;)
     it = dropIfUnused(it);
 }
 
@@ -278,12 +298,26 @@ const std::string* TextureCache::svgText(const std::filesystem::path& file, std:
   return &svgText_.emplace(key, text.str()).first->second;
 }
 
-SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg, int w, int h,
+SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg, int w, int h, int& part,
                                      std::string& error) {
   SDL_Surface* surface = nullptr;
   if (svg) {
     const std::string* text = svgText(file, error);
     if (!text) return nullptr;
+    std::optional<std::string> cropped;
+    if (part != kWhole) {
+      constexpr float kStep = 1.0f / kPartSteps;
+      PartSteps p = steps(part);
+      cropped = svgPart(*text, {p.x0 * kStep, p.y0 * kStep}, {p.x1 * kStep, p.y1 * kStep});
+      if (cropped) {
+        // The part at the scale the whole picture would have.
+        text = &*cropped;
+        w = static_cast<int>(std::ceil(static_cast<double>(w) * (p.x1 - p.x0) / kPartSteps));
+        h = static_cast<int>(std::ceil(static_cast<double>(h) * (p.y1 - p.y0) / kPartSteps));
+      } else {
+        part = kWhole;
+      }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
     surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -700,10 +734,24 @@ void TextureCache::rasterSize(bool svg, Vec2 drawnPixels, int& w, int& h) const 
   }
 }
 
-TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool svg, int w, int h) {
+int TextureCache::partCode(bool svg, int w, int h, Part shown) const {
+  if (!svg || (w <= def_.atlasEntry && h <= def_.atlasEntry)) return kWhole;
+  auto lo = [](float v) {
+    return std::isnan(v) ? 0 : static_cast<int>(std::floor(std::clamp(v, 0.0f, 1.0f) * kPartSteps));
+  };
+  auto hi = [](float v) {
+    return std::isnan(v) ? kPartSteps : static_cast<int>(std::ceil(std::clamp(v, 0.0f, 1.0f) * kPartSteps));
+  };
+  int x0 = lo(shown.min.x), y0 = lo(shown.min.y), x1 = hi(shown.max.x), y1 = hi(shown.max.y);
+  // Less than a sixth saved is not worth a rasterisation that a move of the picture may cost.
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) * 6 > kPartSteps * kPartSteps * 5) return kWhole;
+  return x0 | y0 << 6 | x1 << 12 | y1 << 18;
+}
+
+TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool svg, int w, int h, int part) {
   std::string name = file.string();
   if (name.empty() || failed_.count(name)) return nullptr;
-  Key key{name, w, h};
+  Key key{name, w, h, part};
   auto use = [this](Slot& s) {
     s.lastUsed = frame_;
     if (s.page) s.page->lastUsed = frame_;
@@ -714,13 +762,23 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
     // A size already held up to two buckets larger is drawn scaled down instead: a picture whose scale
     // is tweened (particles growing or shrinking, a pop) would otherwise fill atlas pages with a copy at
     // every bucket it passes, and a page only goes as a whole.
+    // A part held that covers the one shown will do as well.
     auto limit = [](int side) { return static_cast<int>(std::ceil(side * kReuseLarger)) + 1; };
-    for (auto it = slots_.lower_bound(key);
+    for (auto it = slots_.lower_bound(Key{name, w, h, 0});
          it != slots_.end() && std::get<0>(it->first) == name && std::get<1>(it->first) <= limit(w); ++it)
-      if (int held = std::get<2>(it->first); held >= h && held <= limit(h)) return use(it->second);
+      if (int held = std::get<2>(it->first);
+          held >= h && held <= limit(h) && holds(std::get<3>(it->first), part))
+        return use(it->second);
+    // Another part at this size that does not cover it: the picture moves on screen (a camera pan, a
+    // slide), and would cost a rasterisation at every step.
+    if (part != kWhole)
+      if (auto it = slots_.lower_bound(Key{name, w, h, 0});
+          it != slots_.end() && std::get<0>(it->first) == name && std::get<1>(it->first) == w &&
+          std::get<2>(it->first) == h)
+        part = kWhole;
   }
   std::string error;
-  SDL_Surface* surface = rasterise(file, svg, w, h, error);
+  SDL_Surface* surface = rasterise(file, svg, w, h, part, error);
   // The other sizes go before the new one takes room: a button pulsing into the next size bucket grew a
   // full page to four times its pixels to hold both for a frame.
   if (surface) dropOtherSizes(name);
@@ -733,35 +791,44 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
     return nullptr;
   }
   made.lastUsed = frame_;
+  if (part != kWhole) {
+    PartSteps p = steps(part);
+    constexpr float kStep = 1.0f / kPartSteps;
+    made.tex.partMin = {p.x0 * kStep, p.y0 * kStep};
+    made.tex.partMax = {p.x1 * kStep, p.y1 * kStep};
+  }
+  std::get<3>(key) = part;
   auto it = slots_.emplace(key, std::move(made)).first;
   evict();
   // Eviction never takes what was drawn this frame, so the new slot is still there.
   return &it->second;
 }
 
-const TextureCache::Texture* TextureCache::get(const std::filesystem::path& file, Vec2 drawnPixels) {
+const TextureCache::Texture* TextureCache::get(const std::filesystem::path& file, Vec2 drawnPixels,
+                                               Part shown) {
   bool svg = isSvg(file);
   int w = 0, h = 0;
   rasterSize(svg, drawnPixels, w, h);
-  Slot* s = slot(file, svg, w, h);
+  Slot* s = slot(file, svg, w, h, partCode(svg, w, h, shown));
   return s ? &s->tex : nullptr;
 }
 
-const TextureCache::Texture* TextureCache::get(const SpriteAsset& sprite, Vec2 drawnPixels) {
-  if (sprite.id == 0) return get(sprite.file, drawnPixels);
+const TextureCache::Texture* TextureCache::get(const SpriteAsset& sprite, Vec2 drawnPixels, Part shown) {
+  if (sprite.id == 0) return get(sprite.file, drawnPixels, shown);
   auto info = spriteInfo_.find(sprite.id);
   if (info == spriteInfo_.end()) info = spriteInfo_.emplace(sprite.id, SpriteInfo{isSvg(sprite.file)}).first;
   if (info->second.failed) return nullptr;
   int w = 0, h = 0;
   rasterSize(info->second.svg, drawnPixels, w, h);
-  FastKey key{sprite.id, w, h};
+  const int part = partCode(info->second.svg, w, h, shown);
+  FastKey key{sprite.id, w, h, part};
   if (auto it = fast_.find(key); it != fast_.end()) {
     Slot* s = it->second;
     s->lastUsed = frame_;
     if (s->page) s->page->lastUsed = frame_;
     return &s->tex;
   }
-  Slot* s = slot(sprite.file, info->second.svg, w, h);
+  Slot* s = slot(sprite.file, info->second.svg, w, h, part);
   if (!s) {
     info->second.failed = true;
     return nullptr;

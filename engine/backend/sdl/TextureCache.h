@@ -20,6 +20,11 @@
 // first frame is drawn (dropUnused), what it did not draw goes, and what it did is copied onto one fresh page
 // just large enough, so one picture that every scene shows never keeps the earlier scenes' room alive.
 //
+// A picture of its own larger than the screen (a background made for every screen shape) is rasterised
+// only in the part the screen shows, when that is much less than all of it: a fifth to a half of the
+// pixels. A picture that moves across the screen is rasterised whole the second time its part does not
+// cover what shows, rather than once for every part it passes.
+//
 // A picture of one colour throughout (a dimmer, a flat panel) is kept as a few pixels and stretched. A
 // texture of its own not drawn for `idleFrames` frames goes (an advert, a popup's backdrop). The cache
 // holds at most `byteCap` bytes of pixels: the least recently drawn textures and pages go first, never one
@@ -58,6 +63,11 @@ struct TextureCacheDef {
                          // before a new one may take its room (0: until dropUnused)
 };
 
+/// A part of a picture, in its 0..1 coordinates (y down): the whole by default.
+struct PicturePart {
+  Vec2 min{0, 0}, max{1, 1};
+};
+
 class TextureCache {
  public:
   struct Texture {
@@ -70,6 +80,13 @@ class TextureCache {
     std::vector<Vec2> outline;
     /// A texture of its own with no transparent pixel: drawn at full alpha it needs no blending.
     bool opaque = false;
+    /// The part of the picture the texture holds, in the picture's 0..1 coordinates (y down).
+    Vec2 partMin{0, 0}, partMax{1, 1};
+
+    /// A point of the texture's part (0..1) in the whole picture's coordinates.
+    [[nodiscard]] Vec2 inPicture(Vec2 p) const {
+      return {partMin.x + p.x * (partMax.x - partMin.x), partMin.y + p.y * (partMax.y - partMin.y)};
+    }
 
     /// A point of the picture (0..1, y down) in the texture's coordinates, as geometry samples it.
     [[nodiscard]] Vec2 uv(Vec2 p) const {
@@ -83,11 +100,14 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  /// The texture of `file` for drawing at `drawnPixels`; nullptr when the file cannot be drawn (one log
-  /// line per file, then it is not tried again). Valid until the next frame begins.
-  const Texture* get(const std::filesystem::path& file, Vec2 drawnPixels);
+  using Part = PicturePart;
+
+  /// The texture of `file` for drawing at `drawnPixels`, holding at least the part `shown` of it;
+  /// nullptr when the file cannot be drawn (one log line per file, then it is not tried again). Valid
+  /// until the next frame begins.
+  const Texture* get(const std::filesystem::path& file, Vec2 drawnPixels, Part shown = {});
   /// The same for a loaded sprite, found by its id: no path or name is built once it has been drawn.
-  const Texture* get(const SpriteAsset& sprite, Vec2 drawnPixels);
+  const Texture* get(const SpriteAsset& sprite, Vec2 drawnPixels, Part shown = {});
 
   /// Called before an atlas page is replaced by a larger one (the textures handed out so far change):
   /// draw whatever was queued with the old one.
@@ -118,6 +138,9 @@ class TextureCache {
  private:
   static constexpr int kGutter = 2;  // transparent pixels between atlas entries
   static constexpr unsigned kIdleCheckFrames = 30;
+  /// A part is rounded out to steps of 1/kPartSteps of the picture, a side, and kept as one number.
+  static constexpr int kPartSteps = 32;
+  static constexpr int kWhole = kPartSteps << 12 | kPartSteps << 18;
 
   /// Where an entry sits on its page, gutter included.
   struct Cell {
@@ -145,24 +168,30 @@ class TextureCache {
     size_t bytes = 0;      // for a slot of its own
     unsigned long long lastUsed = 0;
   };
-  using Key = std::tuple<std::string, int, int>;
-  /// A loaded sprite's id and raster size: finds a slot without building its name.
+  /// The file, the raster size of the whole picture, and the part held (kWhole, or see partCode).
+  using Key = std::tuple<std::string, int, int, int>;
+  /// A loaded sprite's id, raster size and part shown: finds a slot without building its name.
   struct FastKey {
     uint64_t id;
-    int w, h;
+    int w, h, part;
     bool operator==(const FastKey&) const = default;
   };
   struct FastKeyHash {
     size_t operator()(const FastKey& k) const {
       return std::hash<uint64_t>()(k.id * 1000003u ^ static_cast<uint64_t>(k.w) << 20 ^
-                                   static_cast<uint64_t>(k.h));
+                                   static_cast<uint64_t>(k.h) ^ static_cast<uint64_t>(k.part) << 32);
     }
   };
+  /// The part to hold for one shown at a raster size: rounded out to whole steps, or kWhole for a
+  /// picture that shares a page or would gain little.
+  [[nodiscard]] int partCode(bool svg, int w, int h, Part shown) const;
   /// The raster size of a picture drawn at `drawnPixels` (SVGs only; others keep their own size).
   void rasterSize(bool svg, Vec2 drawnPixels, int& w, int& h) const;
-  Slot* slot(const std::filesystem::path& file, bool svg, int w, int h);
+  Slot* slot(const std::filesystem::path& file, bool svg, int w, int h, int part);
 
-  SDL_Surface* rasterise(const std::filesystem::path& file, bool svg, int w, int h, std::string& error);
+  /// The picture at `w` × `h`, or the `part` of it at that scale (kWhole after, when it cannot be cut).
+  SDL_Surface* rasterise(const std::filesystem::path& file, bool svg, int w, int h, int& part,
+                         std::string& error);
   bool place(SDL_Surface* surface, Slot& slot, std::string& error);
   bool placeInAtlas(SDL_Surface* argb, Slot& slot);
   /// Room for a cell on a page's shelves: its top-left corner, or {-1, -1}.
@@ -212,7 +241,7 @@ class TextureCache {
   };
   std::unordered_map<uint64_t, SpriteInfo> spriteInfo_;
   std::vector<std::unique_ptr<Page>> pages_;
-  std::map<std::string, std::string> svgText_;  // file contents, read once
+  std::map<std::string, std::string> svgText_;  // file contents, kept while the picture is held
   std::set<std::string> failed_;
   std::function<void()> beforePageGrows_;
   size_t bytes_ = 0, rasterisations_ = 0;

@@ -95,3 +95,43 @@ TEST(SpriteLoader, LoadsThroughTheCatalogue) {
   EXPECT_THROW((void)e.assets().get<engine::SpriteAsset>("../render/sprites/box"), std::runtime_error);
   EXPECT_THROW((void)e.assets().get<engine::SpriteAsset>("/etc/passwd"), std::runtime_error);
 }
+
+TEST(SpriteLoader, APartOfAPictureIsTheSameDocumentWithItsRootCut) {
+  struct Case {
+    const char* svg;
+    Vec2 min, max;
+    const char* root;  // the root element written, or nullptr when it cannot be cut
+  };
+  const Case cases[] = {
+      {R"(<svg xmlns="x" width="2400" height="1440" viewBox="-240 -180 2400 1440"><rect/></svg>)",
+       {0.25f, 0.5f},
+       {0.75f, 1},
+       R"(<svg xmlns="x" width="1200" height="720" viewBox="360 540 1200 720"><rect/></svg>)"},
+      {R"(<?xml version="1.0"?><svg viewBox='0 0 100 50' data-pivot='0 1'/>)",
+       {0.5f, 0},
+       {1, 0.5f},
+       R"(<?xml version="1.0"?><svg data-pivot='0 1' width="50" height="25" viewBox="50 0 50 25"/>)"},
+      {R"(<svg width="100" height="100"><g/></svg>)",
+       {0, 0},
+       {0.5f, 0.5f},
+       R"(<svg width="50" height="50" viewBox="0 0 50 50"><g/></svg>)"},
+      // A viewBox of another shape is fitted inside the picture with margins.
+      {R"(<svg width="100" height="100" viewBox="0 0 200 100"/>)", {0, 0}, {0.5f, 0.5f}, nullptr},
+      {R"(<svg width="100" height="100"/>)", {0.5f, 0}, {0.5f, 1}, nullptr},
+      {R"(<svg width="100" height="100"/>)", {-0.5f, 0}, {0.5f, 1}, nullptr},
+      {"<svg width='a' height='2'/>", {0, 0}, {0.5f, 0.5f}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.svg);
+    auto part = engine::svgPart(c.svg, c.min, c.max);
+    if (!c.root) {
+      EXPECT_FALSE(part) << *part;
+      continue;
+    }
+    ASSERT_TRUE(part);
+    EXPECT_EQ(*part, c.root);
+    auto header = parseSvgHeader(*part);
+    auto whole = parseSvgHeader(c.svg);
+    EXPECT_FLOAT_EQ(header.pixelSize.x, whole.pixelSize.x * (c.max.x - c.min.x));
+  }
+}

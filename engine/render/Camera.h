@@ -14,6 +14,10 @@ class Camera {
 
   [[nodiscard]] Vec2 position() const { return position_; }
   void setPosition(Vec2 p) { position_ = p; }
+  /// Whether the scene moves the camera over its pictures (a room panned by dragging): the window then
+  /// rasterises them whole, so that a pan never waits for a rasterisation of what comes into view.
+  [[nodiscard]] bool pans() const { return pans_; }
+  void setPans(bool pans) { pans_ = pans; }
   /// The half-height actually shown: the design value, grown on screens narrower than 16:9.
   [[nodiscard]] float halfHeight() const {
     float a = aspect();
@@ -61,6 +65,7 @@ class Camera {
 
  private:
   Vec2 position_;
+  bool pans_ = false;
   float halfHeight_ = kDesignHalfHeight;
   float screenWidth_ = 1920, screenHeight_ = 1080;
   Rect safeArea_{{0, 0}, {1920, 1080}};

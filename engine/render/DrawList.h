@@ -66,6 +66,7 @@ struct DrawList {
   Color clearColor{0.55f, 0.82f, 0.95f, 1};
   Vec2 cameraPosition;
   float cameraHalfHeight = 5.4f;
+  bool cameraPans = false;  // see Camera::pans
   std::vector<DrawSprite> sprites;
   std::vector<DrawLine> lines;
   std::vector<DrawUiImage> images;

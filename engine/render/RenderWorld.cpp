@@ -94,6 +94,7 @@ void RenderWorld::collect(DrawList& out) {
   const Camera& camera = engine_.system<Camera>();
   out.cameraPosition = camera.position();
   out.cameraHalfHeight = camera.halfHeight();
+  out.cameraPans = camera.pans();
   sorted_.clear();
   for (Renderer* r : renderers_)
     if (r->alive()) sorted_.push_back({layerIndexOf(*r), r->sortingOrder, r->creationSerial(), r});

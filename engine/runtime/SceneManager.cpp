@@ -193,6 +193,7 @@ bool SceneManager::switchTo(const std::filesystem::path& file, const std::string
   Camera& camera = engine_.camera();
   camera.setPosition({0, 0});
   camera.setHalfHeight(Camera::kDesignHalfHeight);
+  camera.setPans(false);
   if (cam.is_object()) {
     if (cam.contains("position") && cam["position"].is_array() && cam["position"].size() >= 2)
       camera.setPosition({cam["position"][0].get<float>(), cam["position"][1].get<float>()});

@@ -19,6 +19,9 @@ bool CameraController::stop = false;
 void CameraController::awake() {
   instance = this;
   stop = false;  // nor its pan lock
+  // The child drags the room: its pictures are drawn whole from the start, not rasterised again at the
+  // first drag.
+  engine().camera().setPans(true);
 }
 
 void CameraController::start() {

@@ -788,6 +788,11 @@ TEST_F(DrawerTest, APictureLargerThanTheScreenIsRasterisedOnlyWhereItShows) {
     EXPECT_PRED2(near, canvas.at(195, 105), gridCell(column(1), row(1)));
     EXPECT_PRED2(near, canvas.at(205, 95), gridCell(column(2), row(2)));
   }
+  // Under a camera that pans it is rasterised whole from the start.
+  list.cameraPans = true;
+  drawer = std::make_unique<SdlDrawer>(canvas.renderer(), def);
+  draw();
+  EXPECT_GE(drawer->textures().bytes(), size_t{800 * 800 * 4});
 }
 
 TEST_F(DrawerTest, APictureThatMovesAcrossTheScreenIsRasterisedWholeTheSecondTimeItsPartMisses) {

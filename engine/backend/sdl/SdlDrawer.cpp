@@ -80,6 +80,7 @@ void SdlDrawer::draw(const DrawList& list) {
   v.height = static_cast<float>(h);
   v.pixelsPerUnit = v.height / (2 * (list.cameraHalfHeight > 0 ? list.cameraHalfHeight : 5.4f));
   v.camera = list.cameraPosition;
+  v.cameraPans = list.cameraPans;
 
   SDL_Color clear = sdlColor(list.clearColor);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -124,9 +125,9 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
   bool flipX = (s.scale.x < 0) != s.flipX, flipY = (s.scale.y < 0) != s.flipY;
   SDL_FPoint pivot{(flipX ? 1 - s.pivot.x : s.pivot.x) * w, (flipY ? s.pivot.y : 1 - s.pivot.y) * h};
   // What of an unturned picture is on screen, in the picture's own coordinates: a background larger than
-  // the screen need not be rasterised whole.
+  // the screen need not be rasterised whole, unless the camera pans over it.
   TextureCache::Part shown;
-  if (s.rotation == 0) {
+  if (s.rotation == 0 && !v.cameraPans) {
     float x0 = std::clamp((pivot.x - at.x) / w, 0.0f, 1.0f),
           x1 = std::clamp((v.width - at.x + pivot.x) / w, 0.0f, 1.0f);
     float y0 = std::clamp((pivot.y - at.y) / h, 0.0f, 1.0f),

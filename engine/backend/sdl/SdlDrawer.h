@@ -41,6 +41,7 @@ class SdlDrawer {
   struct View {
     float width = 0, height = 0, pixelsPerUnit = 1;
     Vec2 camera;
+    bool cameraPans = false;
     [[nodiscard]] Vec2 toScreen(Vec2 world) const {
       return {(world.x - camera.x) * pixelsPerUnit + width * 0.5f,
               height * 0.5f - (world.y - camera.y) * pixelsPerUnit};

@@ -58,6 +58,7 @@ void drawFrame(Engine& engine, SdlDrawer& drawer, DrawList& list) {
   list.clear();
   list.cameraPosition = engine.camera().position();
   list.cameraHalfHeight = engine.camera().halfHeight();
+  list.cameraPans = engine.camera().pans();
   engine.render().collect(list);
   engine.ui().collect(list);
   drawer.draw(list);

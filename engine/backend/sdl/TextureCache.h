@@ -23,7 +23,8 @@
 // A picture of its own larger than the screen (a background made for every screen shape) is rasterised
 // only in the part the screen shows, when that is much less than all of it: a fifth to a half of the
 // pixels. A picture that moves across the screen is rasterised whole the second time its part does not
-// cover what shows, rather than once for every part it passes.
+// cover what shows, rather than once for every part it passes; under a camera that pans (a room), the drawer
+// asks for the whole from the start.
 //
 // A picture of one colour throughout (a dimmer, a flat panel) is kept as a few pixels and stretched. A
 // texture of its own not drawn for `idleFrames` frames goes (an advert, a popup's backdrop). The cache

@@ -1,6 +1,7 @@
 // Panning the room: the limits from the background and the camera's real width, and what blocks a pan.
 #include <gtest/gtest.h>
 
+#include "engine/render/RenderWorld.h"
 #include "game/framework/RoomTestSupport.h"
 #include "game/shell/GameManager.h"
 
@@ -44,6 +45,17 @@ TEST_F(CameraPanningTest, TheRoomFollowsTheFingerUpToItsEdges) {
   pan({-9, 3}, {9, 3});
   EXPECT_NEAR(cameraX(), -10.4f, 1e-3f) << "never past the left edge";
   EXPECT_NEAR(cameraObject->transform().position().z, -10, 1e-4f);
+}
+
+TEST_F(CameraPanningTest, ARoomSaysItsCameraPansUntilTheNextSceneLoads) {
+  // The window draws the pictures of a panned room whole: a pan must not wait for the part coming in.
+  build();
+  EXPECT_TRUE(e.camera().pans());
+  engine::DrawList list;
+  e.render().collect(list);
+  EXPECT_TRUE(list.cameraPans);
+  ASSERT_TRUE(e.scenes().loadNow("Target"));
+  EXPECT_FALSE(e.camera().pans());
 }
 
 TEST_F(CameraPanningTest, NothingPansForTheInterfaceOrUnderTheLockOrWhenAnItemIsLifted) {

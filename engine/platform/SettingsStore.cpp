@@ -161,7 +161,7 @@ void SettingsStore::load() {
     std::uintmax_t size = std::filesystem::file_size(file_, ec);
     if (!ec && size > kMaxFileBytes) {
       log("settings: " + quoted(file_) + " is " + std::to_string(size) +
-          " bytes, more than a settings file " + "may hold (" + std::to_string(kMaxFileBytes) +
+          " bytes, more than a settings file may hold (" + std::to_string(kMaxFileBytes) +
           "); settings start empty");
       keepAside_ = true;
       return;

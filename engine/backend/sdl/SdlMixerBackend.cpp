@@ -30,6 +30,11 @@ bool openMixer() {
   return false;
 }
 
+/// A volume of 0..1 on the mixer's scale, for a channel or the music stream alike.
+int mixerVolume(float volume) {
+  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
 std::string noSound(const std::string& why, const char* consequence) {
   return "no sound device (" + why + "): " + consequence;
 }
@@ -155,7 +160,7 @@ const SdlMixerBackend::ChannelState* SdlMixerBackend::find(Channel c) const {
 }
 
 void SdlMixerBackend::applyVolume(int mix, float volume) {
-  Mix_Volume(mix, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  Mix_Volume(mix, mixerVolume(volume));
 }
 
 AudioBackend::Channel SdlMixerBackend::openChannel() {
@@ -204,7 +209,7 @@ bool SdlMixerBackend::playStreamed(Channel c, ChannelState& s, const AudioClip& 
     if (!stream_.music) return false;  // decoded whole instead, which says what is wrong with it
     stream_.file = file;
   }
-  Mix_VolumeMusic(static_cast<int>(s.volume * MIX_MAX_VOLUME + 0.5f));
+  Mix_VolumeMusic(mixerVolume(s.volume));
   if (Mix_PlayMusic(stream_.music, -1) != 0) return false;
   stream_.owner = c;
   s.streamed = true;
@@ -317,7 +322,7 @@ void SdlMixerBackend::setVolume(Channel c, float volume) {
   if (!s) return;
   s->volume = std::clamp(volume, 0.0f, 1.0f);
   applyVolume(s->mix, s->volume);
-  if (s->streamed) Mix_VolumeMusic(static_cast<int>(s->volume * MIX_MAX_VOLUME + 0.5f));
+  if (s->streamed) Mix_VolumeMusic(mixerVolume(s->volume));
   for (OneShot& o : oneShots_)
     if (o.owner == c) applyVolume(o.mix, o.scale * s->volume);
 }

@@ -92,6 +92,12 @@ bool holds(int outer, int inner) {
   PartSteps o = steps(outer), i = steps(inner);
   return o.x0 <= i.x0 && o.y0 <= i.y0 && o.x1 >= i.x1 && o.y1 >= i.y1;
 }
+/// The part a code stands for, in the picture's 0..1 coordinates (whole steps are exact in a float).
+PicturePart partOf(int code, int stepsPerSide) {
+  PartSteps p = steps(code);
+  const float step = 1.0f / static_cast<float>(stepsPerSide);
+  return {{p.x0 * step, p.y0 * step}, {p.x1 * step, p.y1 * step}};
+}
 
 bool isSvg(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
@@ -214,25 +220,12 @@ void TextureCache::dropUnused() {
   }
 }
 
-void TextureCache::dropIdle() {
-  if (def_.idleFrames <= 0) return;
-  const auto idle = static_cast<unsigned long long>(def_.idleFrames);
-  for (auto it = slots_.begin(); it != slots_.end();)
-    if (!it->second.page && it->second.lastUsed + idle < frame_) {
-      release(it->second);
-      fast_.clear();
-      it = slots_.erase(it);
-    } else {
-      ++it;
-    }
-}
-
-bool TextureCache::dropIdleEntries() {
+bool TextureCache::dropIdle(bool entries) {
   if (def_.idleFrames <= 0) return false;
   const auto idle = static_cast<unsigned long long>(def_.idleFrames);
   bool dropped = false;
   for (auto it = slots_.begin(); it != slots_.end();)
-    if (it->second.page && it->second.lastUsed + idle < frame_) {
+    if ((it->second.page != nullptr) == entries && it->second.lastUsed + idle < frame_) {
       release(it->second);
       fast_.clear();
       it = slots_.erase(it);
@@ -306,14 +299,13 @@ SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg
     if (!text) return nullptr;
     std::optional<std::string> cropped;
     if (part != kWhole) {
-      constexpr float kStep = 1.0f / kPartSteps;
-      PartSteps p = steps(part);
-      cropped = svgPart(*text, {p.x0 * kStep, p.y0 * kStep}, {p.x1 * kStep, p.y1 * kStep});
+      const PicturePart p = partOf(part, kPartSteps);
+      cropped = svgPart(*text, p.min, p.max);
       if (cropped) {
         // The part at the scale the whole picture would have.
         text = &*cropped;
-        w = static_cast<int>(std::ceil(static_cast<double>(w) * (p.x1 - p.x0) / kPartSteps));
-        h = static_cast<int>(std::ceil(static_cast<double>(h) * (p.y1 - p.y0) / kPartSteps));
+        w = static_cast<int>(std::ceil(static_cast<float>(w) * (p.max.x - p.min.x)));
+        h = static_cast<int>(std::ceil(static_cast<float>(h) * (p.max.y - p.min.y)));
       } else {
         part = kWhole;
       }
@@ -625,7 +617,7 @@ bool TextureCache::placeInAtlas(SDL_Surface* argb, Slot& slot) {
     }
   // Pictures of this scene not drawn for a while (a step already done) give their room to the new one
   // before a page grows: a page only shrinks again at the next scene.
-  if (!page && dropIdleEntries())
+  if (!page && dropIdle(true))
     for (auto& p : pages_)
       if ((at = fits(*p)).first >= 0) {
         page = p.get();
@@ -792,10 +784,9 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
   }
   made.lastUsed = frame_;
   if (part != kWhole) {
-    PartSteps p = steps(part);
-    constexpr float kStep = 1.0f / kPartSteps;
-    made.tex.partMin = {p.x0 * kStep, p.y0 * kStep};
-    made.tex.partMax = {p.x1 * kStep, p.y1 * kStep};
+    const PicturePart p = partOf(part, kPartSteps);
+    made.tex.partMin = p.min;
+    made.tex.partMax = p.max;
   }
   std::get<3>(key) = part;
   auto it = slots_.emplace(key, std::move(made)).first;

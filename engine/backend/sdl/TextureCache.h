@@ -116,7 +116,7 @@ class TextureCache {
 
   /// Starts a frame: textures drawn from now on count as in use.
   void beginFrame() {
-    if (++frame_ % kIdleCheckFrames == 0) dropIdle();
+    if (++frame_ % kIdleCheckFrames == 0) dropIdle(false);
     if (scratchDue_ > 0 && --scratchDue_ == 0) drawScratch();
   }
   /// Drops every texture not drawn this frame (after a resize, or at a new scene's first frame: the old
@@ -213,10 +213,9 @@ class TextureCache {
   bool grow(Page& page, int cellW, int cellH);
   /// Frees a slot's texture or its room on its page; the caller erases it.
   void release(Slot& s);
-  /// Textures of their own not drawn for `idleFrames`.
-  void dropIdle();
-  /// Atlas entries not drawn for `idleFrames`; whether any went.
-  bool dropIdleEntries();
+  /// Drops what was not drawn for `idleFrames`: the atlas entries (`entries`) or the textures of their
+  /// own; whether any went.
+  bool dropIdle(bool entries);
   const std::string* svgText(const std::filesystem::path& file, std::string& error);
   void evict();
   using SlotIt = std::map<Key, Slot>::iterator;

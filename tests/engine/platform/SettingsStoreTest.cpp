@@ -75,7 +75,8 @@ TEST_F(SettingsStoreTest, WritesCloseTogetherBecomeOneWriteOffTheCallersThread) 
   EXPECT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], (std::pair<std::string, int>{"IsFirstTime", 1}));
   // setInt returned before anything touched the disk; the writer thread follows within the delay.
-  for (int i = 0; i < 200 && s.writeCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && s.writeCount() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(s.writeCount(), 1);
   EXPECT_EQ(SettingsStore(file_).getInt("Vibration"), 1);
   // writeSoon cuts the wait short; the destructor writes what is left.

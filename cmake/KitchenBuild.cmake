@@ -1,5 +1,17 @@
 # Build settings that only make the build faster; none of them changes what is built.
 
+# ccache, when installed, hands back the object of a unit compiled before with the same input: a second
+# checkout or a switch of branches recompiles only what differs. CCACHE_BASEDIR makes the cache shared
+# between checkouts in different folders.
+find_program(KITCHEN_CCACHE ccache)
+if(KITCHEN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  # The precompiled header is only reused from the cache with these sloppiness settings.
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${KITCHEN_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
 # lld links the large sanitizer programs several times faster than the default linker. Used when it is
 # installed (tools/packages.txt lists it), the default linker otherwise.
 find_program(KITCHEN_LLD ld.lld)

@@ -123,7 +123,7 @@ int runHeadless(engine::Engine& e, const app::CommandLine& flags) {
   }
   e.camera().setScreenSize(kHeadlessWidth, kHeadlessHeight);
   engine::ScriptRunner runner(e);
-  engine::ScriptResult result = runner.load(text);
+  engine::ScriptResult result = runner.load(text, flags.script);
   if (!result.passed()) {
     std::fprintf(stderr, "%s: %s\n", flags.script.c_str(), result.message.c_str());
     return result.exitCode();
@@ -151,7 +151,7 @@ int runScreenshot(engine::Engine& e, const app::CommandLine& flags) {
       if (!loadFirstScene(e, flags.scene)) return false;
     if (!flags.script.empty()) {
       engine::ScriptRunner runner(e);
-      engine::ScriptResult r = runner.runText(text);
+      engine::ScriptResult r = runner.runText(text, flags.script);
       scriptStatus = r.exitCode();
       if (!r.passed()) std::fprintf(stderr, "%s: %s\n", flags.script.c_str(), r.message.c_str());
       return r.passed();

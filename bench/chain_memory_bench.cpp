@@ -127,7 +127,7 @@ void BM_ChainMemory(benchmark::State& state) {
         worst = std::max(worst, share);
         return share;
       };
-      auto run = [&](const std::string& text, double* last) {
+      auto run = [&](const std::string& text, double* last, const fs::path& file = {}) {
         engine::ScriptRunner runner(e);
         bool open = true;
         runner.afterFrame = [&] {
@@ -135,7 +135,7 @@ void BM_ChainMemory(benchmark::State& state) {
           double share = sample();
           if (last) *last = share;
         };
-        engine::ScriptResult r = runner.runText(text);
+        engine::ScriptResult r = runner.runText(text, file);
         if (!r.passed()) failure = r.message;
         return r.passed() && open;
       };
@@ -145,7 +145,7 @@ void BM_ChainMemory(benchmark::State& state) {
       bool played = run(menu, &before);
       if (detail.is_open()) detail << "before share=" << before << bench::residentDetail(200) << "\n";
       if (stop && std::string(stop) == "menu") std::_Exit(0);
-      played = played && run(chain, nullptr) && run(menu, &after);
+      played = played && run(chain, nullptr, kSource / "tests/e2e/chain1_full.script") && run(menu, &after);
       if (detail.is_open()) detail << "after share=" << after << bench::residentDetail(200) << "\n";
       if (stop && std::string(stop) == "chain") std::_Exit(0);
       return played;

@@ -1,8 +1,10 @@
 #include "engine/harness/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -93,8 +95,8 @@ double seconds(const Token& t) {
   double s = number(t, "seconds");
   if (s < 0) fail("bad number \"" + t.text + "\" (seconds may not be negative)");
   if (s > Script::kMaxSeconds)
-    fail("bad number \"" + t.text + "\" (at most " + std::to_string(static_cast<long long>(Script::kMaxSeconds)) +
-         " seconds, a day of play)");
+    fail("bad number \"" + t.text + "\" (at most " +
+         std::to_string(static_cast<long long>(Script::kMaxSeconds)) + " seconds, a day of play)");
   return s;
 }
 
@@ -358,50 +360,175 @@ std::string ScriptValue::describe() const {
   return {};
 }
 
-std::optional<Script> Script::parse(std::string_view text, std::string& error, int& errorLine) {
+namespace {
+
+/// A problem already placed in its file (inside an included file): the message is complete.
+struct PlacedError {
+  std::string message;
+};
+
+/// The text of an included script: a regular file, within what is left of the total.
+std::string readIncluded(const std::filesystem::path& file, std::uintmax_t budget) {
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) fail("cannot read the file " + file.string());
+  if (!std::filesystem::is_regular_file(status)) fail(file.string() + " is not a file");
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) fail("cannot read the file " + file.string());
+  if (size > budget)
+    fail("the script and what it includes come to more than " +
+         std::to_string(Script::kMaxTotalBytes / (1024 * 1024)) + " MB");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) fail("cannot read the file " + file.string());
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
+/// The same file reached by any path compares equal (for finding an include loop).
+std::filesystem::path canonicalOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+  return ec ? file.lexically_normal() : p;
+}
+
+/// Reads a script and, through `include`, the files it names, into one list of commands: an included
+/// file's commands stand where its `include` stood.
+class ScriptReader {
+ public:
+  using Body = std::vector<ScriptCommand>;
+
+  ScriptReader(Body& commands, const std::filesystem::path& file) : open_{{&commands, 0}} {
+    if (file.empty()) return;
+    stack_.push_back(canonicalOf(file));
+    chain_.push_back(file.filename().generic_string());
+  }
+
+  /// One file's lines. `label` names it in messages ("" for the script itself), `file` is where it was
+  /// read from (empty: a text without a file), `from` says where it was included from.
+  void read(std::string_view text, const std::filesystem::path& file, const std::string& label,
+            const std::string& from, int topLine) {
+    size_t base = open_.size();
+    int lineNo = 0;
+    auto here = [&] {
+      std::string at =
+          label.empty() ? "line " + std::to_string(lineNo) : label + " line " + std::to_string(lineNo);
+      return from.empty() ? at : at + ", included from " + from;
+    };
+    size_t pos = 0;
+    try {
+      while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        int runLine = label.empty() ? lineNo : topLine;
+        std::string source;
+        auto tokens = tokenize(line, source);
+        if (tokens.empty()) continue;
+        if (!tokens[0].quoted && tokens[0].text == "end") {
+          if (tokens.size() != 1) fail("expected `end` alone on its line");
+          if (open_.size() == base) fail("`end` without a `repeat`");
+          open_.pop_back();
+          continue;
+        }
+        if (!tokens[0].quoted && tokens[0].text == "include") {
+          include(tokens, file, label, here(), runLine);
+          continue;
+        }
+        ScriptCommand c = command(tokens);
+        c.line = runLine;
+        c.where = here();
+        c.source = source;
+        if (c.kind == ScriptCommand::Kind::Start && any_) fail("`start` may only be the first command");
+        any_ = true;
+        auto& into = *open_.back().first;
+        into.push_back(std::move(c));
+        if (into.back().kind == ScriptCommand::Kind::Repeat) {
+          // The runner walks the nesting by recursion: a bound keeps a deep script from exhausting the stack.
+          if (open_.size() > static_cast<size_t>(Script::kMaxRepeatDepth))
+            fail("`repeat` nested deeper than " + std::to_string(Script::kMaxRepeatDepth) + " levels");
+          open_.emplace_back(&into.back().body, lineNo);
+        }
+      }
+      // A repeat begun in a file ends in that file, so that a piece reads whole on its own.
+      if (open_.size() > base) {
+        lineNo = open_.back().second;
+        fail("`repeat` without an `end`");
+      }
+    } catch (const SyntaxError& e) {
+      errorLine_ = label.empty() ? lineNo : topLine;
+      if (label.empty()) throw;
+      throw PlacedError{here() + ": " + e.message};
+    }
+  }
+
+  std::uintmax_t bytes = 0;
+  int errorLine_ = 0;
+
+ private:
+  /// `include "FILE"`: the file's commands, read here, relative to the including file's folder.
+  void include(const std::vector<Token>& tokens, const std::filesystem::path& file, const std::string& label,
+               const std::string& at, int runLine) {
+    argCount(tokens, 1, 1, 1, "include \"FILE\"");
+    std::string name = quotedText(tokens[1], "a file name");
+    if (name.empty()) fail("expected `include \"FILE\"`");
+    if (file.empty()) fail("include \"" + name + "\": only a script read from a file can include");
+    if (stack_.size() > static_cast<size_t>(Script::kMaxIncludeDepth))
+      fail("include \"" + name + "\": included files nested deeper than " +
+           std::to_string(Script::kMaxIncludeDepth) + " levels");
+    std::filesystem::path target = file.parent_path() / name;
+    std::filesystem::path canonical = canonicalOf(target);
+    std::string childLabel =
+        (std::filesystem::path(label).parent_path() / name).lexically_normal().generic_string();
+    if (std::find(stack_.begin(), stack_.end(), canonical) != stack_.end()) {
+      std::string loop;
+      for (const auto& step : chain_) loop += step + " -> ";
+      fail("include \"" + name + "\": an include loop: " + loop + childLabel);
+    }
+    std::string text;
+    try {
+      text = readIncluded(target, Script::kMaxTotalBytes - bytes);
+    } catch (const SyntaxError& e) {
+      fail("include \"" + name + "\": " + e.message);
+    }
+    bytes += text.size();
+    stack_.push_back(canonical);
+    chain_.push_back(childLabel);
+    read(text, target, childLabel, at, runLine);
+    stack_.pop_back();
+    chain_.pop_back();
+  }
+
+  std::vector<std::pair<Body*, int>> open_;   // open repeats: where their body goes, and their line
+  std::vector<std::filesystem::path> stack_;  // the files being read, the script first
+  std::vector<std::string> chain_;            // the same by their names in messages
+  bool any_ = false;
+};
+
+}  // namespace
+
+std::optional<Script> Script::parse(std::string_view text, std::string& error, int& errorLine,
+                                    const std::filesystem::path& file) {
   Script script;
-  // Open repeats: where their body goes, and the line they began on.
-  std::vector<std::pair<std::vector<ScriptCommand>*, int>> open{{&script.commands_, 0}};
-  int lineNo = 0;
-  bool any = false;
-  size_t pos = 0;
+  ScriptReader reader(script.commands_, file);
+  reader.bytes = text.size();
   try {
-    while (pos <= text.size()) {
-      size_t nl = text.find('\n', pos);
-      std::string_view line =
-          text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-      pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-      ++lineNo;
-      std::string source;
-      auto tokens = tokenize(line, source);
-      if (tokens.empty()) continue;
-      if (!tokens[0].quoted && tokens[0].text == "end") {
-        if (tokens.size() != 1) fail("expected `end` alone on its line");
-        if (open.size() == 1) fail("`end` without a `repeat`");
-        open.pop_back();
-        continue;
-      }
-      ScriptCommand c = command(tokens);
-      c.line = lineNo;
-      c.source = source;
-      if (c.kind == ScriptCommand::Kind::Start && any) fail("`start` may only be the first command");
-      any = true;
-      auto& into = *open.back().first;
-      into.push_back(std::move(c));
-      if (into.back().kind == ScriptCommand::Kind::Repeat) {
-        // The runner walks the nesting by recursion: a bound keeps a deep script from exhausting the stack.
-        if (open.size() > static_cast<size_t>(kMaxRepeatDepth))
-          fail("`repeat` nested deeper than " + std::to_string(kMaxRepeatDepth) + " levels");
-        open.emplace_back(&into.back().body, lineNo);
-      }
+    if (text.size() > kMaxTotalBytes) {
+      errorLine = 0;
+      error = "line 0: the script is larger than " + std::to_string(kMaxTotalBytes / (1024 * 1024)) + " MB";
+      return std::nullopt;
     }
-    if (open.size() > 1) {
-      lineNo = open.back().second;
-      fail("`repeat` without an `end`");
-    }
+    reader.read(text, file, "", "", 0);
   } catch (const SyntaxError& e) {
-    errorLine = lineNo;
-    error = "line " + std::to_string(lineNo) + ": " + e.message;
+    errorLine = reader.errorLine_;
+    error = "line " + std::to_string(errorLine) + ": " + e.message;
+    return std::nullopt;
+  } catch (const PlacedError& e) {
+    errorLine = reader.errorLine_;
+    error = e.message;
     return std::nullopt;
   }
   return script;

@@ -1,6 +1,8 @@
 #pragma once
 // A playthrough script, parsed in full before anything runs so that a typo fails before the first frame.
 // The language is described in content/README.md ("Playthrough scripts").
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,7 +73,8 @@ struct ScriptCommand {
     Repeat
   };
   Kind kind = Kind::Wait;
-  int line = 0;
+  int line = 0;        // in the script that was run: for a command of an included file, the include's line
+  std::string where;   // for messages: "line 12", or "parts/menu.script line 3, included from line 12"
   std::string source;  // the line as written, without its comment
   std::string text;    // start: the scene name
   ScriptTarget target, target2;
@@ -86,11 +89,18 @@ struct ScriptCommand {
 class Script {
  public:
   static constexpr int kMaxRepeatDepth = 64;
-  static constexpr double kMaxSeconds = 86400;                      // wait, move, drag, await
-  static constexpr long long kMaxCount = 60LL * 86400;              // frames and repeats: a day of frames
+  static constexpr double kMaxSeconds = 86400;          // wait, move, drag, await
+  static constexpr long long kMaxCount = 60LL * 86400;  // frames and repeats: a day of frames
+  static constexpr int kMaxIncludeDepth = 16;
+  /// A script and every file it includes, counted each time it is included.
+  static constexpr std::uintmax_t kMaxTotalBytes = 4 * 1024 * 1024;
 
-  /// The whole script, or nullopt with `error` as "line N: problem".
-  static std::optional<Script> parse(std::string_view text, std::string& error, int& errorLine);
+  /// The whole script, or nullopt with `error` as "line N: problem" (or, for a problem inside an included
+  /// file, "FILE line M, included from line N: problem"); `errorLine` is the line of this text. `file` is
+  /// where the text was read from: `include` paths are relative to its folder, and a text without a file
+  /// cannot include.
+  static std::optional<Script> parse(std::string_view text, std::string& error, int& errorLine,
+                                     const std::filesystem::path& file = {});
 
   [[nodiscard]] const std::vector<ScriptCommand>& commands() const { return commands_; }
 

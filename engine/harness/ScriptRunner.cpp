@@ -80,10 +80,10 @@ ScriptRunner::~ScriptRunner() {
   engine_.trace().removeListener(traceListener_);
 }
 
-ScriptResult ScriptRunner::load(std::string_view text) {
+ScriptResult ScriptRunner::load(std::string_view text, const std::filesystem::path& file) {
   std::string error;
   int line = 0;
-  script_ = Script::parse(text, error, line);
+  script_ = Script::parse(text, error, line, file);
   if (!script_) return {ScriptResult::Status::ScriptError, line, "script error: " + error};
   try {
     checkNames(script_->commands());
@@ -94,8 +94,8 @@ ScriptResult ScriptRunner::load(std::string_view text) {
   return {};
 }
 
-ScriptResult ScriptRunner::runText(std::string_view text) {
-  ScriptResult r = load(text);
+ScriptResult ScriptRunner::runText(std::string_view text, const std::filesystem::path& file) {
+  ScriptResult r = load(text, file);
   return r.passed() ? run() : r;
 }
 
@@ -112,28 +112,27 @@ ScriptResult ScriptRunner::run() {
 
 // ---- checks before the run ----
 
-void ScriptRunner::checkField(const ScriptFieldPath& f, int line) {
+void ScriptRunner::checkField(const ScriptFieldPath& f, const ScriptCommand& c) {
   const TypeInfo* t = TypeRegistry::global().find(f.type);
-  if (!t) scriptError(line, "unknown type \"" + f.type + "\"");
-  if (!t->field(f.field)) scriptError(line, "type \"" + f.type + "\" has no field \"" + f.field + "\"");
+  if (!t) scriptError(c, "unknown type \"" + f.type + "\"");
+  if (!t->field(f.field)) scriptError(c, "type \"" + f.type + "\" has no field \"" + f.field + "\"");
 }
 
 void ScriptRunner::checkNames(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& c : commands) {
     for (const ScriptTarget* t : {&c.target, &c.target2})
-      if (t->kind == ScriptTarget::Kind::Field && !t->source.empty()) checkField(t->field, c.line);
+      if (t->kind == ScriptTarget::Kind::Field && !t->source.empty()) checkField(t->field, c);
     if (c.kind == ScriptCommand::Kind::Call) {
       const TypeInfo* t = TypeRegistry::global().find(c.operation.type);
-      if (!t || !t->create) scriptError(c.line, "unknown component type \"" + c.operation.type + "\"");
+      if (!t || !t->create) scriptError(c, "unknown component type \"" + c.operation.type + "\"");
       if (!t->operation(c.operation.field))
-        scriptError(c.line,
-                    "type \"" + c.operation.type + "\" has no operation \"" + c.operation.field + "\"");
+        scriptError(c, "type \"" + c.operation.type + "\" has no operation \"" + c.operation.field + "\"");
     }
     if (c.condition) {
       const ScriptCondition& k = *c.condition;
-      if (k.kind == ScriptCondition::Kind::Value) checkField(k.field, c.line);
+      if (k.kind == ScriptCondition::Kind::Value) checkField(k.field, c);
       for (const ScriptTarget* t : {&k.target, &k.target2})
-        if (t->kind == ScriptTarget::Kind::Field && !t->source.empty()) checkField(t->field, c.line);
+        if (t->kind == ScriptTarget::Kind::Field && !t->source.empty()) checkField(t->field, c);
     }
     checkNames(c.body);
   }
@@ -145,11 +144,11 @@ void ScriptRunner::loadFirstScene() {
   SceneManager& scenes = engine_.scenes();
   const auto& commands = script_->commands();
   std::string name;
-  int line = 0;
+  const ScriptCommand* start = nullptr;
   if (!commands.empty() && commands.front().kind == ScriptCommand::Kind::Start) {
-    name = commands.front().text;
-    line = commands.front().line;
-    if (!scenes.entry(name)) scriptError(line, "scene " + quote(name) + " is not in the build list");
+    start = &commands.front();
+    name = start->text;
+    if (!scenes.entry(name)) scriptError(*start, "scene " + quote(name) + " is not in the build list");
   } else if (scenes.currentName().empty() && scenes.entry(0)) {
     name = scenes.entry(0)->name;
   } else {
@@ -158,9 +157,9 @@ void ScriptRunner::loadFirstScene() {
   size_t logsBefore = logLines_.size();
   if (!scenes.loadNow(name)) {
     std::string why = logLines_.size() > logsBefore ? logLines_.back() : "no reason given";
-    throw Stop{{ScriptResult::Status::Failed, line,
-                "expect failed: line " + std::to_string(line) + ": start " + quote(name) +
-                    ": expected the scene to load, found: " + why}};
+    throw Stop{{ScriptResult::Status::Failed, start ? start->line : 0,
+                "expect failed: " + (start ? start->where : std::string("line 0")) + ": start " +
+                    quote(name) + ": expected the scene to load, found: " + why}};
   }
 }
 
@@ -225,7 +224,7 @@ void ScriptRunner::execute(const ScriptCommand& c) {
       break;
     case K::Click: {
       SceneObject* o = findObject(c.target);
-      if (!o) scriptError(c.line, "no object " + c.target.source + " to click");
+      if (!o) scriptError(c, "no object " + c.target.source + " to click");
       std::string error;
       if (!o->activeInHierarchy()) {
         error = "the object is inactive";
@@ -251,9 +250,10 @@ void ScriptRunner::execute(const ScriptCommand& c) {
           }
       }
       if (!comp)
-        failExpect(c, "expected a " + c.operation.type +
-                          (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
-                          ", found none");
+        failExpect(c,
+                   "expected a " + c.operation.type +
+                       (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
+                       ", found none");
       comp->callOperation(c.operation.field);
       break;
     }
@@ -298,7 +298,7 @@ Vec2 ScriptRunner::screenPoint(const ScriptTarget& t, const ScriptCommand& c) {
   Camera& cam = engine_.camera();
   if (t.kind == ScriptTarget::Kind::Point) return cam.worldToScreen(t.point);
   SceneObject* o = findObject(t);
-  if (!o) scriptError(c.line, "pointer target " + t.source + " cannot be found");
+  if (!o) scriptError(c, "pointer target " + t.source + " cannot be found");
   if (auto p = engine_.physics().colliderCenter(*o)) return cam.worldToScreen(*p);
   if (auto p = engine_.ui().rectCenter(*o)) return *p;
   return cam.worldToScreen(o->transform().position().xy());
@@ -401,12 +401,14 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
       break;
     }
     case K::Value: {
-      std::string name = (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
+      std::string name =
+          (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
       o.expected = name + " = " + c.value.describe();
       const FieldInfo* f = nullptr;
       void* self = nullptr;
       if (!fieldOwner(c.field, f, self)) {
-        o.found = "no " + c.field.type + (c.field.object.empty() ? " in the scene" : " on " + quote(c.field.object));
+        o.found = "no " + c.field.type +
+                  (c.field.object.empty() ? " in the scene" : " on " + quote(c.field.object));
         break;
       }
       nlohmann::json v = f->get(self).value;
@@ -483,13 +485,12 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
 }
 
 void ScriptRunner::failExpect(const ScriptCommand& c, const std::string& what) {
-  throw Stop{{ScriptResult::Status::Failed, c.line,
-              "expect failed: line " + std::to_string(c.line) + ": " + c.source + ": " + what}};
+  throw Stop{
+      {ScriptResult::Status::Failed, c.line, "expect failed: " + c.where + ": " + c.source + ": " + what}};
 }
 
-void ScriptRunner::scriptError(int line, const std::string& what) {
-  throw Stop{
-      {ScriptResult::Status::ScriptError, line, "script error: line " + std::to_string(line) + ": " + what}};
+void ScriptRunner::scriptError(const ScriptCommand& c, const std::string& what) {
+  throw Stop{{ScriptResult::Status::ScriptError, c.line, "script error: " + c.where + ": " + what}};
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // The first scene: a `start "SCENE"` command loads that scene; otherwise build scene 0 is loaded, unless
 // a scene is already running or there is no build list (then the world runs as it is).
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,11 +50,13 @@ class ScriptRunner {
 
   /// Parses the script and checks every type, field and operation it names. On a ScriptError result
   /// nothing has run.
-  ScriptResult load(std::string_view text);
+  /// `file` is where the text was read from (what `include` is relative to); a text without one cannot
+  /// include.
+  ScriptResult load(std::string_view text, const std::filesystem::path& file = {});
   /// Runs the loaded script.
   ScriptResult run();
   /// load, then run if it loaded.
-  ScriptResult runText(std::string_view text);
+  ScriptResult runText(std::string_view text, const std::filesystem::path& file = {});
 
   /// Told of `network on` / `network off` (true: reachable), after the device was switched.
   std::function<void(bool reachable)> onNetwork;
@@ -67,7 +70,7 @@ class ScriptRunner {
   struct Stop;     // unwinds the run with a result
 
   void checkNames(const std::vector<ScriptCommand>& commands);
-  void checkField(const ScriptFieldPath& f, int line);
+  void checkField(const ScriptFieldPath& f, const ScriptCommand& c);
   void loadFirstScene();
   void execute(const std::vector<ScriptCommand>& commands);
   void execute(const ScriptCommand& c);
@@ -90,7 +93,7 @@ class ScriptRunner {
 
   Outcome evaluate(const ScriptCondition& c);
   [[noreturn]] void failExpect(const ScriptCommand& c, const std::string& what);
-  [[noreturn]] void scriptError(int line, const std::string& what);
+  [[noreturn]] void scriptError(const ScriptCommand& c, const std::string& what);
 
   Engine& engine_;
   std::optional<Script> script_;

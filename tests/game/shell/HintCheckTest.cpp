@@ -122,7 +122,7 @@ TEST_P(HintCheckTest, EveryShownHintIsReachedByAPressOnIt) {
   game::HintFor::checking = true;
   game::HintFor::failures.clear();
   engine::ScriptRunner runner(e);
-  engine::ScriptResult result = runner.runText(text);
+  engine::ScriptResult result = runner.runText(text, script);
   // The script's own verdict is its e2e test's business; a run cut short here checked fewer hints.
   if (!result.passed()) ADD_FAILURE() << "the script stopped early: " << result.message;
   for (const std::string& f : game::HintFor::failures) ADD_FAILURE() << f;

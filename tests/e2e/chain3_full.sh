@@ -10,6 +10,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 CONTENT="$(cd "$HERE/../../content" && pwd)"
 OUT="$WORK/chain3_full"
 rm -rf "$OUT" && mkdir -p "$OUT/content/scenes"
+ln -s "$HERE/parts" "$OUT/parts"  # the pieces the scripts below include
 for d in sprites sounds clips templates; do ln -s "$CONTENT/$d" "$OUT/content/$d"; done
 for f in "$CONTENT"/scenes/*.json; do ln -s "$f" "$OUT/content/scenes/"; done
 

@@ -8,9 +8,11 @@
 # scene-change button with IsSetting, on a small start scene of this test's own, in a content folder that
 # is the game's own except for its build list (build scene 4 is the selection screen).
 set -u
-CONTENT="$(cd "$(dirname "$0")/../../content" && pwd)"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+CONTENT="$(cd "$HERE/../../content" && pwd)"
 OUT="$WORK/chain4_five"
 rm -rf "$OUT" && mkdir -p "$OUT/content/scenes"
+ln -s "$HERE/parts" "$OUT/parts"  # the pieces the script below includes
 for d in sprites sounds clips templates; do ln -s "$CONTENT/$d" "$OUT/content/$d"; done
 for f in "$CONTENT"/scenes/*.json; do ln -s "$f" "$OUT/content/scenes/"; done
 
@@ -53,64 +55,7 @@ expect scene "OpenMarket"
 expect value LoadingMenuScene.AdsCounter 1
 frames 2
 expect value Text.text "$k/5"
-wait 4.3
-tap 0.9,3.7
-await active "ArrowIndication" 1.5
-down -7.1,0.3
-move 1.25,-3.1 0.4
-up
-await active "ArrowIndication" 6
-down 1.28,-2.1
-move 5.37,-2.83 0.4
-up
-wait 0.4
-down 0.54,0.4
-move 5.37,-2.83 0.4
-up
-wait 0.4
-down -2.94,0.71
-move 5.37,-2.83 0.4
-up
-wait 0.4
-down -5.13,0.07
-move 1.25,-3.1 0.4
-up
-await active "ArrowIndication" 6
-tap 1.28,-2.1
-await active "ArrowIndication" 6
-# whichever cheese this customer takes: only that one lifts
-down -2.72,-3.08
-move 1.25,-3.1 0.4
-up
-down -2.72,-1.63
-move 1.25,-3.1 0.4
-up
-await active "ArrowIndication" 6
-down 1.28,-2.1
-move 5.37,-2.83 0.4
-up
-wait 0.4
-down 2.92,0.4
-move 5.37,-2.83 0.4
-up
-wait 0.4
-down 5.37,0.4
-move 5.37,-2.83 0.4
-up
-wait 0.4
-# and whichever finishing sauce
-down -1.47,0.4
-move 5.37,-2.83 0.4
-up
-down -2.19,0.52
-move 5.37,-2.83 0.4
-up
-await active "ArrowIndication" 1
-down 5.37,-2.83
-move -1.94,2.5 0.6
-expect inactive "BurgerPlate"
-up
-expect active "Happy"
+include "parts/shop_customer.script"
 SCRIPT
 done
 cat >>"$OUT/five.script" <<'SCRIPT'

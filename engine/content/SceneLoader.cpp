@@ -18,7 +18,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kSceneFormatVersion = 1;
-constexpr const char* kTopLevelKeys[] = {"version", "camera", "templates", "objects"};
+constexpr const char* kTopLevelKeys[] = {"version", "camera", "templates", "groups", "objects"};
 
 struct BuildError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -29,7 +29,8 @@ Vec3 readVec3(const json& j, Vec3 fallback, float defaultZ) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) throw FieldError("expected [x, y] or [x, y, z]");
   for (auto& e : j)
     if (!e.is_number()) throw FieldError("expected numbers in the vector");
-  return {detail::readFloat(j[0]), detail::readFloat(j[1]), j.size() == 3 ? detail::readFloat(j[2]) : defaultZ};
+  return {detail::readFloat(j[0]), detail::readFloat(j[1]),
+          j.size() == 3 ? detail::readFloat(j[2]) : defaultZ};
 }
 
 /// A piece of content text and where in it a value came from, so a message can name line and column.
@@ -48,11 +49,6 @@ struct Origin {
     return file;
   }
 };
-
-/// "a/b" of the override table: "." is the instance itself.
-SceneObject* overrideTarget(SceneObject* root, const std::string& path) {
-  return path == "." ? root : root->find(path);
-}
 
 class Builder : public LoadContext {
  public:
@@ -114,6 +110,7 @@ class Builder : public LoadContext {
     json mergedCopy;
     Origin templateAt;
     std::string templateName;
+    std::vector<OverrideRecord> records;  // the instance's field overrides, its templates' first
     if (auto t = j.find("template"); t != j.end()) {
       std::string here = childPath(parentPath, j);
       if (!t->is_string()) fail(at.child("template"), here, "template: expected a template name");
@@ -127,9 +124,11 @@ class Builder : public LoadContext {
       if (!prefab) fail(at.child("template"), here, "template: unknown template \"" + templateName + "\"");
       if (std::find(expanding_.begin(), expanding_.end(), templateName) != expanding_.end())
         fail(at.child("template"), here, "template: template \"" + templateName + "\" contains itself");
-      mergedCopy = prefab->tree;
-      for (auto& [k, v] : j.items())
-        if (k != "template" && k != "overrides") mergedCopy[k] = v;
+      std::vector<std::string> bases{templateName};
+      mergedCopy = expandTemplate(*prefab, here, at.child("template"), records, bases);
+      overlay(mergedCopy, j, records);
+      if (auto ov = j.find("overrides"); ov != j.end())
+        reshape(*ov, mergedCopy, here, at.child("overrides"), records);
       merged = &mergedCopy;
       templateAt = {prefab->sourceFile, prefab->sourceText, prefab->sourcePointer};
     }
@@ -144,8 +143,11 @@ class Builder : public LoadContext {
     created_.push_back(o);
     if (!parent) roots_.push_back(o);
     for (auto& [key, value] : merged->items()) {
-      if (key == "name" || key == "components" || key == "children" || key == "template" || key == "overrides")
+      if (key == "name" || key == "components" || key == "children" || key == "template" ||
+          key == "overrides")
         continue;
+      if (key == "groups" && (!templateName.empty() || (isTemplate_ && !parent)))
+        continue;  // a template's own
       try {
         if (key == "tag") {
           if (!value.is_string()) throw FieldError("expected a text");
@@ -180,6 +182,12 @@ class Builder : public LoadContext {
       fail(at.child("overrides"), path, "overrides: only an instance of a template has overrides", true);
     SceneObject* outerScope = scope_;
     std::string outerTemplate = scopeTemplate_;
+    std::shared_ptr<const json> outerGroups = scopeGroups_;
+    if (!templateName.empty() || (isTemplate_ && !parent)) {
+      auto g = merged->find("groups");
+      scopeGroups_ = g != merged->end() ? std::make_shared<const json>(*g) : nullptr;
+      if (scopeGroups_) checkGroups(*scopeGroups_, originOf("groups"), path);
+    }
     if (!templateName.empty()) {
       expanding_.push_back(templateName);
       scope_ = o;
@@ -198,7 +206,7 @@ class Builder : public LoadContext {
         if (!t || !t->create)
           fail(csAt.child(i).child("type"), path, "components: unknown component type \"" + type + "\"");
         Component* c = o->addComponent(type);
-        pending_.push_back({c, t, cj, path, scope_, scopeTemplate_, csAt.child(i), {}});
+        pending_.push_back({c, t, cj, path, scope_, scopeTemplate_, scopeGroups_, csAt.child(i), {}});
       }
     }
     if (auto ch = merged->find("children"); ch != merged->end()) {
@@ -206,7 +214,8 @@ class Builder : public LoadContext {
       if (!ch->is_array()) fail(chAt, path, "children: expected a list");
       for (size_t i = 0; i < ch->size(); ++i) buildObject((*ch)[i], o, path, chAt.child(i), depth + 1);
     }
-    if (auto ov = j.find("overrides"); ov != j.end()) applyOverrides(*ov, o, path, at.child("overrides"), firstPending);
+    if (!records.empty()) applyOverrides(records, o, path, firstPending);
+    scopeGroups_ = outerGroups;
     if (!templateName.empty()) {
       expanding_.pop_back();
       scope_ = outerScope;
@@ -215,26 +224,197 @@ class Builder : public LoadContext {
     return o;
   }
 
-  /// {"Child/Path": {"Type.field": value}} on an instance: each value replaces the template's own for
-  /// the first component of that type on that object of the instance.
-  void applyOverrides(const json& table, SceneObject* root, const std::string& path, const Origin& at,
-                      size_t firstPending) {
+  /// A field override waiting for its object to be built: where the object stands in the instance's tree
+  /// (child indices, kept up to date as objects are removed), and the "Type.field": value pairs for it.
+  struct OverrideRecord {
+    std::vector<size_t> index;
+    std::string target;  // as written, for messages
+    const json* fields;
+    Origin at;
+  };
+
+  /// The tree of a template, and, for a template based on another ({"template": "Base", ...} as its
+  /// tree), the base's tree with the template's keys and overrides on top, the base's own base first.
+  json expandTemplate(const Prefab& prefab, const std::string& here, const Origin& at,
+                      std::vector<OverrideRecord>& records, std::vector<std::string>& bases) {
+    auto t = prefab.tree.find("template");
+    if (t == prefab.tree.end()) return prefab.tree;
+    Origin own{prefab.sourceFile, prefab.sourceText, prefab.sourcePointer};
+    if (!t->is_string()) fail(own.child("template"), here, "template: expected a template name");
+    std::string baseName = t->get<std::string>();
+    if (std::find(bases.begin(), bases.end(), baseName) != bases.end() ||
+        std::find(expanding_.begin(), expanding_.end(), baseName) != expanding_.end())
+      fail(own.child("template"), here, "template: template \"" + baseName + "\" contains itself");
+    if (bases.size() > static_cast<size_t>(SceneLoader::kMaxObjectDepth))
+      fail(at, here,
+           "template: based on templates deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+               " levels");
+    PrefabRef base;
+    try {
+      base = loader_.findTemplate(baseName);
+    } catch (const std::exception& e) {
+      fail(own.child("template"), here, std::string("template: ") + e.what());
+    }
+    if (!base) fail(own.child("template"), here, "template: unknown template \"" + baseName + "\"");
+    bases.push_back(baseName);
+    json tree = expandTemplate(*base, here, own.child("template"), records, bases);
+    overlay(tree, prefab.tree, records);
+    if (auto ov = prefab.tree.find("overrides"); ov != prefab.tree.end())
+      reshape(*ov, tree, here, own.child("overrides"), records);
+    return tree;
+  }
+
+  /// An instance's (or a based template's) own keys replace the template's, each as a whole: field overrides
+  /// of the template for the components or children replaced go with them.
+  static void overlay(json& tree, const json& keys, std::vector<OverrideRecord>& records) {
+    for (auto& [k, v] : keys.items()) {
+      if (k == "template" || k == "overrides") continue;
+      tree[k] = v;
+      if (k == "children" || k == "components") {
+        bool below = k == "children";
+        std::erase_if(records, [&](const OverrideRecord& r) { return r.index.empty() != below; });
+      }
+    }
+  }
+
+  /// The name an object of a tree goes by: its own, or its template's.
+  std::string nameOf(const json& node) {
+    if (auto n = node.find("name"); n != node.end() && n->is_string()) return n->get<std::string>();
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) try {
+        if (PrefabRef p = loader_.findTemplate(t->get<std::string>()))
+          if (auto n = p->tree.find("name"); n != p->tree.end() && n->is_string())
+            return n->get<std::string>();
+      } catch (const std::exception&) {
+      }
+    return {};
+  }
+
+  /// The child indices of "a/b" in a tree ("." is its root); nullopt when there is no such object.
+  std::optional<std::vector<size_t>> locate(const json& tree, const std::string& path) {
+    std::vector<size_t> index;
+    if (path == ".") return index;
+    const json* node = &tree;
+    size_t from = 0;
+    while (from <= path.size()) {
+      size_t slash = path.find('/', from);
+      std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+      auto ch = node->find("children");
+      if (ch == node->end() || !ch->is_array()) return std::nullopt;
+      size_t i = 0;
+      while (i < ch->size() && !((*ch)[i].is_object() && nameOf((*ch)[i]) == part)) ++i;
+      if (i == ch->size()) return std::nullopt;
+      index.push_back(i);
+      node = &(*ch)[i];
+      if (slash == std::string::npos) break;
+      from = slash + 1;
+    }
+    return index;
+  }
+  static json& nodeAt(json& tree, const std::vector<size_t>& index) {
+    json* node = &tree;
+    for (size_t i : index) node = &(*node)["children"][i];
+    return *node;
+  }
+
+  /// The keys of an object an override may set besides its components' fields.
+  static bool objectKey(const std::string& key) {
+    return key == "name" || key == "tag" || key == "layer" || key == "active" || key == "position" ||
+           key == "rotation" || key == "scale";
+  }
+
+  /// {"Child/Path": {"Type.field": value, "active": false, "children": [...]} or null} on an instance.
+  /// Everything but the components' fields changes the tree before it is built: an object's own keys,
+  /// children added after its own, an object taken out (null). Paths name the objects as the template
+  /// has them. The fields are kept in `records` for when the components exist.
+  void reshape(const json& table, json& tree, const std::string& path, const Origin& at,
+               std::vector<OverrideRecord>& records) {
     if (!table.is_object()) fail(at, path, "overrides: expected {\"Child/Path\": {\"Type.field\": value}}");
+    struct Entry {
+      std::string target;
+      std::vector<size_t> index;
+      const json* fields;
+      Origin at;
+    };
+    std::vector<Entry> entries;
     for (auto& [target, fields] : table.items()) {
       Origin targetAt = at.child(target);
-      SceneObject* object = overrideTarget(root, target);
-      if (!object) fail(targetAt, path, "overrides: no object \"" + target + "\" in the instance", true);
-      if (!fields.is_object()) fail(targetAt, path, "overrides: " + target + ": expected {\"Type.field\": value}");
-      for (auto& [typeField, value] : fields.items()) {
-        Origin fieldAt = targetAt.child(typeField);
+      auto index = locate(tree, target);
+      if (!index) fail(targetAt, path, "overrides: no object \"" + target + "\" in the instance", true);
+      if (fields.is_null() && index->empty())
+        fail(targetAt, path, "overrides: .: the instance cannot take itself out");
+      if (!fields.is_null() && !fields.is_object())
+        fail(targetAt, path, "overrides: " + target + ": expected {\"Type.field\": value}");
+      entries.push_back({target, *index, &fields, targetAt});
+    }
+    for (const Entry& e : entries) {
+      if (e.fields->is_null()) continue;
+      json& node = nodeAt(tree, e.index);
+      bool anyField = false;
+      for (auto& [key, value] : e.fields->items()) {
+        Origin fieldAt = e.at.child(key);
+        if (objectKey(key)) {
+          node[key] = value;
+        } else if (key == "children") {
+          if (!value.is_array())
+            fail(fieldAt, path, "overrides: " + e.target + ": children: expected a list");
+          json& own = node["children"];
+          if (!own.is_array()) own = json::array();
+          for (auto& c : value) own.push_back(c);
+        } else {
+          size_t dot = key.find('.');
+          if (dot == std::string::npos || dot == 0 || dot + 1 == key.size())
+            fail(fieldAt, path, "overrides: " + e.target + ": expected \"Type.field\", found \"" + key + "\"",
+                 true);
+          anyField = true;
+        }
+      }
+      if (anyField) records.push_back({e.index, e.target, e.fields, e.at});
+    }
+    // Taken out last, the deepest and the last of its siblings first, so the other indices still hold.
+    std::vector<const Entry*> removed;
+    for (const Entry& e : entries)
+      if (e.fields->is_null()) removed.push_back(&e);
+    std::sort(removed.begin(), removed.end(),
+              [](const Entry* a, const Entry* b) { return a->index > b->index; });
+    for (const Entry* e : removed) {
+      std::vector<size_t> parent(e->index.begin(), e->index.end() - 1);
+      size_t i = e->index.back();
+      json& siblings = nodeAt(tree, parent)["children"];
+      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
+      size_t depth = parent.size();
+      std::erase_if(records, [&](const OverrideRecord& r) {
+        return r.index.size() > depth && std::equal(parent.begin(), parent.end(), r.index.begin()) &&
+               r.index[depth] == i;
+      });
+      for (OverrideRecord& r : records)
+        if (r.index.size() > depth && std::equal(parent.begin(), parent.end(), r.index.begin()) &&
+            r.index[depth] > i)
+          --r.index[depth];
+    }
+  }
+
+  /// The field overrides, once the instance is built: each value replaces the template's own for the first
+  /// component of that type on that object of the instance.
+  void applyOverrides(const std::vector<OverrideRecord>& records, SceneObject* root, const std::string& path,
+                      size_t firstPending) {
+    // The built objects stand in the order of the tree's children, so the indices find them.
+    for (const OverrideRecord& r : records) {
+      SceneObject* object = root;
+      for (size_t i : r.index) {
+        object = object && static_cast<size_t>(object->childCount()) > i ? &object->child(static_cast<int>(i))
+                                                                         : nullptr;
+      }
+      if (!object) fail(r.at, path, "overrides: no object \"" + r.target + "\" in the instance", true);
+      for (auto& [typeField, value] : r.fields->items()) {
+        if (objectKey(typeField) || typeField == "children") continue;
+        Origin fieldAt = r.at.child(typeField);
         size_t dot = typeField.find('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == typeField.size())
-          fail(fieldAt, path, "overrides: " + target + ": expected \"Type.field\", found \"" + typeField + "\"", true);
         std::string type = typeField.substr(0, dot), field = typeField.substr(dot + 1);
-        auto p = std::find_if(pending_.begin() + static_cast<std::ptrdiff_t>(firstPending), pending_.end(),
-                              [&](const Pending& c) { return &c.component->object() == object && c.type->name == type; });
+        auto p = std::find_if(
+            pending_.begin() + static_cast<std::ptrdiff_t>(firstPending), pending_.end(),
+            [&](const Pending& c) { return &c.component->object() == object && c.type->name == type; });
         if (p == pending_.end())
-          fail(fieldAt, path, "overrides: " + target + ": no component " + type + " on that object", true);
+          fail(fieldAt, path, "overrides: " + r.target + ": no component " + type + " on that object", true);
         p->json[field] = value;
         p->overridden[field] = fieldAt;
       }
@@ -256,7 +436,7 @@ class Builder : public LoadContext {
         scope_ = p.scope;
         scopeTemplate_ = p.scopeTemplate;
         try {
-          f->set(static_cast<void*>(p.component), value, *this);
+          f->set(static_cast<void*>(p.component), expandGroups(value, p.groups), *this);
         } catch (const BuildError&) {
           throw;
         } catch (const std::exception& e) {  // wrong values, and broken asset files named by the field
@@ -276,6 +456,67 @@ class Builder : public LoadContext {
 
   std::vector<SceneObject*> roots_;
   bool isTemplate_ = false;
+  const json* sceneGroups_ = nullptr;  // the scene file's "groups"
+
+  /// "groups": {"Name": [path or {"group": "Other"}, ...]}: checked for its shape where it is written; the
+  /// names in it are looked up when a field uses the group.
+  void checkGroups(const json& groups, const Origin& at, const std::string& path) {
+    if (!groups.is_object()) fail(at, path, "groups: expected {\"Name\": [\"Object/Path\", ...]}");
+    for (auto& [name, list] : groups.items()) {
+      if (!list.is_array())
+        fail(at.child(name), path, "groups: " + name + ": expected a list of object paths");
+      for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].is_string() && !groupReference(list[i]))
+          fail(at.child(name).child(i), path,
+               "groups: " + name + ": entry " + std::to_string(i) +
+                   ": expected an object path or {\"group\": \"Name\"}");
+    }
+  }
+  /// The name in {"group": "Name"}, or nullptr for any other value.
+  static const json* groupReference(const json& v) {
+    if (!v.is_object() || v.size() != 1) return nullptr;
+    auto g = v.find("group");
+    return g != v.end() && g->is_string() ? &*g : nullptr;
+  }
+  /// A field's value with every {"group": "Name"} in a list (or as the whole value) replaced by the group's
+  /// entries, groups inside groups too: the template's own groups first, then the scene's.
+  json expandGroups(const json& value, const std::shared_ptr<const json>& own) {
+    bool any = groupReference(value) != nullptr;
+    if (value.is_array())
+      for (auto& v : value) any = any || groupReference(v) != nullptr;
+    if (!any) return value;
+    json out = json::array();
+    std::vector<std::string> using_;
+    // A group inside a group means what it means where the outer one is written: a scene's group never
+    // reaches into a template's.
+    auto add = [&](auto& self, const json& v, const std::string& where, bool sceneOnly) -> void {
+      const json* name = groupReference(v);
+      if (!name) {
+        out.push_back(v);
+        return;
+      }
+      std::string n = name->get<std::string>();
+      const json* list = nullptr;
+      if (own && !sceneOnly)
+        if (auto g = own->find(n); g != own->end()) list = &*g;
+      bool inScene = !list;
+      if (!list && sceneGroups_)
+        if (auto g = sceneGroups_->find(n); g != sceneGroups_->end()) list = &*g;
+      if (!list) throw FieldError(where + "unknown group \"" + n + "\"");
+      std::string key = (inScene ? "scene:" : "own:") + n;
+      if (std::find(using_.begin(), using_.end(), key) != using_.end())
+        throw FieldError(where + "group \"" + n + "\" contains itself");
+      using_.push_back(key);
+      for (auto& e : *list) self(self, e, where, inScene);
+      using_.pop_back();
+    };
+    if (value.is_array())
+      for (size_t i = 0; i < value.size(); ++i)
+        add(add, value[i], "entry " + std::to_string(i) + ": ", false);
+    else
+      add(add, value, "", false);
+    return out;
+  }
 
  private:
   struct Pending {
@@ -285,8 +526,9 @@ class Builder : public LoadContext {
     std::string path;
     SceneObject* scope;  // root of the template instance the component came from, if any
     std::string scopeTemplate;
-    Origin at;                                // the component's object in its text
-    std::map<std::string, Origin> overridden;  // fields an instance's overrides set
+    std::shared_ptr<const nlohmann::json> groups;  // that template's own groups, if any
+    Origin at;                                     // the component's object in its text
+    std::map<std::string, Origin> overridden;      // fields an instance's overrides set
   };
   static std::string childPath(const std::string& parentPath, const json& j) {
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
@@ -300,6 +542,7 @@ class Builder : public LoadContext {
   std::vector<std::string> expanding_;  // templates being built, outermost first
   SceneObject* scope_ = nullptr;
   std::string scopeTemplate_;
+  std::shared_ptr<const json> scopeGroups_;  // the groups of the template being built
 };
 
 /// Parses content JSON, refusing nesting deeper than kMaxNesting before the tree gets that deep (deep
@@ -314,7 +557,8 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
     return json::parse(text, guard);
   } catch (const json::parse_error& e) {  // parse errors, and numbers too big to hold
     TextPosition p = positionAt(text, e.byte > 0 ? e.byte - 1 : 0);
-    error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": not valid JSON: " + e.what();
+    error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
+            ": not valid JSON: " + e.what();
   } catch (const json::exception& e) {
     error = label + ": not valid JSON: " + e.what();
   } catch (const TooDeep&) {
@@ -323,7 +567,8 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
       TextPosition p = positionAt(text, *offset);
       at += ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
     }
-    error = at + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels of JSON";
+    error =
+        at + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels of JSON";
   }
   return std::nullopt;
 }
@@ -383,14 +628,18 @@ std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::st
   if (!scene.json.is_object()) return fail(top, "(top): a scene file is a JSON object");
   for (auto& [key, value] : scene.json.items())
     if (std::find(std::begin(kTopLevelKeys), std::end(kTopLevelKeys), key) == std::end(kTopLevelKeys))
-      return fail(top.child(key), "(top): " + key + ": unknown key (a scene file has version, camera, "
-                                  "templates and objects)", true);
+      return fail(top.child(key),
+                  "(top): " + key +
+                      ": unknown key (a scene file has version, camera, "
+                      "templates, groups and objects)",
+                  true);
   if (auto v = scene.json.find("version"); v != scene.json.end())
     if (!v->is_number_integer() || v->get<long long>() != kSceneFormatVersion)
       return fail(top.child("version"), "(top): version: this game reads scene files of version " +
                                             std::to_string(kSceneFormatVersion) + ", found " + v->dump());
   if (auto t = scene.json.find("templates"); t != scene.json.end()) {
-    if (!t->is_object()) return fail(top.child("templates"), "(top): templates: expected an object of name: object");
+    if (!t->is_object())
+      return fail(top.child("templates"), "(top): templates: expected an object of name: object");
     for (auto& [name, tree] : t->items()) {
       if (!AssetCatalogue::isContentName(name))
         return fail(top.child("templates").child(name), "templates/" + name + ": not a template name", true);
@@ -400,7 +649,8 @@ std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::st
       p->sourceText = scene.text;
       p->sourcePointer = pointerChild(pointerChild("", "templates"), name);
       p->tree = tree;
-      if (!p->tree.is_object()) return fail(top.child("templates").child(name), "templates/" + name + ": expected an object");
+      if (!p->tree.is_object())
+        return fail(top.child("templates").child(name), "templates/" + name + ": expected an object");
       if (!p->tree.contains("name")) p->tree["name"] = name;
       scene.templates[name] = p;
     }
@@ -410,7 +660,9 @@ std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::st
   // The scene manager reads the camera after the scene is built: check it here, while it can still fail.
   if (auto cam = scene.json.find("camera"); cam != scene.json.end()) {
     std::string bad;
-    auto finite = [](const json& n) { return n.is_number() && std::isfinite(n.get<double>()) && std::fabs(n.get<double>()) < 1e6; };
+    auto finite = [](const json& n) {
+      return n.is_number() && std::isfinite(n.get<double>()) && std::fabs(n.get<double>()) < 1e6;
+    };
     if (!cam->is_object()) {
       bad = "expected {\"position\": [x, y], \"halfHeight\": h}";
     } else {
@@ -431,6 +683,10 @@ bool SceneLoader::build(const SceneFile& scene, std::vector<SceneObject*>& roots
   Builder b(engine_, *this);
   engine_.world().suspendLifecycle();
   try {
+    if (auto g = scene.json.find("groups"); g != scene.json.end()) {
+      b.checkGroups(*g, Origin{scene.file, scene.text, "/groups"}, "(top)");
+      b.sceneGroups_ = &*g;
+    }
     Origin objects{scene.file, scene.text, "/objects"};
     if (auto o = scene.json.find("objects"); o != scene.json.end())
       for (size_t i = 0; i < o->size(); ++i) b.buildObject((*o)[i], nullptr, "", objects.child(i), 1);
@@ -453,7 +709,8 @@ SceneObject* SceneLoader::instantiate(const Prefab& prefab, SceneObject* parent,
   engine_.world().suspendLifecycle();
   SceneObject* root = nullptr;
   try {
-    root = b.buildObject(prefab.tree, nullptr, "", {prefab.sourceFile, prefab.sourceText, prefab.sourcePointer}, 1);
+    root = b.buildObject(prefab.tree, nullptr, "",
+                         {prefab.sourceFile, prefab.sourceText, prefab.sourcePointer}, 1);
     b.setFields();
   } catch (const std::exception& e) {
     log(e.what());

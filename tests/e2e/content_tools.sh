@@ -94,7 +94,7 @@ sleep 1
 echo '{"version": 1, "objects": [{"name": "Changed"}]}' >"$C/scenes/First.json"
 wait_for 'scene "First" reloaded'
 echo '{"version": 1, "objets": []}' >"$C/scenes/First.json"
-wait_for 'First.json:1:16: (top): objets: unknown key (a scene file has version, camera, templates and objects) (the scene before keeps running)'
+wait_for 'First.json:1:16: (top): objets: unknown key (a scene file has version, camera, templates, groups and objects) (the scene before keeps running)'
 kill -0 $pid 2>/dev/null || fail "watch: the window closed"
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null

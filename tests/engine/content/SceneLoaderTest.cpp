@@ -90,7 +90,8 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
       {R"("active": "yes")", "\"yes\"", "Root/Kid: active: expected true or false"},
       {R"("position": [1, "up"])", "[1,", "Root/Kid: position: expected numbers in the vector"},
       {R"("colour": "red")", "\"colour\"", "Root/Kid: colour: unknown key"},
-      {R"("overrides": {})", "\"overrides\"", "Root/Kid: overrides: only an instance of a template has overrides"},
+      {R"("overrides": {})", "\"overrides\"",
+       "Root/Kid: overrides: only an instance of a template has overrides"},
       {R"("children": [{"tag": "nameless"}])", "{\"tag\"",
        "Root/Kid/?: name: every object needs a \"name\" text"},
   };
@@ -109,13 +110,16 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
       {"{\"objects\": [\n  {\"name\": \"A\",, } ]}", "Case.json:2:16: not valid JSON: "},
       {R"([1, 2])", "Case.json:1:1: (top): a scene file is a JSON object"},
       {R"({"objects": {}})", "Case.json:1:13: (top): objects: expected a list"},
-      {R"({"camera": {"halfHeight": "big"}})", "Case.json:1:12: (top): camera: halfHeight: expected a number above 0"},
+      {R"({"camera": {"halfHeight": "big"}})",
+       "Case.json:1:12: (top): camera: halfHeight: expected a number above 0"},
       {R"({"camera": {"position": [0]}})", "Case.json:1:12: (top): camera: position: expected [x, y]"},
       {R"({"templates": {"T": 3}})", "Case.json:1:21: templates/T: expected an object"},
       // A misspelt key would otherwise load as an empty scene.
       {"{\"version\": 1,\n \"objets\": [{\"name\": \"A\"}]}", "Case.json:2:2: (top): objets: unknown key"},
-      {R"({"version": 2, "objects": []})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found 2"},
-      {R"({"version": "1"})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found \"1\""},
+      {R"({"version": 2, "objects": []})",
+       "Case.json:1:13: (top): version: this game reads scene files of version 1, found 2"},
+      {R"({"version": "1"})",
+       "Case.json:1:13: (top): version: this game reads scene files of version 1, found \"1\""},
   };
   for (auto [text, message] : fileCases) {
     std::string error;
@@ -126,11 +130,12 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
 
 TEST_F(LoaderFixture, ErrorsInsideATemplateNameTheTemplatesOwnLine) {
   std::string error;
-  EXPECT_FALSE(build("{\"templates\": {\n"
-                     "  \"Lamp\": {\"components\": [\n"
-                     "    {\"type\": \"ScriptProbe\", \"value\": \"bright\"}]}},\n"
-                     " \"objects\": [{\"name\": \"L\", \"template\": \"Lamp\"}]}",
-                     error));
+  EXPECT_FALSE(
+      build("{\"templates\": {\n"
+            "  \"Lamp\": {\"components\": [\n"
+            "    {\"type\": \"ScriptProbe\", \"value\": \"bright\"}]}},\n"
+            " \"objects\": [{\"name\": \"L\", \"template\": \"Lamp\"}]}",
+            error));
   EXPECT_EQ(error, "Case.json:3:38: L: ScriptProbe.value: expected a number, found string");
 }
 
@@ -151,7 +156,8 @@ TEST_F(LoaderFixture, DeepNestingIsRefusedWithAMessageNotAStackOverflow) {
   // Templates placing each other count their depth too.
   std::string chain = "{\"templates\": {";
   for (int i = 0; i < 150; ++i)
-    chain += (i ? ", " : "") + std::string("\"T") + std::to_string(i) + "\": {\"children\": [{\"name\": \"c\"" +
+    chain += (i ? ", " : "") + std::string("\"T") + std::to_string(i) +
+             "\": {\"children\": [{\"name\": \"c\"" +
              (i < 149 ? ", \"template\": \"T" + std::to_string(i + 1) + "\"" : std::string()) + "}]}";
   chain += "}, \"objects\": [{\"name\": \"Top\", \"template\": \"T0\"}]}";
   EXPECT_FALSE(build(chain, error));
@@ -193,14 +199,140 @@ TEST_F(LoaderFixture, OverridesChangeOneInstanceOfATemplate) {
       {R"({"Bulb": {"value": 1}})", "Odd: overrides: Bulb: expected \"Type.field\", found \"value\""},
       {R"({"Bulb": {"Image.fillAmount": 1}})", "Odd: overrides: Bulb: no component Image on that object"},
       {R"({"Bulb": {"ScriptProbe.speed": 1}})", "Odd/Bulb: ScriptProbe.speed: unknown field"},
-      {R"({"Bulb": {"ScriptProbe.value": "x"}})", "Odd/Bulb: ScriptProbe.value: expected a number, found string"},
+      {R"({"Bulb": {"ScriptProbe.value": "x"}})",
+       "Odd/Bulb: ScriptProbe.value: expected a number, found string"},
   };
   for (auto [overrides, message] : bad) {
-    std::string text = std::string(R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
- "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") + overrides + "}]}";
+    std::string text =
+        std::string(
+            R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
+ "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") +
+        overrides + "}]}";
     EXPECT_FALSE(build(text, error)) << overrides;
     EXPECT_EQ(error.substr(error.find(": ") + 2), message) << error;
     EXPECT_EQ(error.rfind("Case.json:2:", 0), 0u) << error;  // the line of the override
+  }
+}
+
+TEST_F(LoaderFixture, OverridesReshapeAnInstanceAndATemplateCanBeBasedOnAnother) {
+  // A doll with three dresses; the "Tall" doll is based on it with one dress taken out and a hat added,
+  // and one instance renames its hat, switches a dress on and adds a badge of its own.
+  std::string error;
+  ASSERT_TRUE(build(R"({
+    "templates": {
+      "Doll": {"components": [{"type": "ScriptProbe", "targets": ["Dress0", "Dress1", "Dress2"]}],
+               "children": [{"name": "Dress0"}, {"name": "Dress1", "active": false},
+                            {"name": "Dress2", "active": false, "components": [{"type": "ScriptProbe", "text": "d2"}]},
+                            {"name": "Shoes"}]},
+      "Tall": {"template": "Doll", "scale": 2,
+               "overrides": {".": {"ScriptProbe.targets": ["Dress0", "Dress2"], "children": [{"name": "Hat"}]},
+                             "Dress1": null, "Dress2": {"ScriptProbe.value": 3}}}
+    },
+    "objects": [
+      {"name": "Plain", "template": "Tall"},
+      {"name": "Ann", "template": "Tall", "position": [1, 0],
+       "overrides": {"Hat": {"name": "AnnHat", "position": [0, 1]}, "Dress2": {"active": true, "ScriptProbe.text": "ann"},
+                     "Shoes": {"children": [{"name": "Badge", "components": [{"type": "ScriptProbe", "target": "AnnHat"}]}]}}}
+    ]})",
+                    error))
+      << error;
+  engine::SceneObject* plain = e.world().find("Plain");
+  engine::SceneObject* ann = e.world().find("Ann");
+  ASSERT_TRUE(plain && ann);
+  auto names = [](engine::SceneObject* o) {
+    std::string out;
+    for (auto* c : o->children()) out += c->name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(plain), "Dress0 Dress2 Shoes Hat ");
+  EXPECT_EQ(names(ann), "Dress0 Dress2 Shoes AnnHat ");
+  EXPECT_FLOAT_EQ(ann->transform().localScale().x, 2);  // the based template's own key
+  EXPECT_FLOAT_EQ(ann->find("AnnHat")->transform().localPosition().y, 1);
+  EXPECT_FALSE(plain->find("Dress2")->activeSelf());
+  EXPECT_TRUE(ann->find("Dress2")->activeSelf());
+  auto* plainDress = plain->find("Dress2")->getComponent<ScriptProbe>();
+  auto* annDress = ann->find("Dress2")->getComponent<ScriptProbe>();
+  EXPECT_EQ(plainDress->value, 3);
+  EXPECT_EQ(plainDress->text, "d2");
+  EXPECT_EQ(annDress->value, 3);
+  EXPECT_EQ(annDress->text, "ann");
+  auto* annProbe = ann->getComponent<ScriptProbe>();
+  ASSERT_EQ(annProbe->targets.size(), 2u);
+  EXPECT_EQ(annProbe->targets[1].get(), ann->find("Dress2"));  // resolved in the instance
+  EXPECT_EQ(ann->find("Shoes/Badge")->getComponent<ScriptProbe>()->target.get(), ann->find("AnnHat"));
+
+  const std::pair<const char*, const char*> bad[] = {
+      {R"({".": null})", "Odd: overrides: .: the instance cannot take itself out"},
+      {R"({"Bulb": {"children": {"name": "x"}}})", "Odd: overrides: Bulb: children: expected a list"},
+      {R"({"Bulb": {"ScriptProbe.value": 1}, "Bulb/Nope": null})",
+       "Odd: overrides: no object \"Bulb/Nope\" in the instance"},
+      {R"({"Bulb": {"active": "yes"}})", "Odd/Bulb: active: expected true or false"},
+  };
+  for (auto [overrides, message] : bad) {
+    std::string text =
+        std::string(
+            R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
+ "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") +
+        overrides + "}]}";
+    EXPECT_FALSE(build(text, error)) << overrides;
+    EXPECT_EQ(error.substr(error.find(": ") + 2), message) << error;
+  }
+  // A template based on itself, through another or directly.
+  EXPECT_FALSE(build(R"({"templates": {"A": {"template": "B"}, "B": {"template": "A"}},
+                       "objects": [{"name": "X", "template": "A"}]})",
+                     error));
+  EXPECT_NE(error.find("template: template \"A\" contains itself"), std::string::npos) << error;
+}
+
+TEST_F(LoaderFixture, GroupsOfObjectPathsAreNamedOnceAndUsedByName) {
+  std::string error;
+  ASSERT_TRUE(build(R"({
+    "groups": {"Plates": ["Table/Plate1", "Table/Plate2"], "Spots": [{"group": "Plates"}, "Bowl"]},
+    "templates": {
+      "Kid": {"groups": {"Hands": ["Left", "Right"], "Plates": ["Left"]},
+              "components": [{"type": "ScriptProbe", "targets": [{"group": "Hands"}, {"group": "Spots"}]}],
+              "children": [{"name": "Left"}, {"name": "Right"},
+                           {"name": "Eye", "components": [{"type": "ScriptProbe", "targets": {"group": "Plates"}}]}]}
+    },
+    "objects": [
+      {"name": "Table", "children": [{"name": "Plate1"}, {"name": "Plate2"}]},
+      {"name": "Bowl"},
+      {"name": "Apple", "components": [{"type": "ScriptProbe", "targets": [{"group": "Spots"}, "Table"]}]},
+      {"name": "Ann", "template": "Kid"}
+    ]})",
+                    error))
+      << error;
+  auto paths = [](ScriptProbe* p) {
+    std::string out;
+    for (auto& t : p->targets) out += (t.get() ? t->path() : std::string("null")) + " ";
+    return out;
+  };
+  EXPECT_EQ(paths(probe("Apple")), "Table/Plate1 Table/Plate2 Bowl Table ");
+  // A template's own groups come first (its "Plates" hides the scene's), then the scene's; "Spots" of the
+  // scene still means the scene's plates, whoever uses it.
+  EXPECT_EQ(paths(probe("Ann")), "Ann/Left Ann/Right Table/Plate1 Table/Plate2 Bowl ");
+  EXPECT_EQ(paths(e.world().find("Ann")->find("Eye")->getComponent<ScriptProbe>()), "Ann/Left ");
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"groups": {"G": ["Box"]}, "objects": [{"name": "Box", "components": [{"type": "ScriptProbe", "targets": [{"group": "Gg"}]}]}]})",
+       "Case.json:1:106: Box: ScriptProbe.targets: entry 0: unknown group \"Gg\""},
+      {R"({"groups": {"G": [{"group": "H"}], "H": ["Box", {"group": "G"}]}, "objects": [{"name": "Box", "components": [{"type": "ScriptProbe", "targets": {"group": "G"}}]}]})",
+       "Box: ScriptProbe.targets: group \"G\" contains itself"},
+      {R"({"groups": {"G": ["Nobody"]}, "objects": [{"name": "Box", "components": [{"type": "ScriptProbe", "targets": [{"group": "G"}]}]}]})",
+       "Box: ScriptProbe.targets: entry 0: no object at path \"Nobody\""},
+      {R"({"groups": {"G": "Box"}, "objects": []})",
+       "Case.json:1:18: (top): groups: G: expected a list of object paths"},
+      {R"({"groups": {"G": [3]}, "objects": []})",
+       "(top): groups: G: entry 0: expected an object path or {\"group\": \"Name\"}"},
+      {R"({"objects": [{"name": "Box", "groups": {}}]})", "Box: groups: unknown key"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(build(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }
 
@@ -219,10 +351,12 @@ TEST_F(LoaderFixture, ABrokenSceneDoesNotStartAndThePreviousOneKeepsRunning) {
   EXPECT_EQ(probe("Probe"), first);
   EXPECT_EQ(first->frames, 3);
   ASSERT_EQ(logs.size(), 2u);
-  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json:1:28: not valid JSON: ", 0), 0u) << logs[0];
-  EXPECT_EQ(logs[1],
-            "scene \"BrokenRef\" not loaded: BrokenRef.json:2:83: Lonely: ScriptProbe.target: no object at path "
-            "\"Probe\"");
+  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json:1:28: not valid JSON: ", 0), 0u)
+      << logs[0];
+  EXPECT_EQ(
+      logs[1],
+      "scene \"BrokenRef\" not loaded: BrokenRef.json:2:83: Lonely: ScriptProbe.target: no object at path "
+      "\"Probe\"");
   e.scenes().loadScene("Second");
   e.frame(1 / 60.0f);
   EXPECT_EQ(e.scenes().currentName(), "Second");
@@ -324,7 +458,8 @@ struct HostileContent : ::testing::Test {
   void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(dir / p) << text; }
   std::unique_ptr<engine::Engine> open() {
     ScriptProbe::registerType();
-    auto e = std::make_unique<engine::Engine>(engine::EngineConfig{.contentDir = dir, .settingsFile = {}, .seed = 1});
+    auto e = std::make_unique<engine::Engine>(
+        engine::EngineConfig{.contentDir = dir, .settingsFile = {}, .seed = 1});
     e->trace().addListener([this](const nlohmann::json& ev) {
       if (ev["ev"] == "log") logs.push_back(ev["text"].get<std::string>());
     });
@@ -333,7 +468,8 @@ struct HostileContent : ::testing::Test {
 };
 
 TEST_F(HostileContent, SceneFilesStayInsideTheScenesFolder) {
-  for (const char* file : {"../../x.json", "/dev/zero", "/etc/passwd", "a/../../b.json", "", "C:\\\\x.json"}) {
+  for (const char* file :
+       {"../../x.json", "/dev/zero", "/etc/passwd", "a/../../b.json", "", "C:\\\\x.json"}) {
     SCOPED_TRACE(file);
     logs.clear();
     write("build.json", std::string(R"({"scenes": [{"name": "Bad", "file": ")") + file + "\"}]}");

@@ -141,10 +141,19 @@ std::string contentSchema() {
   for (auto& t : engine::TypeRegistry::global().types())
     if (t->create) types.push_back(t.get());
   std::sort(types.begin(), types.end(), [](auto* a, auto* b) { return a->name < b->name; });
+  // {"group": "Name"} stands for a named list of object paths, as a list field's value or one of its entries.
+  json groupRef = {{"type", "object"},
+                   {"properties", {{"group", {{"type", "string"}}}}},
+                   {"required", {"group"}},
+                   {"additionalProperties", false}};
   for (const engine::TypeInfo* t : types) {
     json props = {{"type", {{"const", t->name}}}, {"enabled", {{"type", "boolean"}}}};
     for (const engine::FieldInfo& f : t->fields) {
       json s = f.schema;
+      if (s.value("type", json()) == "array") {
+        s["items"] = {{"anyOf", {s.value("items", json::object()), groupRef}}};
+        s = {{"anyOf", {s, groupRef}}};
+      }
       if (f.isStatic)
         s["description"] = s.value("description", std::string()) + (s.contains("description") ? "; " : "") +
                            "static: shared by every instance";
@@ -160,10 +169,19 @@ std::string contentSchema() {
   defs["component"] = {{"oneOf", components}};
   json overrides = {
       {"type", "object"},
-      {"description", "per instance: {\"Child/Path\": {\"Type.field\": value}}, \".\" for the instance"}};
+      {"description",
+       "per instance: {\"Child/Path\": {\"Type.field\": value, \"active\": false, \"children\": [...]}}, "
+       "\".\" for the instance, null to take that object out"}};
   overrides["additionalProperties"] = {
-      {"type", "object"},
-      {"propertyNames", {{"pattern", "^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$"}}}};
+      {"type", {"object", "null"}},
+      {"propertyNames",
+       {{"anyOf",
+         {{{"pattern", "^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$"}},
+          {{"enum", {"name", "tag", "layer", "active", "position", "rotation", "scale", "children"}}}}}}}};
+  json groups = {{"type", "object"},
+                 {"description", "named lists of object paths, used by fields as {\"group\": \"Name\"}"},
+                 {"additionalProperties",
+                  {{"type", "array"}, {"items", {{"anyOf", {{{"type", "string"}}, groupRef}}}}}}};
   json objectProps = json::object();
   objectProps["name"] = {{"type", "string"}};
   objectProps["tag"] = {{"type", "string"}};
@@ -174,6 +192,7 @@ std::string contentSchema() {
   objectProps["scale"] = vector;
   objectProps["template"] = {{"type", "string"}, {"description", "a template of this file or of templates/"}};
   objectProps["overrides"] = overrides;
+  objectProps["groups"] = groups;
   objectProps["components"] = {{"type", "array"}, {"items", {{"$ref", "#/$defs/component"}}}};
   objectProps["children"] = {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}};
   defs["object"] = {{"type", "object"}, {"properties", objectProps}, {"additionalProperties", false}};
@@ -191,6 +210,7 @@ std::string contentSchema() {
             {"halfHeight", {{"type", "number"}, {"exclusiveMinimum", 0}}}}},
           {"additionalProperties", false}}},
         {"templates", {{"type", "object"}, {"additionalProperties", {{"$ref", "#/$defs/object"}}}}},
+        {"groups", groups},
         {"objects", {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}}},
       {"additionalProperties", false},
       {"$defs", defs}};

@@ -44,7 +44,9 @@ import json, sys
 s = json.load(open(sys.argv[1]))
 probe = s["$defs"]["ScriptProbe"]["properties"]
 assert probe["value"] == {"type": "number"}, probe["value"]
-assert probe["targets"]["type"] == "array"
+targets = probe["targets"]["anyOf"]  # a list, or a named group of object paths
+assert targets[0]["type"] == "array" and targets[1]["required"] == ["group"], targets
+assert "groups" in s["properties"] and "groups" in s["$defs"]["object"]["properties"]
 assert s["$defs"]["Image"]["properties"]["sprite"]["type"] == ["string", "null"]
 assert "overrides" in s["$defs"]["object"]["properties"]
 PY

@@ -59,14 +59,7 @@ include "parts/shop_customer.script"
 SCRIPT
 done
 cat >>"$OUT/five.script" <<'SCRIPT'
-# ---- the end of the visit ----
-await active "PlayButton" 7
-expect active "YouDidit"
-expect played "WoringComplete"
-expect value GameManager.AnimalsCount 5
-expect scene "OpenMarket"
-click "PlayButton"
-expect played "buttonClick"
+include "parts/shop_visit_end.script"
 await scene "LoadingMenu" 1
 expect value GameManager.SelectedLevel 5
 expect value LoadingMenuScene.sceneName "LastScene"

@@ -4,9 +4,11 @@
 # scene-change button with IsSetting, here on a small start scene of this test's own, in a content folder
 # that is the game's own except for its build list (build scene 5 is the selection screen).
 set -u
-CONTENT="$(cd "$(dirname "$0")/../../content" && pwd)"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+CONTENT="$(cd "$HERE/../../content" && pwd)"
 OUT="$WORK/shell_all_chains"
 rm -rf "$OUT" && mkdir -p "$OUT/content/scenes"
+ln -s "$HERE/parts" "$OUT/parts"  # the pieces the script below includes
 for d in sprites sounds clips templates; do ln -s "$CONTENT/$d" "$OUT/content/$d"; done
 for f in "$CONTENT"/scenes/*.json; do ln -s "$f" "$OUT/content/scenes/"; done
 
@@ -34,13 +36,7 @@ expect value GameManager.SelectedLevel 5
 await scene "AllChainsOpen" 5.5
 frames 1
 expect inactive "Lock1"
-expect inactive "Lock2"
-expect inactive "Lock3"
-expect inactive "Lock4"
-expect active "Done1"
-expect active "Done2"
-expect active "Done3"
-expect active "Done4"
+include "parts/selection_all_done.script"
 # The shop's chain is open and starts with its first customer.
 tap "Part4"
 expect played "buttonClick"

@@ -251,9 +251,10 @@ void ScriptRunner::execute(const ScriptCommand& c) {
           }
       }
       if (!comp)
-        failExpect(c, "expected a " + c.operation.type +
-                          (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
-                          ", found none");
+        failExpect(c,
+                   "expected a " + c.operation.type +
+                       (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
+                       ", found none");
       comp->callOperation(c.operation.field);
       break;
     }
@@ -401,12 +402,14 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
       break;
     }
     case K::Value: {
-      std::string name = (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
+      std::string name =
+          (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
       o.expected = name + " = " + c.value.describe();
       const FieldInfo* f = nullptr;
       void* self = nullptr;
       if (!fieldOwner(c.field, f, self)) {
-        o.found = "no " + c.field.type + (c.field.object.empty() ? " in the scene" : " on " + quote(c.field.object));
+        o.found = "no " + c.field.type +
+                  (c.field.object.empty() ? " in the scene" : " on " + quote(c.field.object));
         break;
       }
       nlohmann::json v = f->get(self).value;

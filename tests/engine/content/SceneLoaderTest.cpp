@@ -90,7 +90,8 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
       {R"("active": "yes")", "\"yes\"", "Root/Kid: active: expected true or false"},
       {R"("position": [1, "up"])", "[1,", "Root/Kid: position: expected numbers in the vector"},
       {R"("colour": "red")", "\"colour\"", "Root/Kid: colour: unknown key"},
-      {R"("overrides": {})", "\"overrides\"", "Root/Kid: overrides: only an instance of a template has overrides"},
+      {R"("overrides": {})", "\"overrides\"",
+       "Root/Kid: overrides: only an instance of a template has overrides"},
       {R"("children": [{"tag": "nameless"}])", "{\"tag\"",
        "Root/Kid/?: name: every object needs a \"name\" text"},
   };
@@ -109,13 +110,16 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
       {"{\"objects\": [\n  {\"name\": \"A\",, } ]}", "Case.json:2:16: not valid JSON: "},
       {R"([1, 2])", "Case.json:1:1: (top): a scene file is a JSON object"},
       {R"({"objects": {}})", "Case.json:1:13: (top): objects: expected a list"},
-      {R"({"camera": {"halfHeight": "big"}})", "Case.json:1:12: (top): camera: halfHeight: expected a number above 0"},
+      {R"({"camera": {"halfHeight": "big"}})",
+       "Case.json:1:12: (top): camera: halfHeight: expected a number above 0"},
       {R"({"camera": {"position": [0]}})", "Case.json:1:12: (top): camera: position: expected [x, y]"},
       {R"({"templates": {"T": 3}})", "Case.json:1:21: templates/T: expected an object"},
       // A misspelt key would otherwise load as an empty scene.
       {"{\"version\": 1,\n \"objets\": [{\"name\": \"A\"}]}", "Case.json:2:2: (top): objets: unknown key"},
-      {R"({"version": 2, "objects": []})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found 2"},
-      {R"({"version": "1"})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found \"1\""},
+      {R"({"version": 2, "objects": []})",
+       "Case.json:1:13: (top): version: this game reads scene files of version 1, found 2"},
+      {R"({"version": "1"})",
+       "Case.json:1:13: (top): version: this game reads scene files of version 1, found \"1\""},
   };
   for (auto [text, message] : fileCases) {
     std::string error;
@@ -126,11 +130,12 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
 
 TEST_F(LoaderFixture, ErrorsInsideATemplateNameTheTemplatesOwnLine) {
   std::string error;
-  EXPECT_FALSE(build("{\"templates\": {\n"
-                     "  \"Lamp\": {\"components\": [\n"
-                     "    {\"type\": \"ScriptProbe\", \"value\": \"bright\"}]}},\n"
-                     " \"objects\": [{\"name\": \"L\", \"template\": \"Lamp\"}]}",
-                     error));
+  EXPECT_FALSE(
+      build("{\"templates\": {\n"
+            "  \"Lamp\": {\"components\": [\n"
+            "    {\"type\": \"ScriptProbe\", \"value\": \"bright\"}]}},\n"
+            " \"objects\": [{\"name\": \"L\", \"template\": \"Lamp\"}]}",
+            error));
   EXPECT_EQ(error, "Case.json:3:38: L: ScriptProbe.value: expected a number, found string");
 }
 
@@ -151,7 +156,8 @@ TEST_F(LoaderFixture, DeepNestingIsRefusedWithAMessageNotAStackOverflow) {
   // Templates placing each other count their depth too.
   std::string chain = "{\"templates\": {";
   for (int i = 0; i < 150; ++i)
-    chain += (i ? ", " : "") + std::string("\"T") + std::to_string(i) + "\": {\"children\": [{\"name\": \"c\"" +
+    chain += (i ? ", " : "") + std::string("\"T") + std::to_string(i) +
+             "\": {\"children\": [{\"name\": \"c\"" +
              (i < 149 ? ", \"template\": \"T" + std::to_string(i + 1) + "\"" : std::string()) + "}]}";
   chain += "}, \"objects\": [{\"name\": \"Top\", \"template\": \"T0\"}]}";
   EXPECT_FALSE(build(chain, error));
@@ -193,11 +199,15 @@ TEST_F(LoaderFixture, OverridesChangeOneInstanceOfATemplate) {
       {R"({"Bulb": {"value": 1}})", "Odd: overrides: Bulb: expected \"Type.field\", found \"value\""},
       {R"({"Bulb": {"Image.fillAmount": 1}})", "Odd: overrides: Bulb: no component Image on that object"},
       {R"({"Bulb": {"ScriptProbe.speed": 1}})", "Odd/Bulb: ScriptProbe.speed: unknown field"},
-      {R"({"Bulb": {"ScriptProbe.value": "x"}})", "Odd/Bulb: ScriptProbe.value: expected a number, found string"},
+      {R"({"Bulb": {"ScriptProbe.value": "x"}})",
+       "Odd/Bulb: ScriptProbe.value: expected a number, found string"},
   };
   for (auto [overrides, message] : bad) {
-    std::string text = std::string(R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
- "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") + overrides + "}]}";
+    std::string text =
+        std::string(
+            R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
+ "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") +
+        overrides + "}]}";
     EXPECT_FALSE(build(text, error)) << overrides;
     EXPECT_EQ(error.substr(error.find(": ") + 2), message) << error;
     EXPECT_EQ(error.rfind("Case.json:2:", 0), 0u) << error;  // the line of the override
@@ -219,10 +229,12 @@ TEST_F(LoaderFixture, ABrokenSceneDoesNotStartAndThePreviousOneKeepsRunning) {
   EXPECT_EQ(probe("Probe"), first);
   EXPECT_EQ(first->frames, 3);
   ASSERT_EQ(logs.size(), 2u);
-  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json:1:28: not valid JSON: ", 0), 0u) << logs[0];
-  EXPECT_EQ(logs[1],
-            "scene \"BrokenRef\" not loaded: BrokenRef.json:2:83: Lonely: ScriptProbe.target: no object at path "
-            "\"Probe\"");
+  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json:1:28: not valid JSON: ", 0), 0u)
+      << logs[0];
+  EXPECT_EQ(
+      logs[1],
+      "scene \"BrokenRef\" not loaded: BrokenRef.json:2:83: Lonely: ScriptProbe.target: no object at path "
+      "\"Probe\"");
   e.scenes().loadScene("Second");
   e.frame(1 / 60.0f);
   EXPECT_EQ(e.scenes().currentName(), "Second");
@@ -324,7 +336,8 @@ struct HostileContent : ::testing::Test {
   void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(dir / p) << text; }
   std::unique_ptr<engine::Engine> open() {
     ScriptProbe::registerType();
-    auto e = std::make_unique<engine::Engine>(engine::EngineConfig{.contentDir = dir, .settingsFile = {}, .seed = 1});
+    auto e = std::make_unique<engine::Engine>(
+        engine::EngineConfig{.contentDir = dir, .settingsFile = {}, .seed = 1});
     e->trace().addListener([this](const nlohmann::json& ev) {
       if (ev["ev"] == "log") logs.push_back(ev["text"].get<std::string>());
     });
@@ -333,7 +346,8 @@ struct HostileContent : ::testing::Test {
 };
 
 TEST_F(HostileContent, SceneFilesStayInsideTheScenesFolder) {
-  for (const char* file : {"../../x.json", "/dev/zero", "/etc/passwd", "a/../../b.json", "", "C:\\\\x.json"}) {
+  for (const char* file :
+       {"../../x.json", "/dev/zero", "/etc/passwd", "a/../../b.json", "", "C:\\\\x.json"}) {
     SCOPED_TRACE(file);
     logs.clear();
     write("build.json", std::string(R"({"scenes": [{"name": "Bad", "file": ")") + file + "\"}]}");

@@ -122,8 +122,8 @@ function(kitchen_layer folder)
   set_property(GLOBAL APPEND PROPERTY KITCHEN_LAYERS ${folder})
 endfunction()
 
-# One generated file per header, "#include <the header>", compiled without the precompiled header and not
-# in a unity unit: each header alone, against its own layer's tree and nothing else.
+# One generated file per header, "#include <the header>", not in a unity unit: each header alone, against
+# its own layer's tree and nothing else.
 function(_kitchen_header_check target tree exclude)
   set(dir ${CMAKE_BINARY_DIR}/header_check/${target})
   set(generated "")
@@ -139,13 +139,10 @@ function(_kitchen_header_check target tree exclude)
   target_include_directories(${target}_headers PRIVATE ${tree})
   target_link_libraries(${target}_headers PRIVATE ${target})
   set_target_properties(${target}_headers PROPERTIES UNITY_BUILD OFF)
-  # The sanitizers and debug information only slow down a compile whose object nothing uses.
-  get_target_property(options ${target}_headers COMPILE_OPTIONS)
-  if(options)
-    list(FILTER options EXCLUDE REGEX "^-fsanitize|^-g|^-fno-omit-frame-pointer|^-fno-sanitize")
-    set_target_properties(${target}_headers PROPERTIES COMPILE_OPTIONS "${options}")
-  endif()
-  target_compile_options(${target}_headers PRIVATE -g0)
+  # With the layers' precompiled header (the most used standard headers and JSON, most of what a unit
+  # of one header costs): a header that forgets <string> is not caught, one that forgets an engine
+  # header is.
+  kitchen_pch(${target}_headers)
   kitchen_warnings_as_errors(${target}_headers)
 endfunction()
 

@@ -1,34 +1,40 @@
 # Layers: the engine and the game are built as one static library per folder, each naming the layers it
 # builds on, so that the include graph is one a reader can draw and no file can quietly add an arrow to it.
 #
-# kitchen_layer(<folder> [BELOW <layer>...] [LIBS <library>...] [RECURSE] [EXCLUDE_FROM_ALL])
+# kitchen_layer(<folder> [BELOW <layer>...] [SEES <path>...] [LIBS <library>...] [RECURSE]
+#               [EXCLUDE_FROM_ALL])
 #
 #   <folder>  a folder of the repository: engine/core, game/state. The library is named by the folder with
 #             / as _ (engine_core, game_state) and made of the folder's .cpp files (RECURSE: of its
 #             subfolders' too).
 #   BELOW     the layers it includes: other kitchen_layer() folders or kitchen_layer_group() names. They
 #             must be declared first, so the declarations read bottom up and cannot make a loop.
+#   SEES      files or folders of the repository it may include without linking anything for them (a
+#             header of declarations only); the layers above it see them too.
 #   LIBS      other libraries it links (Box2D, SDL2 ...).
 #
 # The library compiles against an include tree of its own in the build folder, layers/<library>/, which
 # links in <folder> and the folders of the layers below it (directly or through them) and nothing else, so
 # an include of any other folder, above or beside, fails to compile:
 #
-#   engine/audio/AudioSource.cpp:3:10: fatal error: engine/render/Camera.h: No such file or directory
+#   engine/audio/AudioSource.cpp:2:10: fatal error: engine/render/Camera.h: No such file or directory
 #
 # The tree is on the include path of whatever links the library, so a user sees the headers of what it
 # links and no more. Every header of the folder is also compiled alone against that tree (the library
 # <library>_headers, built with the library): a header that no .cpp of its own layer includes is held to
 # the same rule, and a header that uses a name without including it is caught where it is written.
 #
-# A layer's tree holds its whole folder, subfolders too, so a layer's folder may not hold another layer
-# (game/minigames/burger_cutting can be a layer beside game/minigames/drag_handle, if game/minigames
-# itself is none).
+# A folder may hold the folders of other layers (game/ holds game/state/): declare those first; the
+# outer layer is then the files of its folder and of its subfolders that are no layers' (without
+# RECURSE, only the .cpp files of the folder itself are its sources). A RECURSE layer holds no other.
+# kitchen_layers_cover(<folder>) stops the configuration when a folder under <folder> holds a .cpp file
+# that no layer builds.
 #
 # Examples: the engine's graph in the root CMakeLists.txt; the game's layers are declared the same way:
-#   kitchen_layer(game/state BELOW engine)
+#   kitchen_layer(game/state BELOW engine/runtime SEES game/GameTypes.h)
 #   kitchen_layer(game/services BELOW game/state)
-#   kitchen_layer_group(game LAYERS game/services ...)   # what the executable and the tests link
+#   kitchen_layer(game BELOW game/services ...)      # game/*.cpp, on every layer of the game
+#   kitchen_layers_cover(game)
 
 option(KITCHEN_WERROR "Treat compiler warnings in the engine, the game and the executable as errors" OFF)
 option(KITCHEN_HEADER_CHECK "Compile every header of every layer alone against its layer's include tree" ON)
@@ -51,10 +57,45 @@ endfunction()
 
 function(_kitchen_make_tree tree)
   file(REMOVE_RECURSE ${tree})
+  file(MAKE_DIRECTORY ${tree})
   foreach(f ${ARGN})
-    get_filename_component(parent ${tree}/${f} DIRECTORY)
+    _kitchen_link(${tree} ${f})
+  endforeach()
+endfunction()
+
+# Links the repository's <path> into <tree>: whole, or, for a folder holding other layers' folders, entry
+# by entry without those.
+function(_kitchen_link tree path)
+  if(EXISTS ${tree}/${path})
+    # Already in the tree through a link of a folder that holds it: nothing to add, and nothing may be
+    # written through that link into the repository.
+    get_filename_component(real ${tree}/${path} REALPATH)
+    get_filename_component(tree_real ${tree} REALPATH)
+    string(FIND "${real}/" "${tree_real}/" in_tree)
+    if(NOT in_tree EQUAL 0)
+      return()
+    endif()
+  endif()
+  get_property(layers GLOBAL PROPERTY KITCHEN_LAYERS)
+  set(inner FALSE)
+  foreach(layer ${layers})
+    string(FIND "${layer}" "${path}/" at)
+    if(at EQUAL 0)
+      set(inner TRUE)
+    endif()
+  endforeach()
+  if(NOT inner AND NOT IS_DIRECTORY ${tree}/${path})
+    get_filename_component(parent ${tree}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${f} ${tree}/${f} SYMBOLIC)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${tree}/${path} SYMBOLIC)
+    return()
+  endif()
+  file(MAKE_DIRECTORY ${tree}/${path})
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${path}/*)
+  foreach(entry ${entries})
+    if(NOT entry IN_LIST layers)
+      _kitchen_link(${tree} ${entry})
+    endif()
   endforeach()
 endfunction()
 
@@ -71,22 +112,30 @@ function(_kitchen_layer_below out)
 endfunction()
 
 function(kitchen_layer folder)
-  cmake_parse_arguments(L "RECURSE;EXCLUDE_FROM_ALL" "" "BELOW;LIBS" ${ARGN})
+  cmake_parse_arguments(L "RECURSE;EXCLUDE_FROM_ALL" "" "BELOW;SEES;LIBS" ${ARGN})
   string(REPLACE "/" "_" target ${folder})
   if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
     message(FATAL_ERROR "kitchen_layer: ${folder} is no folder of the repository")
   endif()
   get_property(layers GLOBAL PROPERTY KITCHEN_LAYERS)
+  get_property(recursive GLOBAL PROPERTY KITCHEN_RECURSIVE_LAYERS)
   foreach(other ${layers})
     string(FIND "${folder}/" "${other}/" in_other)
     string(FIND "${other}/" "${folder}/" holds_other)
-    if(in_other EQUAL 0 OR holds_other EQUAL 0)
-      message(FATAL_ERROR "kitchen_layer: ${folder} and the layer ${other} share files; a layer's folder holds no other layer")
+    if(in_other EQUAL 0)
+      message(FATAL_ERROR "kitchen_layer: ${folder} lies in the layer ${other}: declare it before ${other}")
+    elseif(holds_other EQUAL 0 AND (L_RECURSE OR other IN_LIST recursive))
+      message(FATAL_ERROR "kitchen_layer: ${folder} and ${other}: a RECURSE layer's folder holds no other layer")
+    endif()
+  endforeach()
+  foreach(path ${L_SEES})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${path})
+      message(FATAL_ERROR "kitchen_layer(${folder}): SEES ${path}, which is not in the repository")
     endif()
   endforeach()
 
   _kitchen_layer_below(visible ${L_BELOW})
-  list(PREPEND visible ${folder})
+  list(PREPEND visible ${folder} ${L_SEES})
   list(REMOVE_DUPLICATES visible)
   # A cache variable, so a layer declared in a subfolder's CMakeLists.txt is seen by the root's.
   set(KITCHEN_LAYER_VISIBLE_${target} ${visible} CACHE INTERNAL "folders ${folder} may include")
@@ -120,6 +169,31 @@ function(kitchen_layer folder)
     _kitchen_header_check(${target} ${tree} "${exclude}" ${headers})
   endif()
   set_property(GLOBAL APPEND PROPERTY KITCHEN_LAYERS ${folder})
+  if(L_RECURSE)
+    set_property(GLOBAL APPEND PROPERTY KITCHEN_RECURSIVE_LAYERS ${folder})
+  endif()
+endfunction()
+
+function(kitchen_layers_cover folder)
+  get_property(layers GLOBAL PROPERTY KITCHEN_LAYERS)
+  get_property(recursive GLOBAL PROPERTY KITCHEN_RECURSIVE_LAYERS)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(dir ${source} DIRECTORY)
+    set(built FALSE)
+    if(dir IN_LIST layers)
+      set(built TRUE)
+    endif()
+    foreach(layer ${recursive})
+      string(FIND "${dir}/" "${layer}/" at)
+      if(at EQUAL 0)
+        set(built TRUE)
+      endif()
+    endforeach()
+    if(NOT built)
+      message(FATAL_ERROR "${source} is in no layer: give ${dir} a kitchen_layer() in CMakeLists.txt")
+    endif()
+  endforeach()
 endfunction()
 
 # One generated file per header, "#include <the header>", not in a unity unit: each header alone, against

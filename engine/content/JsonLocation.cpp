@@ -11,8 +11,8 @@ std::vector<std::string> tokens(std::string_view pointer) {
   while (i < pointer.size()) {
     if (pointer[i] != '/') return {};
     size_t next = pointer.find('/', i + 1);
-    std::string_view raw = pointer.substr(i + 1, next == std::string_view::npos ? std::string_view::npos
-                                                                                 : next - i - 1);
+    std::string_view raw =
+        pointer.substr(i + 1, next == std::string_view::npos ? std::string_view::npos : next - i - 1);
     std::string t;
     for (size_t k = 0; k < raw.size(); ++k) {
       if (raw[k] == '~' && k + 1 < raw.size()) {
@@ -79,11 +79,14 @@ std::optional<std::size_t> offsetDeeperThan(std::string_view text, int depth) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
+    if (c == '"')
+      inString = true;
     else if (c == '{' || c == '[') {
       if (++level > depth) return i;
     } else if (c == '}' || c == ']') {

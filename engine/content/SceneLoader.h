@@ -26,7 +26,7 @@ class SceneObject;
 
 struct SceneFile {
   std::string name;
-  std::string file;  // for messages
+  std::string file;                         // for messages
   std::shared_ptr<const std::string> text;  // as read, for line and column in messages
   nlohmann::json json;
   std::map<std::string, PrefabRef> templates;  // the file's own templates

@@ -27,7 +27,10 @@ nlohmann::json vectorSchema(int components) {
 
 nlohmann::json colorSchema() {
   return {{"oneOf",
-           {{{"type", "array"}, {"items", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}, {"minItems", 3}, {"maxItems", 4}},
+           {{{"type", "array"},
+             {"items", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}},
+             {"minItems", 3},
+             {"maxItems", 4}},
             {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}}};
 }
 

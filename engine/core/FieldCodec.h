@@ -105,7 +105,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
       v = static_cast<long double>(j.get<unsigned long long>());
     else if (j.is_number_integer())
       v = static_cast<long double>(j.get<long long>());
-    else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>()))
+    else if (j.is_number_float() && std::isfinite(j.get<double>()) &&
+             j.get<double>() == std::floor(j.get<double>()))
       v = j.get<double>();
     else
       detail::wrongType(j, "an integer");
@@ -116,7 +117,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   }
   static FieldValue write(T v) { return {static_cast<long long>(v)}; }
   static nlohmann::json schema() {
-    return {{"type", "integer"}, {"minimum", std::numeric_limits<T>::min()}, {"maximum", std::numeric_limits<T>::max()}};
+    return {{"type", "integer"},
+            {"minimum", std::numeric_limits<T>::min()},
+            {"maximum", std::numeric_limits<T>::max()}};
   }
 };
 
@@ -175,7 +178,9 @@ struct FieldCodec<Ref<T>> {
   static Ref<T> read(const nlohmann::json& j, LoadContext& ctx);
   static FieldValue write(const Ref<T>& r);
   static SceneObject* objectAt(const Ref<T>& r, int) { return owner(r.get()); }
-  static nlohmann::json schema() { return {{"type", {"string", "null"}}, {"description", "path of an object in the file"}}; }
+  static nlohmann::json schema() {
+    return {{"type", {"string", "null"}}, {"description", "path of an object in the file"}};
+  }
   static SceneObject* owner(T* p);
 };
 
@@ -216,7 +221,9 @@ struct FieldCodec<std::shared_ptr<const A>> : FieldCodecBase<std::shared_ptr<con
     if (!a) return {nullptr};
     return {a->name};
   }
-  static nlohmann::json schema() { return {{"type", {"string", "null"}}, {"description", std::string(A::kKind) + " name"}}; }
+  static nlohmann::json schema() {
+    return {{"type", {"string", "null"}}, {"description", std::string(A::kKind) + " name"}};
+  }
 };
 
 }  // namespace engine

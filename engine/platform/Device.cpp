@@ -102,7 +102,8 @@ Rect Device::safeArea() const {
   // Insets larger than the screen leave a safe area of no size at the screen's edge, never a negative one.
   const float w = camera.screenWidth(), h = camera.screenHeight();
   const float left = std::clamp(insets.left, 0.0f, w), bottom = std::clamp(insets.bottom, 0.0f, h);
-  const float right = std::clamp(insets.right, 0.0f, w - left), top = std::clamp(insets.top, 0.0f, h - bottom);
+  const float right = std::clamp(insets.right, 0.0f, w - left),
+              top = std::clamp(insets.top, 0.0f, h - bottom);
   return {{left, bottom}, {w - right, h - top}};
 }
 

@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 

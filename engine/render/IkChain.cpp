@@ -62,7 +62,8 @@ CcdResult IkChain::solve() {
   std::vector<CcdLink> links(bones.size());
   for (size_t i = 0; i < bones.size(); ++i) {
     SceneObject& bone = bones[i].checked("IkChain.bones");
-    SceneObject& next = i + 1 < bones.size() ? bones[i + 1].checked("IkChain.bones") : tip.checked("IkChain.tip");
+    SceneObject& next =
+        i + 1 < bones.size() ? bones[i + 1].checked("IkChain.bones") : tip.checked("IkChain.tip");
     links[i].angle = wrap(bone.transform().localEulerAngles().z);  // stored angles may read 0..360
     Vec3 offset = next.transform().localPosition();
     Vec3 s = bone.transform().lossyScale();
@@ -70,7 +71,8 @@ CcdResult IkChain::solve() {
     if (i < minAngles.size()) links[i].minAngle = minAngles[i];
     if (i < maxAngles.size()) links[i].maxAngle = maxAngles[i];
   }
-  CcdResult r = solveCcd(links, base, baseAngle, target.checked("IkChain.target").transform().position().xy(), iterations);
+  CcdResult r = solveCcd(links, base, baseAngle, target.checked("IkChain.target").transform().position().xy(),
+                         iterations);
   for (size_t i = 0; i < bones.size(); ++i) {
     Transform& t = bones[i]->transform();
     Vec3 e = t.localEulerAngles();

@@ -31,7 +31,8 @@ struct CcdResult {
 };
 
 /// The joint positions of the chain: n + 1 points from the base to the tip.
-[[nodiscard]] std::vector<Vec2> ccdJointPositions(const std::vector<CcdLink>& links, Vec2 base, float baseAngle);
+[[nodiscard]] std::vector<Vec2> ccdJointPositions(const std::vector<CcdLink>& links, Vec2 base,
+                                                  float baseAngle);
 /// Turns the links towards `target`, at most `passes` passes, stopping once the tip is within `tolerance`.
 /// Angles always stay within their limits (a link that starts outside is brought inside).
 CcdResult solveCcd(std::vector<CcdLink>& links, Vec2 base, float baseAngle, Vec2 target, int passes,

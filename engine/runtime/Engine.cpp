@@ -1,8 +1,6 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/backend/headless/HeadlessAudioBackend.h"
-#include "engine/backend/headless/HeadlessDevice.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Layers.h"
@@ -21,6 +19,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/HeadlessAudioBackend.h"
+#include "engine/runtime/HeadlessDevice.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/time/TweenManager.h"
 #include "engine/ui/UiSystem.h"

@@ -24,7 +24,9 @@ class ActionHandler : public engine::Component {
     if (onRelease) onRelease();
   }
 
-  static void describe(engine::TypeBuilder<ActionHandler>& t) { t.field("isDragable", &ActionHandler::isDragable); }
+  static void describe(engine::TypeBuilder<ActionHandler>& t) {
+    t.field("isDragable", &ActionHandler::isDragable);
+  }
 };
 
 }  // namespace game

@@ -3,9 +3,9 @@
 // or it slides back to where it started; it never falls to the floor.
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/Math.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ThreadRenderer.h"
 

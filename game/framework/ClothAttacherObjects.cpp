@@ -43,8 +43,10 @@ void ClothAttacherObjects::start() {
 
 void ClothAttacherObjects::applyLook(bool folded) {
   engine::SpriteRenderer& sprite = mySpriteRenderer.checked("ClothAttacherObjects.mySpriteRenderer");
-  sprite.sprite = folded ? variant(arrayOfFoldedTextures, currentIndexHolding, "ClothAttacherObjects.arrayOfFoldedTextures")
-                         : variant(arrayofUnFoldedTexture, currentIndexHolding, "ClothAttacherObjects.arrayofUnFoldedTexture");
+  sprite.sprite = folded ? variant(arrayOfFoldedTextures, currentIndexHolding,
+                                   "ClothAttacherObjects.arrayOfFoldedTextures")
+                         : variant(arrayofUnFoldedTexture, currentIndexHolding,
+                                   "ClothAttacherObjects.arrayofUnFoldedTexture");
   // The box follows the picture, so a folded garment is picked where it is drawn.
   if (auto* box = ownBox(); box && sprite.sprite) {
     engine::Vec2 size = sprite.sprite->worldSize();
@@ -115,7 +117,8 @@ bool ClothAttacherObjects::placeInto(int index, PlacingObjectData& area, bool by
   }
   int pointIndex = FindNearestAvailableChildPointInArea(index);
   if (pointIndex < 0) return false;
-  if (!byRay) PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
+  if (!byRay)
+    PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
   engine::SceneObject& point = area.arrayOfPoints[static_cast<size_t>(pointIndex)].checked("point");
   object().setParent(&point, true);
   transform().setLocalScale(originalScale);
@@ -208,7 +211,9 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
     return;
   }
   applyLook(true);
-  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] { settled(); });
+  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] {
+    settled();
+  });
 }
 
 void ClothAttacherObjects::GoToGround() {
@@ -225,8 +230,9 @@ void ClothAttacherObjects::GoToGround() {
   applyLook(true);
   hideFirstChild();
   if (!nearest) return;
-  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds)
-      .onComplete(this, [this] { ChangeMySortingOrderAccordingToWorld(); });
+  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] {
+    ChangeMySortingOrderAccordingToWorld();
+  });
 }
 
 void ClothAttacherObjects::describe(engine::TypeBuilder<ClothAttacherObjects>& t) {

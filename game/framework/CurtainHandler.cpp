@@ -45,7 +45,9 @@ void CurtainHandler::OnTouchBegin(engine::Vec3 screenPosition) {
 
 void CurtainHandler::playState(const engine::AnimationClipRef& clip) {
   if (!clip) return;
-  CurtainObject.checked("CurtainHandler.CurtainObject").requireComponent<engine::AnimationPlayer>().play(clip->name);
+  CurtainObject.checked("CurtainHandler.CurtainObject")
+      .requireComponent<engine::AnimationPlayer>()
+      .play(clip->name);
 }
 
 void CurtainHandler::OpenTheLocker() {

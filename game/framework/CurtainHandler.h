@@ -7,8 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "game/framework/TapContainer.h"
 #include "engine/render/AnimationClip.h"
+#include "game/framework/TapContainer.h"
 
 namespace game {
 

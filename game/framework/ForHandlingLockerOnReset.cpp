@@ -17,7 +17,8 @@ void ForHandlingLockerOnReset::update() {
 }
 
 void ForHandlingLockerOnReset::describe(engine::TypeBuilder<ForHandlingLockerOnReset>& t) {
-  t.field("myLocker", &ForHandlingLockerOnReset::myLocker).field("hasChild", &ForHandlingLockerOnReset::hasChild);
+  t.field("myLocker", &ForHandlingLockerOnReset::myLocker)
+      .field("hasChild", &ForHandlingLockerOnReset::hasChild);
 }
 
 }  // namespace game

@@ -47,7 +47,8 @@ int HandlingTwoItems::GetHighestSortingOrder() const {
 }
 
 void HandlingTwoItems::describe(engine::TypeBuilder<HandlingTwoItems>& t) {
-  t.field("isHanded", &HandlingTwoItems::isHanded).field("MySecondBrother", &HandlingTwoItems::MySecondBrother);
+  t.field("isHanded", &HandlingTwoItems::isHanded)
+      .field("MySecondBrother", &HandlingTwoItems::MySecondBrother);
   t.op("SetInHands", &HandlingTwoItems::SetInHands)
       .op("BackToInitial", &HandlingTwoItems::BackToInitial)
       .op("CallFromBrother", &HandlingTwoItems::CallFromBrother);

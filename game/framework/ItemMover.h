@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/Coroutine.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ class ItemMover : public engine::Component {
   static engine::Vec3 previousPosition;                  // where it was when it was lifted
   static bool stop;                                      // the drag lock
 
-  engine::Ref<engine::SceneObject> leftStop, rightStop;  // their world x bound a dragged item
+  engine::Ref<engine::SceneObject> leftStop, rightStop;              // their world x bound a dragged item
   std::vector<std::string> interactableLayer{"InteractableObject"};  // object layers searched at a press
   bool isScalingEffectUse = true;
   float TopYLimit = 0;

@@ -11,11 +11,14 @@ void LineDraw::start() {
 }
 
 void LineDraw::update() {
-  line.checked("LineDraw.line").setPosition(1, EndingPoint.checked("LineDraw.EndingPoint").transform().position());
+  line.checked("LineDraw.line")
+      .setPosition(1, EndingPoint.checked("LineDraw.EndingPoint").transform().position());
 }
 
 void LineDraw::describe(engine::TypeBuilder<LineDraw>& t) {
-  t.field("line", &LineDraw::line).field("StartingPoint", &LineDraw::StartingPoint).field("EndingPoint", &LineDraw::EndingPoint);
+  t.field("line", &LineDraw::line)
+      .field("StartingPoint", &LineDraw::StartingPoint)
+      .field("EndingPoint", &LineDraw::EndingPoint);
 }
 
 }  // namespace game

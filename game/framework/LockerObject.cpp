@@ -25,7 +25,8 @@ void LockerObject::start() {
   if (!isAngleBased) {
     // Taken once, before the first close hides the open pictures.
     for (size_t i = 0; i < OpenStateImage.size(); ++i)
-      openStateBound[i] = pictureBounds(OpenStateImage[i].checked("LockerObject.OpenStateImage"), isColliderBased);
+      openStateBound[i] =
+          pictureBounds(OpenStateImage[i].checked("LockerObject.OpenStateImage"), isColliderBased);
     closeStateBound = pictureBounds(CloseStateImage.checked("LockerObject.CloseStateImage"), isColliderBased);
   }
   currentState = lockerState::close;
@@ -61,10 +62,11 @@ void LockerObject::OpenTheLocker() {
   playEffect(openingSound);
   if (isAngleBased) {
     engine::Vec3 world = transform().eulerAngles();
-    engine::tween::rotateLocal(object(), {world.x, rotationAngleY, world.z}, kTurnSeconds).onComplete(this, [this] {
-      UnlockObjects();
-      stop = false;
-    });
+    engine::tween::rotateLocal(object(), {world.x, rotationAngleY, world.z}, kTurnSeconds)
+        .onComplete(this, [this] {
+          UnlockObjects();
+          stop = false;
+        });
     return;
   }
   CloseStateImage.checked("LockerObject.CloseStateImage").setActive(false);

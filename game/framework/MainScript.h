@@ -34,9 +34,9 @@ class MainScript : public engine::Component {
   /// Half the height (world units) of the background's sprite bounds, set on creation.
   static float maxHeightFromCenter;
 
-  bool multiTouch = false;                     // handed to the device when the scene starts
+  bool multiTouch = false;                       // handed to the device when the scene starts
   engine::Ref<engine::SceneObject> bgTransform;  // the background; carries a sprite renderer
-  int minimumSortingOrderForScene = 0;         // order of the farthest item in the world depth sort
+  int minimumSortingOrderForScene = 0;           // order of the farthest item in the world depth sort
 
   void awake() override;
   void start() override;

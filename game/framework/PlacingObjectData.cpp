@@ -26,7 +26,8 @@ engine::SceneObject* PlacingObjectData::firstPoint() const {
 
 int PlacingObjectData::getSortingOrderToPlace() {
   if (!isManualMode)
-    if (engine::SpriteRenderer* ref = objectForReference_SP.get()) sortingOrderOfPlacingObject = ref->sortingOrder + 1;
+    if (engine::SpriteRenderer* ref = objectForReference_SP.get())
+      sortingOrderOfPlacingObject = ref->sortingOrder + 1;
   return sortingOrderOfPlacingObject;
 }
 
@@ -55,7 +56,8 @@ void PlacingObjectData::onEnable() {
       if (child->alive()) arrayOfPoints.emplace_back(child);
   }
   if (!isManualMode)
-    if (engine::SpriteRenderer* ref = objectForReference_SP.get()) sortingOrderOfPlacingObject = ref->sortingOrder + 1;
+    if (engine::SpriteRenderer* ref = objectForReference_SP.get())
+      sortingOrderOfPlacingObject = ref->sortingOrder + 1;
   if (UseAnimattorOfParent) {
     engine::SceneObject& point = arrayOfPoints.at(0).checked("point");
     if (point.childCount() > 0) {

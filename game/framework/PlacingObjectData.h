@@ -49,7 +49,7 @@ class PlacingObjectData : public engine::Component {
   ObjectPlacedTo OnObjectPlaced;
   engine::Ref<engine::AudioSource> myAudioSource;  // made when the scene starts if isLoopType
   engine::Ref<engine::Collider> myCollider2D;      // the area's collider, taken when the scene starts
-  bool ForOnceTimeCalling = true;  // false while a placed item holds the character's clip
+  bool ForOnceTimeCalling = true;                  // false while a placed item holds the character's clip
 
   /// The order placed items are re-based to; follows the reference sprite at every use (+1).
   [[nodiscard]] int getSortingOrderToPlace();

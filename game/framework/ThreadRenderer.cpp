@@ -17,11 +17,15 @@ void ThreadRenderer::start() {
 void ThreadRenderer::update() {
   engine::LineRenderer& l = line();
   for (int i = 0; i < length; ++i)
-    l.setPosition(i, arrayOfThreadPoints[static_cast<size_t>(i)].checked("ThreadRenderer.arrayOfThreadPoints").transform().position());
+    l.setPosition(i, arrayOfThreadPoints[static_cast<size_t>(i)]
+                         .checked("ThreadRenderer.arrayOfThreadPoints")
+                         .transform()
+                         .position());
 }
 
 void ThreadRenderer::describe(engine::TypeBuilder<ThreadRenderer>& t) {
-  t.field("arrayOfThreadPoints", &ThreadRenderer::arrayOfThreadPoints).field("length", &ThreadRenderer::length);
+  t.field("arrayOfThreadPoints", &ThreadRenderer::arrayOfThreadPoints)
+      .field("length", &ThreadRenderer::length);
 }
 
 }  // namespace game

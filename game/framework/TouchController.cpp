@@ -1,6 +1,5 @@
 #include "game/framework/TouchController.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingTools.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/ActionHandler.h"
 

@@ -57,7 +57,8 @@ void Loading::update() {
     engine().tweens().killAll();
     GameManager::Instance()->ForUI = false;
     if (!engine().scenes().entry(SceneToLoad)) {
-      wentBack_ = leaveFailedHop(engine(), "number " + std::to_string(SceneToLoad), "", hopOrigin, "is not in the build");
+      wentBack_ = leaveFailedHop(engine(), "number " + std::to_string(SceneToLoad), "", hopOrigin,
+                                 "is not in the build");
       return;
     }
     engine().scenes().loadScene(SceneToLoad);

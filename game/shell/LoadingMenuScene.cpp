@@ -64,7 +64,8 @@ void LoadingMenuScene::halfway() {
 
 void LoadingMenuScene::arrive() {
   if (!engine().scenes().entry(sceneName)) {
-    wentBack_ = leaveFailedHop(engine(), "\"" + sceneName + "\"", sceneName, hopOrigin, "is not in the build");
+    wentBack_ =
+        leaveFailedHop(engine(), "\"" + sceneName + "\"", sceneName, hopOrigin, "is not in the build");
     return;
   }
   engine().scenes().loadScene(sceneName);

@@ -18,9 +18,8 @@ inline constexpr const char* kBurgerShop = "OpenMarket";
 inline constexpr const char* kFinale = "LastScene";
 
 /// Every name above: `kitchen --check-content` checks that each is in the build.
-inline constexpr const char* kAll[] = {kMainMenu,       kSelection,     kLoadingMenu,    kLoading,
-                                       kBurgerCutting,  kVegCutting,    kLettuceWashing, kMeatballMaking,
-                                       kOnionSauce,     kSauceMixing,   kMarketSetting,  kTrayWashing,
-                                       kBurgerShop,     kFinale};
+inline constexpr const char* kAll[] = {
+    kMainMenu,       kSelection,  kLoadingMenu, kLoading,       kBurgerCutting, kVegCutting, kLettuceWashing,
+    kMeatballMaking, kOnionSauce, kSauceMixing, kMarketSetting, kTrayWashing,   kBurgerShop, kFinale};
 
 }  // namespace game::scenes

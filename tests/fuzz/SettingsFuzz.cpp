@@ -45,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_directories(dir());
   fs::path file = dir() / "settings.json";
   std::string input(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream(file, std::ios::binary) << input;
-  }
+  { std::ofstream(file, std::ios::binary) << input; }
   nlohmann::json before = nlohmann::json::parse(input, nullptr, false);
   {
     engine::SettingsStore s(file, std::chrono::milliseconds(0));

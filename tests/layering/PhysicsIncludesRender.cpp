@@ -1,3 +1,4 @@
-// Compiled as if it were a file of engine/physics: render sits above physics, so this must not compile.
+// Compiled as if it were a file of engine/physics: physics builds on core alone, and render is beside it
+// (both sit on core), so this must not compile.
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"

@@ -146,10 +146,11 @@ class ScreenShapesTest : public ::testing::TestWithParam<std::string> {
       if (!o->alive() || !b || !b->enabled() || !o->activeInHierarchy() || within(o.get(), strip)) continue;
       auto rect = e.ui().screenRect(*o);
       if (!rect || rect->size().x < 1 || rect->size().y < 1) continue;  // scaled to nothing: not there yet
-      if (stripRect)
+      if (stripRect) {
         EXPECT_FALSE(intersects(*rect, *stripRect, kSlack))
             << at << ": button \"" << o->name() << "\" " << describe(*rect)
             << " lies under the advertising strip " << describe(*stripRect);
+      }
       if (reachable(e, *o, *rect)) buttons.push_back({o.get(), *rect});
     }
     for (const Placed& p : buttons) {

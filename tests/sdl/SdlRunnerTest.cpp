@@ -16,8 +16,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/backend/headless/HeadlessAudioBackend.h"
-#include "engine/backend/headless/HeadlessDevice.h"
 #include "engine/backend/sdl/SdlMixerBackend.h"
 #include "engine/backend/sdl/SdlRunner.h"
 #include "engine/core/Clock.h"
@@ -26,6 +24,8 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/HeadlessAudioBackend.h"
+#include "engine/runtime/HeadlessDevice.h"
 #include "engine/runtime/SceneManager.h"
 #include "sdl/SoftwareCanvas.h"
 #include "sdl/WavFile.h"

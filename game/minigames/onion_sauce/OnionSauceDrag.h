@@ -25,7 +25,6 @@ class OnionSauceDrag : public MiniGameDrag {
 
   [[nodiscard]] static bool overPan(engine::Vec3 world);
 
-
   static void describe(engine::TypeBuilder<OnionSauceDrag>& t);
 
  protected:

@@ -41,7 +41,6 @@ class Sauce2drag : public MiniGameDrag {
 
   void RemoveCicleAnimation();
 
-
   static void describe(engine::TypeBuilder<Sauce2drag>& t);
 
  protected:

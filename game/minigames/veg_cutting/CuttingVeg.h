@@ -32,7 +32,7 @@ class CuttingVeg : public engine::Component {
   /// Optional: the finished vegetables on a plate, popped in on the board with the play button, so the end
   /// shows what was made rather than an empty board.
   engine::Ref<engine::SceneObject> showcase;
-  engine::Ref<engine::SceneObject> Indicaton;        // tap hint next to the knife, with an animation player
+  engine::Ref<engine::SceneObject> Indicaton;  // tap hint next to the knife, with an animation player
   engine::Ref<engine::SceneObject> TomatoLeaveIndication;   // tap hint on the leaf, with an animation player
   std::vector<engine::SpriteRef> CountDownSprites;          // at least four
   std::vector<engine::Ref<engine::SceneObject>> onionList;  // whole slices in cutting order; five

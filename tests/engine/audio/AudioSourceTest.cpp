@@ -4,12 +4,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/backend/headless/HeadlessAudioBackend.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/HeadlessAudioBackend.h"
 
 namespace {
 

@@ -10,8 +10,12 @@ namespace {
 TEST(ClockTest, TimeScaleStaysWithinItsRangeAndAFrameAlwaysEnds) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<float, float> scales[] = {{inf, engine::Clock::kMaxTimeScale}, {1e30f, engine::Clock::kMaxTimeScale},
-                                            {nan, 0}, {-inf, 0}, {-2, 0}, {0.5f, 0.5f}};
+  const std::pair<float, float> scales[] = {{inf, engine::Clock::kMaxTimeScale},
+                                            {1e30f, engine::Clock::kMaxTimeScale},
+                                            {nan, 0},
+                                            {-inf, 0},
+                                            {-2, 0},
+                                            {0.5f, 0.5f}};
   for (auto [asked, kept] : scales) {
     engine::Clock c;
     c.setTimeScale(asked);

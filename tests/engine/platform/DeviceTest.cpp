@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backend/headless/HeadlessDevice.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/HeadlessDevice.h"
 
 using engine::Device;
 using engine::HeadlessDevice;

@@ -169,10 +169,12 @@ TEST_F(HttpClientTest, TwentyHttpsRequestsAtOnceNeverHoldAFrame) {
   url.replace(0, 4, "https");
   int answered = 0;
   for (int i = 0; i < 20; ++i)
-    e_.http().getText(url, nullptr, [&](const HttpResponse& r) {
-      EXPECT_FALSE(r.error.empty());
-      ++answered;
-    }, {.timeoutSeconds = 1});
+    e_.http().getText(url, nullptr,
+                      [&](const HttpResponse& r) {
+                        EXPECT_FALSE(r.error.empty());
+                        ++answered;
+                      },
+                      {.timeoutSeconds = 1});
   EXPECT_TRUE(frameUntil([&] { return answered == 20; }));
 }
 

@@ -184,8 +184,9 @@ TEST_F(ContainersTest, CurtainsOpenOnTheirDrawnBoxAndCloseOnTheirBunchedOne) {
     box->size = {4, 3};
     box->offset = {2, 0};
     box->isTrigger = true;
-    o->addComponent<engine::Animator>()->clips = {e.assets().get<engine::AnimationClip>("roomBedCurtainClose"),
-                                                   e.assets().get<engine::AnimationClip>("roomBedCurtainOpen")};
+    o->addComponent<engine::Animator>()->clips = {
+        e.assets().get<engine::AnimationClip>("roomBedCurtainClose"),
+        e.assets().get<engine::AnimationClip>("roomBedCurtainOpen")};
     curtains = o->addComponent<game::CurtainHandler>();
     curtains->CurtainObject = o;
     curtains->isColliderBased = true;

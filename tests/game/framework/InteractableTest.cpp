@@ -172,7 +172,7 @@ TEST_F(InteractableTest, ATrayThatWentHomeTakesThingsAgain) {
     onTray->object().setParent(&tray->object(), false);
   });
   onTray->myCollider2D->setEnabled(false);  // as the drag engine leaves it while the tray travels
-  drop(tray, {6, 1, 0});                   // no ground anywhere: it goes home
+  drop(tray, {6, 1, 0});                    // no ground anywhere: it goes home
   EXPECT_NEAR(tray->transform().position().x, -4, 1e-4f);
   EXPECT_TRUE(onTray->myCollider2D->enabled());
 }

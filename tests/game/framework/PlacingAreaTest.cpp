@@ -14,7 +14,9 @@ using roomtest::Vec3;
 
 class PlacingAreaTest : public RoomFixture {
  protected:
-  engine::AnimationClipRef clip(const std::string& name) { return e.assets().get<engine::AnimationClip>(name); }
+  engine::AnimationClipRef clip(const std::string& name) {
+    return e.assets().get<engine::AnimationClip>(name);
+  }
   /// A character-like owner with an animator holding the room's states, and a hand area with one point.
   engine::Animator* owner(game::PlacingObjectData*& hand) {
     SceneObject* o = e.world().createObject("Owner");
@@ -92,7 +94,8 @@ TEST_F(PlacingAreaTest, InstrumentsInAHandDriveTheCharactersState) {
   SceneObject* point = hand->arrayOfPoints[0].get();
   auto* spoon = item("Spoon", {0, 0, 0}, 0, point);
   frames(2);
-  EXPECT_EQ(animator->currentState, "Sit") << "any other item changes nothing, nor does the empty point at first";
+  EXPECT_EQ(animator->currentState, "Sit")
+      << "any other item changes nothing, nor does the empty point at first";
   spoon->object().setParent(nullptr, true);
   auto* guitar = item("Guitar", {0, 0, 0}, 0, point);
   frames(2);

@@ -49,7 +49,8 @@ class PropsTest : public RoomFixture {
     }
     return c;
   }
-  game::ClothAttacherObjects* garment(const std::string& name, Vec3 at, int index, const char* tag = "Dress") {
+  game::ClothAttacherObjects* garment(const std::string& name, Vec3 at, int index,
+                                      const char* tag = "Dress") {
     SceneObject* o = e.world().createObject(name);
     o->setTag(tag);
     o->transform().setPosition(at);
@@ -235,8 +236,8 @@ TEST_F(PropsTest, APictureStepsThroughItsPicturesAndShowsTheLastAgainWhenShown) 
     release();
     shown.push_back(spriteOf(*picture));
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"roomBedPicture_cat", "roomBedPicture_dog", "roomBedPicture_fish",
-                                             "roomBedPicture_cat"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"roomBedPicture_cat", "roomBedPicture_dog",
+                                             "roomBedPicture_fish", "roomBedPicture_cat"}));
   picture->object().getComponent<engine::SpriteRenderer>()->sprite = sprite("roomBedPicture_fish");
   picture->object().setActive(false);
   picture->object().setActive(true);

@@ -19,7 +19,8 @@ class ThreadsTest : public RoomFixture {
   engine::PrefabRef cord() {
     auto p = std::make_shared<engine::Prefab>();
     p->name = "Cord";
-    p->tree = nlohmann::json::parse(R"({"name": "Cord", "tag": "Thread", "components": [{"type": "LineRenderer"},
+    p->tree =
+        nlohmann::json::parse(R"({"name": "Cord", "tag": "Thread", "components": [{"type": "LineRenderer"},
         {"type": "ThreadRenderer", "arrayOfThreadPoints": ["A", "B"]}], "children": [{"name": "A"}, {"name": "B"}]})");
     return p;
   }
@@ -41,9 +42,7 @@ class ThreadsTest : public RoomFixture {
     listArea(h, cradle);
     return h;
   }
-  static Vec3 tail(game::AttacherObjects* h) {
-    return h->thread()->line().getPosition(1);
-  }
+  static Vec3 tail(game::AttacherObjects* h) { return h->thread()->line().getPosition(1); }
 };
 
 TEST_F(ThreadsTest, TheCordFollowsTheHandsetAndAMissedDropSlidesItHome) {

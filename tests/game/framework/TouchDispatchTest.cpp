@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/framework/ActionHandler.h"
-#include "game/framework/TouchController.h"
 #include "game/framework/RoomTestSupport.h"
+#include "game/framework/TouchController.h"
 
 namespace {
 

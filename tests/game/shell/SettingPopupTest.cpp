@@ -107,7 +107,9 @@ TEST_F(SettingPopupTest, FirstRunWritesTheDefaultsOnceAndLeavesTheSwitchesAsBuil
   placePanel();  // the next scene with a panel
   EXPECT_EQ(settingWrites(), 0);
   for (auto* src : sources())
-    if (src != sm->OtherloopSource.get()) EXPECT_EQ(src->volume(), 1) << src->object().name();
+    if (src != sm->OtherloopSource.get()) {
+      EXPECT_EQ(src->volume(), 1) << src->object().name();
+    }
 }
 
 TEST_F(SettingPopupTest, AStartAppliesTheStoredStatesFromTheScenePositions) {

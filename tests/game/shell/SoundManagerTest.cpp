@@ -58,7 +58,9 @@ TEST_F(SoundManagerTest, LoopOperationsUseTheirChannelAndStopsClearTheClip) {
     c.start();
     for (engine::AudioSource* a : all) {
       EXPECT_EQ(a->isPlaying(), a == c.channel) << a->object().name();
-      if (a != c.channel) EXPECT_EQ(a->clip(), nullptr) << a->object().name();
+      if (a != c.channel) {
+        EXPECT_EQ(a->clip(), nullptr) << a->object().name();
+      }
     }
     EXPECT_EQ(c.channel->clip(), fry);
     c.stop();
@@ -160,7 +162,9 @@ TEST_F(SoundManagerTest, TheTemplateCarriesFiveSourcesAndEveryClip) {
     if (f.name == "counter") continue;
     auto v = f.get(s).value;
     EXPECT_FALSE(v.is_null()) << f.name;
-    if (v.is_string()) EXPECT_TRUE(v == f.name || f.name.find("Source") != std::string::npos) << f.name;
+    if (v.is_string()) {
+      EXPECT_TRUE(v == f.name || f.name.find("Source") != std::string::npos) << f.name;
+    }
   }
   EXPECT_EQ(s->arrayOfCheerUps.size(), 3u);
   EXPECT_FALSE(s->effectSource->loop());

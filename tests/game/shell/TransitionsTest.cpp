@@ -110,7 +110,9 @@ TEST_F(TransitionsTest, TheInterstitialIsAskedForHalfwayThroughEverySecondVisitE
     EXPECT_EQ(adCalls("ShowBanner"), 1);
     std::vector<double> times;
     EXPECT_EQ(adCalls("ShowInterstitial", &times), visit % 2 == 0 ? 1 : 0);
-    if (!times.empty()) EXPECT_NEAR(times[0] - startedAt, 2.0 + 2.0 / 60, 0.05);
+    if (!times.empty()) {
+      EXPECT_NEAR(times[0] - startedAt, 2.0 + 2.0 / 60, 0.05);
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/backend/headless/HeadlessDevice.h"
+#include "engine/runtime/HeadlessDevice.h"
 
 #include "engine/render/Camera.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backend/headless/HeadlessAudioBackend.h"
+#include "engine/runtime/HeadlessAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/MainScript.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "game/framework/ContainerContents.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -74,10 +74,11 @@ void CellDoorHandler::LockCell() {
     playEffect(CloseSound);
   else
     isFirst = true;
-  engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateClosedX, kGateSeconds).onComplete(this, [this] {
-    working = false;
-    Redight.checked("CellDoorHandler.Redight").setActive(true);
-  });
+  engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateClosedX, kGateSeconds)
+      .onComplete(this, [this] {
+        working = false;
+        Redight.checked("CellDoorHandler.Redight").setActive(true);
+      });
 }
 
 void CellDoorHandler::UnlockCell() {
@@ -86,11 +87,12 @@ void CellDoorHandler::UnlockCell() {
   CloseState.checked("CellDoorHandler.CloseState").object().setActive(false);
   Redight.checked("CellDoorHandler.Redight").setActive(false);
   playEffect(OpenSound);
-  engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateOpenX, kGateSeconds).onComplete(this, [this] {
-    setAreas(true);
-    GreenLight.checked("CellDoorHandler.GreenLight").setActive(true);
-    working = false;
-  });
+  engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateOpenX, kGateSeconds)
+      .onComplete(this, [this] {
+        setAreas(true);
+        GreenLight.checked("CellDoorHandler.GreenLight").setActive(true);
+        working = false;
+      });
 }
 
 void CellDoorHandler::describe(engine::TypeBuilder<CellDoorHandler>& t) {

@@ -7,9 +7,9 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/framework/ContainerContents.h"
 #include "game/framework/MainScript.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
 #include "game/shell/SplashController.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "game/framework/CameraController.h"
 #include "game/framework/ContainerContents.h"
 #include "game/framework/ItemMover.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -21,7 +21,8 @@ void ForHandItemTapped::update() {
   if (input.pointerDown()) {
     engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
     GameManager* gm = GameManager::Instance();
-    if (colliderBounds(myCollider.checked("ForHandItemTapped.myCollider")).contains(p) && !gm->ForUI && !gm->ForMiniGame) {
+    if (colliderBounds(myCollider.checked("ForHandItemTapped.myCollider")).contains(p) && !gm->ForUI &&
+        !gm->ForMiniGame) {
       CameraController::stop = true;
       ItemMover::stop = true;
       Interactable& item = ObjectToSwitch.checked("ForHandItemTapped.ObjectToSwitch");
@@ -43,7 +44,8 @@ void ForHandItemTapped::update() {
 }
 
 void ForHandItemTapped::describe(engine::TypeBuilder<ForHandItemTapped>& t) {
-  t.field("ObjectToSwitch", &ForHandItemTapped::ObjectToSwitch).field("isTapped", &ForHandItemTapped::isTapped);
+  t.field("ObjectToSwitch", &ForHandItemTapped::ObjectToSwitch)
+      .field("isTapped", &ForHandItemTapped::isTapped);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 

@@ -21,7 +21,7 @@
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -43,7 +43,8 @@ void InteractableEventHandler::describe(engine::TypeBuilder<InteractableEventHan
       .field("grainPS", &InteractableEventHandler::grainPS)
       .field("soundToPlay", &InteractableEventHandler::soundToPlay)
       .field("initialAngle", &InteractableEventHandler::initialAngle);
-  t.op("StartEffect", &InteractableEventHandler::StartEffect).op("EndEffect", &InteractableEventHandler::EndEffect);
+  t.op("StartEffect", &InteractableEventHandler::StartEffect)
+      .op("EndEffect", &InteractableEventHandler::EndEffect);
 }
 
 }  // namespace game

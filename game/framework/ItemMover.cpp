@@ -16,8 +16,8 @@
 #include "game/framework/Interactable.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

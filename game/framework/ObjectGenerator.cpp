@@ -9,7 +9,7 @@
 #include "game/framework/ContainerContents.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -22,7 +22,8 @@ void ObjectGenerator::start() {
 }
 
 void ObjectGenerator::dropAtPoint(engine::SceneObject& item) {
-  item.transform().setPosition(instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
+  item.transform().setPosition(
+      instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
   item.requireComponent<Interactable>().InteractedWith();
 }
 
@@ -37,14 +38,15 @@ void ObjectGenerator::onPointerDown() {
     engine::SceneObject& back = object().child(1);
     back.setActive(true);
     back.requireComponent<Interactable>().isAllowToDrag = true;
-    back.transform().setPosition(instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
+    back.transform().setPosition(
+        instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
     back.requireComponent<Interactable>().InteractedWith();
     back.setParent(nullptr, true);
     return;
   }
   if (currentIndexToActive >= stock) currentIndexToActive = 0;
-  engine::SceneObject& item =
-      arrayOfObjectsHolding.at(static_cast<size_t>(currentIndexToActive)).checked("ObjectGenerator.arrayOfObjectsHolding");
+  engine::SceneObject& item = arrayOfObjectsHolding.at(static_cast<size_t>(currentIndexToActive))
+                                  .checked("ObjectGenerator.arrayOfObjectsHolding");
   item.setParent(nullptr, true);
   item.setActive(true);
   item.requireComponent<Interactable>().isAllowToDrag = true;

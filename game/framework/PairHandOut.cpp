@@ -6,7 +6,7 @@
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

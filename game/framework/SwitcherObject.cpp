@@ -10,7 +10,7 @@
 #include "game/framework/ContainerContents.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/runtime/Engine.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "game/framework/CameraController.h"
 #include "game/framework/ItemMover.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

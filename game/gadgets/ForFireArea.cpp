@@ -1,7 +1,7 @@
 #include "game/gadgets/ForFireArea.h"
 
 #include "engine/physics/Collider.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

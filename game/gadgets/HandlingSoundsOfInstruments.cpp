@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/time/Tween.h"
 #include "game/gadgets/CollisionForWater.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

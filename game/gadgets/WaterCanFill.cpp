@@ -10,7 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/gadgets/GadgetSupport.h"
 #include "game/gadgets/WaterCan.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

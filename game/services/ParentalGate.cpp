@@ -11,8 +11,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 // Traced as {"ev":"gate","op":"ask" (with "right": the right button's index) | "right" | "wrong" | "close" |
 // "skip"}.

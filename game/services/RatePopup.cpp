@@ -6,8 +6,8 @@
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/ParentalGate.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/RatePopup.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game::rate {
 
@@ -17,7 +17,8 @@ constexpr const char* kPlaySecondsKey = "RatePlaySeconds";
 constexpr const char* kDoneKey = "RateDone";
 constexpr int kFewestLaunches = 3;
 constexpr float kFlushSeconds = 30;
-constexpr float kMostPendingSeconds = 1e6f;  // a frame time of a stalled clock stays a whole number of int  // a tap-sized write every half minute, not one a frame
+constexpr float kMostPendingSeconds = 1e6f;  // a frame time of a stalled clock stays a whole number of int //
+                                             // a tap-sized write every half minute, not one a frame
 
 // Whole seconds not yet written; a run that ends between writes loses less than kFlushSeconds.
 float pendingSeconds = 0;

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 // The trace carries one {"ev":"icons"} event per step of the fetch ("wait" with its reason and seconds,
 // "list" with the number of records, "picture" per picture that became ready), so that playthroughs can

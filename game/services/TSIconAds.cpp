@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/ServerIconAD.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

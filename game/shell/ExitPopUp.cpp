@@ -7,7 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

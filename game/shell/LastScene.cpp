@@ -1,13 +1,13 @@
 #include "game/shell/LastScene.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
-#include "game/shell/GameManager.h"
+#include "engine/runtime/Engine.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 

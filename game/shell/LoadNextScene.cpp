@@ -1,9 +1,9 @@
 #include "game/shell/LoadNextScene.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/Loading.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/time/TweenManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -57,7 +57,8 @@ void Loading::update() {
     engine().tweens().killAll();
     GameManager::Instance()->ForUI = false;
     if (!engine().scenes().entry(SceneToLoad)) {
-      wentBack_ = leaveFailedHop(engine(), "number " + std::to_string(SceneToLoad), "", hopOrigin, "is not in the build");
+      wentBack_ = leaveFailedHop(engine(), "number " + std::to_string(SceneToLoad), "", hopOrigin,
+                                 "is not in the build");
       return;
     }
     engine().scenes().loadScene(SceneToLoad);

@@ -6,7 +6,7 @@
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

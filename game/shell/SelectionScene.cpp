@@ -6,10 +6,10 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -13,10 +13,10 @@
 #include "game/shell/PrivacyPolicy.h"
 #include "game/shell/SelectionScene.h"
 #include "game/shell/SettingPopup.h"
-#include "game/shell/SoundManager.h"
 #include "game/shell/SplashController.h"
 #include "game/shell/TouchRipple.h"
 #include "game/shell/_1MainMenu.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

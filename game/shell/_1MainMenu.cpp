@@ -7,10 +7,10 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/Loading.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

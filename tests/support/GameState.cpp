@@ -15,14 +15,14 @@
 #include "game/services/ServerIconAD.h"
 #include "game/shell/BackKey.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/HintFor.h"
 #include "game/shell/Loading.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SoundManager.h"
 #include "game/shell/SplashController.h"
 #include "game/shell/_1MainMenu.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace testsupport {
 

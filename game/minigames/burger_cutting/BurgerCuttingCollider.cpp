@@ -8,7 +8,7 @@
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/minigames/burger_shop/AnimalVoice.h"
 
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -24,10 +24,10 @@
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

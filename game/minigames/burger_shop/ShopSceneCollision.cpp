@@ -15,7 +15,7 @@
 #include "game/minigames/burger_shop/PettiBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/lettuce_washing/WashingLatus.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

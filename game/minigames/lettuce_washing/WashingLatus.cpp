@@ -10,10 +10,10 @@
 #include "engine/time/Tween.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
 #include "game/services/MobAdsNetwork.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include "engine/render/RenderWorld.h"
 #include "game/framework/RoomTestSupport.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/framework/HandlingTwoItems.h"
 #include "game/framework/PairHandOut.h"
 #include "game/framework/RoomTestSupport.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 

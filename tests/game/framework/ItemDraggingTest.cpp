@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/framework/RoomTestSupport.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(ItemDraggingTest, ASecondTouchRightAfterAReleaseKeepsItsOwnItem) {
   press({10, 4});  // a tap on the empty wall
   release();
   press({0.2f, 0.5f});  // and at once a drag
-  frames(5);           // past the first release's delay
+  frames(5);            // past the first release's delay
   EXPECT_EQ(held(), "Over");
   EXPECT_TRUE(game::CameraController::stop) << "the new drag keeps the camera still";
 }

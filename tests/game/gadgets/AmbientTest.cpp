@@ -14,7 +14,7 @@
 #include "game/gadgets/ForSettingClothesInCenter.h"
 #include "game/gadgets/HandlingBedIssue.h"
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 

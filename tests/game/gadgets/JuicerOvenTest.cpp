@@ -14,7 +14,7 @@
 #include "game/gadgets/FillingGlass.h"
 #include "game/gadgets/ForBaking.h"
 #include "game/gadgets/JucierMachine.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 

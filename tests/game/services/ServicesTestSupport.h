@@ -26,8 +26,8 @@
 #include "game/services/RatePopup.h"
 #include "game/services/RewardedVideo.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 #include "support/GameState.h"
 
 namespace servicestest {

@@ -22,8 +22,8 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
 #include "game/minigames/lettuce_washing/WashingLatus.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/ShellTestSupport.h"
+#include "game/state/GameManager.h"
 
 namespace {
 

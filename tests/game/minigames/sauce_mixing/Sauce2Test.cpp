@@ -9,8 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
 #include "game/minigames/sauce_mixing/Sauce2drag.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SettingPopup.h"
+#include "game/state/GameManager.h"
 #include "tests/game/minigames/onion_sauce/SceneDriver.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 #include <string>
 

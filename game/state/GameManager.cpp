@@ -1,4 +1,4 @@
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"

@@ -6,11 +6,9 @@
 namespace game {
 
 void registerGameTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::TypeRegistry::global().addGlobal<GameManager>("GameManager",
-                                                        [] { return GameManager::Instance(); });
+  // Types are registered once per process, whichever engine is running.
+  if (engine::TypeRegistry::global().find("GameManager")) return;
+  engine::TypeRegistry::global().addSession<GameManager>("GameManager");
   registerShellTypes();
   registerServicesTypes();
   registerDragHandleTypes();

@@ -52,7 +52,7 @@ void CameraController::follow() {
 }
 
 void CameraController::update() {
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance(context());
   if (game.InputLocked()) return;
   engine::Engine& e = engine();
   const engine::Input& input = e.input();

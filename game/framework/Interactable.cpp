@@ -25,8 +25,6 @@
 
 namespace game {
 
-std::vector<engine::Ref<Interactable>> Interactable::enabledItems;
-
 namespace {
 constexpr float kAreaRadius = 0.1f;
 constexpr float kSnapSeconds = 0.25f;
@@ -40,7 +38,7 @@ const engine::Vec2 kUp{0, 1};
 
 void playClip(const engine::AudioClipRef& clip) {
   if (!clip) return;
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(clip);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get()) s->PlayEffect(clip);
 }
 
 bool isDragged(const engine::SceneObject* o) {
@@ -158,12 +156,13 @@ engine::BoxCollider* Interactable::ownBox() {
 }
 
 void Interactable::onEnable() {
-  std::erase_if(enabledItems, [](const engine::Ref<Interactable>& r) { return !r; });
-  enabledItems.emplace_back(this);
+  std::erase_if(enabledItems(context()), [](const engine::Ref<Interactable>& r) { return !r; });
+  enabledItems(context()).emplace_back(this);
 }
 
 void Interactable::onDisable() {
-  std::erase_if(enabledItems, [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
+  std::erase_if(enabledItems(context()),
+                [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
 }
 
 void Interactable::ChangeMySortingOrderAccordingToWorld() {
@@ -174,7 +173,7 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
   candidates.clear();
   engine::World& world = object().world();
   size_t self = SIZE_MAX;
-  for (const auto& ref : enabledItems) {
+  for (const auto& ref : enabledItems(context())) {
     Interactable* it = ref.get();
     if (!it || &it->object().world() != &world) continue;
     if (it != this && (it->ChildOfPAO || isDragged(&it->object()))) continue;

@@ -20,7 +20,8 @@ void FillingGlass::FillMe() {
   }
   isFilled = true;
   if (filledEffect) filledEffect->play();
-  if (filledSound && SoundManager::instance) SoundManager::instance->PlayEffect(filledSound);
+  if (filledSound && SoundManager::instance(context()))
+    SoundManager::instance(context())->PlayEffect(filledSound);
 }
 
 void FillingGlass::ResetMe() {

@@ -17,7 +17,8 @@ namespace game {
 namespace {
 
 void playEffect(const engine::AudioClipRef& clip) {
-  if (clip && SoundManager::instance) SoundManager::instance->PlayEffect(clip);
+  if (clip && SoundManager::instance(engine::Context::current()))
+    SoundManager::instance(engine::Context::current())->PlayEffect(clip);
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void ForBaking::update() {
   }
 
   if (e.input().pointerDown() && zone.enabled() && gadgets::boxContains(zone, gadgets::pointerWorld(e))) {
-    if (GameManager::Instance()->ForUI) return;
+    if (GameManager::Instance(context())->ForUI) return;
     CameraController::stop = true;
     ItemMover::stop = true;
     isTapped = true;

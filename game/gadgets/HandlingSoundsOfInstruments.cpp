@@ -53,7 +53,7 @@ void HandlingSoundsOfInstruments::update() {
     checkOnMusicOn = false;
   }
   if (!holdsSomething()) return;
-  const bool quiet = GameManager::Instance()->HandlingInstrumentSounds;
+  const bool quiet = GameManager::Instance(context())->HandlingInstrumentSounds;
   if (checkOnMusicOn && quiet) {
     source.setVolume(0);
     checkOnMusicOn = false;

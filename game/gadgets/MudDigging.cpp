@@ -25,7 +25,8 @@ void MudDigging::FlowerGrowing() {
   if (!bloomed_ && s.x + step >= 1) {
     bloomed_ = true;
     if (BloomParticles) BloomParticles->play();
-    if (BloomSound && SoundManager::instance) SoundManager::instance->PlayEffect(BloomSound);
+    if (BloomSound && SoundManager::instance(context()))
+      SoundManager::instance(context())->PlayEffect(BloomSound);
   }
 }
 

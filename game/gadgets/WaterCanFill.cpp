@@ -38,7 +38,8 @@ void WaterCanFill::update() {
   engine::Engine& e = engine();
   if (e.input().pointerDown() &&
       gadgets::boxContains(TapToPress->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e))) {
-    if (TapClick && SoundManager::instance) SoundManager::instance->PlayEffect(TapClick);
+    if (TapClick && SoundManager::instance(context()))
+      SoundManager::instance(context())->PlayEffect(TapClick);
     auto& animator = TapToPress->requireComponent<engine::AnimationPlayer>();
     if (isTurned) {
       isTurned = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -25,7 +26,11 @@ class ParentalGate : public engine::Component {
  public:
   static constexpr const char* kSettingKey = "ParentalGate";
   static constexpr const char* kTemplate = "ParentalGate";
-  static engine::Ref<ParentalGate> instance;
+  /// What ParentalGate keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<ParentalGate> instance;
+  };
+  static engine::Ref<ParentalGate>& instance(engine::Context& c) { return c.session<Session>().instance; }
 
   // Set in the template.
   engine::Ref<engine::SceneObject> panel;                  // dimmer and card; hidden while closed

@@ -11,7 +11,7 @@ namespace game {
 // An open panel (the settings, holding ForUI) is the back key's to close first; the press that closed one
 // does not also leave the scene.
 void BackButtonScript::update() {
-  if (stop || GameManager::Instance()->ForUI || !BackKey::takeDown(engine())) return;
+  if (stop || GameManager::Instance(context())->ForUI || !BackKey::takeDown(engine())) return;
   stop = true;
   engine().scenes().loadSceneAsync(goToSceneName);
 }

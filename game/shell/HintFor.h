@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -36,9 +37,14 @@ class HintFor : public engine::Component {
   engine::Ref<engine::SceneObject> spotAt;
 
   /// Switched on by tests; off in the game, where the hints only show.
-  static bool checking;
+  /// What HintFor keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    bool checking = false;
+    std::vector<std::string> failures;
+  };
+  static bool& checking(engine::Context& c) { return c.session<Session>().checking; }
+  static std::vector<std::string>& failures(engine::Context& c) { return c.session<Session>().failures; }
   /// One line per hint that pointed at something a press does not reach (first time it happened).
-  static std::vector<std::string> failures;
 
   void lateUpdate() override;
 

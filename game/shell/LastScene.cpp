@@ -18,7 +18,7 @@ constexpr const char* kLeavingLog = "asd";
 }  // namespace
 
 void LastScene::start() {
-  GameManager::Instance()->rememberProgress(engine().settings());
+  GameManager::Instance(context())->rememberProgress(engine().settings());
   invoke(kChangeAnimation, kButtonsDelaySeconds);
 }
 

@@ -13,8 +13,8 @@ void LoadNextScene::start() {
 }
 
 void LoadNextScene::LoadScene() {
-  if (IsSetting) GameManager::Instance()->SelectedLevel = SceneToLoad;
-  SoundManager::instance->PlayEffect(SoundManager::instance->SelectClick);
+  if (IsSetting) GameManager::Instance(context())->SelectedLevel = SceneToLoad;
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->SelectClick);
   Loading::LoadingScene(SceneToLoad);
 }
 

@@ -32,8 +32,6 @@ std::string shown(std::string_view id) {
 }
 }  // namespace
 
-bool MainMenu::ExitIsOk = false;
-
 void MainMenu::start() {
   setButtonsInteractable(true);
   engine().device().setKeepScreenOn(true);
@@ -45,17 +43,17 @@ void MainMenu::start() {
 
   if (engine().settings().getInt(kPrivacyKey) != 0) {
     PrivacyBox->setActive(false);
-    ExitIsOk = true;
+    ExitIsOk(context()) = true;
     initializeAdsAndShowBanner();
   } else {
     // Until the notice is confirmed the back key cannot leave the game from here.
     PrivacyBox->setActive(true);
-    ExitIsOk = false;
+    ExitIsOk(context()) = false;
   }
 }
 
 void MainMenu::initializeAdsAndShowBanner() {
-  MobAdsNetwork* ads = MobAdsNetwork::instance;
+  MobAdsNetwork* ads = MobAdsNetwork::instance(engine::Context::current());
   if (!ads) return;  // a scene without the facade shows no advertising
   if (!ads->initialized) ads->InitializeAds();
   ads->ShowBanner();
@@ -68,7 +66,7 @@ void MainMenu::setButtonsInteractable(bool on) {
 }
 
 void MainMenu::PlayFunction() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
   setButtonsInteractable(false);
   startCoroutine(playSequence());
 }
@@ -79,13 +77,13 @@ engine::Task MainMenu::playSequence() {
 }
 
 void MainMenu::RateUsButton() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
   store::openDetailsPage(engine().device(), engine().device().packageId());
 }
 
 void MainMenu::describe(engine::TypeBuilder<MainMenu>& t) {
   t.field("PrivacyBox", &MainMenu::PrivacyBox)
-      .staticField("ExitIsOk", &MainMenu::ExitIsOk)
+      .sessionField("ExitIsOk", &MainMenu::Session::ExitIsOk)
       .field("SettingButton", &MainMenu::SettingButton)
       .field("PrivacyPolicy", &MainMenu::PrivacyPolicy)
       .field("RateUs", &MainMenu::RateUs);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 
@@ -19,7 +20,11 @@ namespace game {
 class MainMenu : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> PrivacyBox;  // the privacy notice
-  static bool ExitIsOk;                         // the back key may open the exit popup
+  /// What MainMenu keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    bool ExitIsOk = false;  // the back key may open the exit popup
+  };
+  static bool& ExitIsOk(engine::Context& c) { return c.session<Session>().ExitIsOk; }
   engine::Ref<engine::Button> SettingButton;
   engine::Ref<engine::Button> PrivacyPolicy;
   engine::Ref<engine::Button> RateUs;

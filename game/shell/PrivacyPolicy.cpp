@@ -16,17 +16,17 @@ constexpr const char* kPrivacyKey = "Privacy";
 
 // The back key may not leave the game while the notice is on screen.
 void PrivacyPolicy::ShowPrivacy() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpOpen);
-  MainMenu::ExitIsOk = false;
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->PopUpOpen);
+  MainMenu::ExitIsOk(context()) = false;
   privacyPanel->setActive(true);
 }
 
 void PrivacyPolicy::PrivacyOkay() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpClose);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->PopUpClose);
   engine().settings().setInt(kPrivacyKey, 1);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance) ads->ShowBanner();
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance(context())) ads->ShowBanner();
   privacyPanel->setActive(false);
-  MainMenu::ExitIsOk = true;
+  MainMenu::ExitIsOk(context()) = true;
 }
 
 void PrivacyPolicy::update() {

@@ -5,13 +5,6 @@
 
 namespace game {
 
-GameManager* GameManager::instance = nullptr;
-
-GameManager* GameManager::Instance() {
-  if (!instance) instance = new GameManager();  // lives for the whole run, by design
-  return instance;
-}
-
 void GameManager::rememberProgress(engine::SettingsStore& settings) const {
   if (SelectedLevel > kMaxLevel) return;
   if (SelectedLevel > rememberedProgress(settings)) settings.setInt(kUnlockedLevelKey, SelectedLevel);

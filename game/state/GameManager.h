@@ -1,9 +1,11 @@
 #pragma once
-// Process-wide state that must outlive a scene or be shared by unrelated components: the input lock,
-// the chain progress and a few mini-game counters. Kept in memory, except the chain progress: its highest
-// value is also kept in the settings store, so a chain finished once stays open after a restart.
+// State that must outlive a scene or be shared by unrelated components: the input lock, the chain
+// progress and a few mini-game counters. A part of the session (one per engine), kept in memory, except
+// the chain progress: its highest value is also kept in the settings store, so a chain finished once stays
+// open after a restart.
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -14,8 +16,8 @@ namespace game {
 
 class GameManager {
  public:
-  /// The single object, created on first use.
-  static GameManager* Instance();
+  /// The session's game manager.
+  static GameManager* Instance(engine::Context& c) { return &c.session<GameManager>(); }
 
   bool CamerMovement = false;
   bool Tapped = false;
@@ -43,9 +45,6 @@ class GameManager {
   [[nodiscard]] static int rememberedProgress(const engine::SettingsStore& settings);
 
   static void describe(engine::TypeBuilder<GameManager>& t);
-
- private:
-  static GameManager* instance;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace game {
@@ -20,7 +21,11 @@ using engine::AudioClipRef;
 
 class SoundManager : public engine::Component {
  public:
-  static engine::Ref<SoundManager> instance;
+  /// What SoundManager keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<SoundManager> instance;
+  };
+  static engine::Ref<SoundManager>& instance(engine::Context& c) { return c.session<Session>().instance; }
 
   // The five channels.
   engine::Ref<engine::AudioSource> effectSource;         // one-shots, may overlap

@@ -44,7 +44,7 @@ constexpr int kRightSpawner = 2;  // its burgers drift left
 // --- Scene start ---
 
 void BurgerCutting::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   OneTimeFunction = false;
   rate::ShowIfDue();
   rate::CountEvent();

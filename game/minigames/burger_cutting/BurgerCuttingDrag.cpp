@@ -41,7 +41,8 @@ void BurgerCuttingDrag::downReactions() {
   pauseOwnAnimation(true);
   if (!isKnife()) return;
   burgerCutting->Blade->setActive(true);
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  if (SoundManager::instance(context()))
+    SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
 }
 
 void BurgerCuttingDrag::afterMovementDetector() {

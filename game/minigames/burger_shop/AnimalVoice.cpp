@@ -7,7 +7,7 @@ namespace game {
 namespace {
 void say(const engine::AudioClipRef& clip) {
   if (!clip) return;
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(clip);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get()) s->PlayEffect(clip);
 }
 }  // namespace
 

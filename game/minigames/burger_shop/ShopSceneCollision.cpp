@@ -71,7 +71,8 @@ void setSprite(SceneObject& o, const engine::SpriteRef& s) {
   o.requireComponent<engine::SpriteRenderer>().sprite = s;
 }
 void fryOn() {
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStart(s->FrySound);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get())
+    s->FrySoundStart(s->FrySound);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace game {
 using engine::Vec3;
 
 bool MiniGameDrag::gateClosed() const {
-  return GameManager::Instance()->ForUI || dragOff;
+  return GameManager::Instance(context())->ForUI || dragOff;
 }
 
 Vec3 MiniGameDrag::pointerWorld() const {

@@ -117,7 +117,7 @@ const MarketSetting::PickStep MarketSetting::kPickingOrder[kItems] = {
 // --- Scene start and every frame ---
 
 void MarketSetting::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   LefthandleDetector = false;
   count = 0;
   PopupBox->setActive(true);

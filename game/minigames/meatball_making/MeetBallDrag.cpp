@@ -33,7 +33,7 @@ void MeetBallDrag::findController() {
 
 void MeetBallDrag::downReactions() {
   if (isMeatball()) {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->ItemPick);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(s->ItemPick);
     MeetballMaking& game = *meetballMaking;
     game.WhiteCircle->setActive(false);
     game.hideCircleIndication();

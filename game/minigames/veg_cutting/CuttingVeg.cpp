@@ -84,7 +84,7 @@ void eraseFirst(std::vector<engine::Ref<engine::SceneObject>>& list, const char*
 // --- Scene start ---
 
 void CuttingVeg::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->ShowBanner();
   rate::ShowIfDue();
   rate::CountEvent();
   KnifeButtoncounter = 1;

@@ -33,7 +33,7 @@ inline void resetFrameworkStatics() {
   game::ItemMover::previousPosition = {};
   game::CameraController::stop = false;
   game::MainScript::instance.reset();
-  game::CharacterBarController::instance.reset();
+  game::CharacterBarController::instance(engine::Context::current()).reset();
 }
 
 class RoomFixture : public ::testing::Test, public shelltest::ShellFixture {
@@ -103,7 +103,8 @@ class RoomFixture : public ::testing::Test, public shelltest::ShellFixture {
     return o->addComponent<game::Interactable>();
   }
   /// A trigger area centred on `at` with `points` anchor points (children, in a row 1 apart) or none.
-  game::PlacingObjectData* area(const std::string& name, Vec3 at, int points, Vec2 size = {4, 2}, int order = 0) {
+  game::PlacingObjectData* area(const std::string& name, Vec3 at, int points, Vec2 size = {4, 2},
+                                int order = 0) {
     SceneObject* o = e.world().createObject(name);
     o->transform().setPosition(at);
     auto* s = o->addComponent<engine::SpriteRenderer>();

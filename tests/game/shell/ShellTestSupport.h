@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine over the game's own content (sounds, sprites, templates), the shell's statics put back
-// to their values at app start, and helpers to build small scenes in code.
+// A fresh engine (and so a fresh game session) over the game's own content (sounds, sprites, templates),
+// and helpers to build small scenes in code.
 #include <string>
 #include <vector>
 
@@ -35,7 +35,7 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline engine::EngineConfig freshConfig() {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = contentDir(), .seed = 1};
 }
 

@@ -50,3 +50,19 @@ function(game_layer folder)
   kitchen_unity(${target})
   set_property(GLOBAL APPEND PROPERTY GAME_LAYERS ${target})
 endfunction()
+
+# game_layers_cover_every_folder()
+#
+# Stops the configuration when a folder of game/ holds sources but is no layer: its files would be built
+# by nobody, and a new mini-game must say what it stands on.
+function(game_layers_cover_every_folder)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*/*.cpp)
+  foreach(source ${all})
+    get_filename_component(dir ${source} DIRECTORY)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/game ${dir})
+    string(REPLACE "/" "_" id ${folder})
+    if(NOT TARGET game_${id})
+      message(FATAL_ERROR "game/${folder} is in no layer: give it a game_layer() in CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()

@@ -10,13 +10,14 @@
 #include "engine/runtime/Engine.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/RatePrompt.h"
+#include "game/state/SettingsKeys.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kTraceEvent = "ad";
 constexpr const char* kKeyword = "game";
-constexpr const char* kConsentKey = "ConsentSet";
+constexpr const char* kConsentKey = keys::kConsentSet;
 constexpr const char* kNonPersonalisedExtra = "npa";
 constexpr const char* kNonPersonalisedOn = "1";
 constexpr float kOfflineRetrySeconds = 5;  // real seconds: a paused game keeps retrying

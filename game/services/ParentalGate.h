@@ -15,6 +15,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/state/SettingsKeys.h"
 
 namespace engine {
 class Device;
@@ -24,8 +25,8 @@ namespace game {
 
 class ParentalGate : public engine::Component {
  public:
-  static constexpr const char* kSettingKey = "ParentalGate";
-  static constexpr const char* kTemplate = "ParentalGate";
+  static constexpr const char* kSettingKey = keys::kParentalGate;
+  static constexpr const char* kTemplate = keys::kParentalGate;
   /// What ParentalGate keeps for the whole session (one per engine: see Context::session).
   struct Session {
     engine::Ref<ParentalGate> instance;

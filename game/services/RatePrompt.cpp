@@ -7,14 +7,15 @@
 #include "engine/runtime/Engine.h"
 #include "game/services/RatePopup.h"
 #include "game/state/GameManager.h"
+#include "game/state/SettingsKeys.h"
 
 namespace game::rate {
 
 namespace {
-constexpr const char* kLaunchesKey = "RateLaunches";
-constexpr const char* kEventsKey = "RateEvents";
-constexpr const char* kPlaySecondsKey = "RatePlaySeconds";
-constexpr const char* kDoneKey = "RateDone";
+constexpr const char* kLaunchesKey = keys::kRateLaunches;
+constexpr const char* kEventsKey = keys::kRateEvents;
+constexpr const char* kPlaySecondsKey = keys::kRatePlaySeconds;
+constexpr const char* kDoneKey = keys::kRateDone;
 constexpr int kFewestLaunches = 3;
 constexpr float kFlushSeconds = 30;
 constexpr float kMostPendingSeconds = 1e6f;  // a frame time of a stalled clock stays a whole number of int //

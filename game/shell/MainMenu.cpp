@@ -9,13 +9,14 @@
 #include "game/services/ParentalGate.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
+#include "game/state/SettingsKeys.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kPrivacyKey = "Privacy";
-constexpr const char* kConsentSetKey = "ConsentSet";
+constexpr const char* kPrivacyKey = keys::kPrivacy;
+constexpr const char* kConsentSetKey = keys::kConsentSet;
 constexpr float kPlayDelaySeconds = 0.5f;
 }  // namespace
 

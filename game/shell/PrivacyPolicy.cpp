@@ -6,12 +6,13 @@
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
+#include "game/state/SettingsKeys.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kPrivacyKey = "Privacy";
+constexpr const char* kPrivacyKey = keys::kPrivacy;
 }  // namespace
 
 // The back key may not leave the game while the notice is on screen.

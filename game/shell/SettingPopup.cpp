@@ -11,6 +11,7 @@
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/state/GameManager.h"
+#include "game/state/SettingsKeys.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -18,8 +19,8 @@ namespace game {
 namespace {
 constexpr const char* kIsFirstTime = "IsFirstTime";
 constexpr const char* kVolume = "Volume";
-constexpr const char* kMusic = "Music";
-constexpr const char* kVibration = "Vibration";
+constexpr const char* kMusic = keys::kMusic;
+constexpr const char* kVibration = keys::kVibration;
 constexpr const char* kBgSound = "BgSound";
 constexpr const char* kWaitingForSound = "waitingforSound";
 constexpr float kHomeDelaySeconds = 0.25f;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/state/SettingsKeys.h"
 
 namespace engine {
 class SettingsStore;
@@ -36,7 +37,7 @@ class GameManager {
   int counter = 0;
 
   /// Settings-store key of the highest chain progress reached (the largest SelectedLevel, 2 to 5).
-  static constexpr const char* kUnlockedLevelKey = "UnlockedLevel";
+  static constexpr const char* kUnlockedLevelKey = keys::kUnlockedLevel;
   static constexpr int kMaxLevel = 5;  // every chain finished
   /// Stores SelectedLevel when it is above what the store holds (the selection screen and the finale call
   /// it when they start: every chain end passes through one of them).

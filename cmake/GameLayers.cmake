@@ -5,7 +5,7 @@
 # engine's kitchen_layer(), its sources compile against an include tree of their own in the build folder
 # (layers/game_<id>/) that links in only the engine folders the runtime sees, game/<folder> and the game
 # folders below it, so an include of a game folder above it fails to compile with "No such file or
-# directory". Every layer also sees game/GameTypes.h, the declarations of each layer's type registration.
+# directory".
 function(game_layer folder)
   cmake_parse_arguments(L "" "" "BELOW" ${ARGN})
   string(REPLACE "/" "_" id ${folder})
@@ -31,7 +31,6 @@ function(game_layer folder)
     file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/engine/${f} ${tree}/engine/${f} SYMBOLIC)
   endforeach()
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/game/GameTypes.h ${tree}/game/GameTypes.h SYMBOLIC)
   foreach(f ${visible})
     get_filename_component(parent ${tree}/game/${f} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})

@@ -167,9 +167,9 @@ void MobAdsNetwork::RequestBanner() {
     // A banner asked for while visible may arrive after the scene hid it: the last request wins.
     if (ads.statusOfBanner == BannerStatus::Hide) {
       if (ads.bannerView_) ads.bannerView_->hide();
-      isBannerCreated(engine::Context::current()) = false;
+      isBannerCreated(ads.context()) = false;
     } else {
-      isBannerCreated(engine::Context::current()) = true;
+      isBannerCreated(ads.context()) = true;
     }
   };
   bannerView_->events.failed = [self] { self->traceEvent("banner", "failed"); };

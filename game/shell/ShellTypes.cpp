@@ -1,6 +1,7 @@
 // Registers every component of the game shell under the names scene files use.
+#include "game/shell/ShellTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/shell/BackButtonScript.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/ExitPopUp.h"

@@ -219,7 +219,7 @@ void WashingDrag::dropInDustbin() {
         engine::SceneObject& self = *engine::at(controller->LattusLeaf, first ? 1 : 3, "LattusLeaf");
         controller->removeHandleAndCollider(self);
         controller->addHandle(*engine::at(controller->LattusLeaf, first ? 2 : 4, "LattusLeaf"));
-        GameManager::Instance(engine::Context::current())->TrayControler = true;
+        GameManager::Instance(controller->context())->TrayControler = true;
         target->setActive(false);
         // The ring comes back once the next leaf can be lifted: a press on it before then lifted nothing.
         WashingLatus::showHint(*controller->Indication);

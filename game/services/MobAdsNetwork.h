@@ -24,10 +24,9 @@ enum class AMPosition { Top = 0, Bottom = 1 };
 
 class MobAdsNetwork : public engine::Component {
  public:
-  /// The surviving facade; cleared when it is destroyed.
   /// What MobAdsNetwork keeps for the whole session (one per engine: see Context::session).
   struct Session {
-    MobAdsNetwork* instance = nullptr;
+    MobAdsNetwork* instance = nullptr;  // the surviving facade; cleared when it is destroyed
     std::string outputMessage;
     bool isBannerCreated = false;  // the banner is meant to be visible
   };

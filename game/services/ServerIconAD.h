@@ -38,6 +38,7 @@ class ServerIconAD : public engine::Component {
   /// What ServerIconAD keeps for the whole session (one per engine: see Context::session).
   struct Session {
     engine::Ref<ServerIconAD> serverAdInstance;  // the live instance
+    /// Set by the command line: replaces every scene's fetchURL.
     std::optional<std::string> iconServerOverride;
   };
   static engine::Ref<ServerIconAD>& serverAdInstance(engine::Context& c) {

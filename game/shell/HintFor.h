@@ -36,15 +36,15 @@ class HintFor : public engine::Component {
   /// interface hint points with its picture's pivot (a hand's fingertip) and a scene hint with its position.
   engine::Ref<engine::SceneObject> spotAt;
 
-  /// Switched on by tests; off in the game, where the hints only show.
   /// What HintFor keeps for the whole session (one per engine: see Context::session).
   struct Session {
+    /// Switched on by tests; off in the game, where the hints only show.
     bool checking = false;
+    /// One line per hint that pointed at something a press does not reach (first time it happened).
     std::vector<std::string> failures;
   };
   static bool& checking(engine::Context& c) { return c.session<Session>().checking; }
   static std::vector<std::string>& failures(engine::Context& c) { return c.session<Session>().failures; }
-  /// One line per hint that pointed at something a press does not reach (first time it happened).
 
   void lateUpdate() override;
 

@@ -25,7 +25,7 @@ class LoadingMenuScene : public engine::Component {
     int sceneInd = 0;
     int AdsCounter = 0;     // visits since the app started; only its evenness is used
     std::string sceneName;  // the next-scene slot of the whole game
-    std::string hopOrigin;
+    std::string hopOrigin;  // where the last hop started: a target that cannot be loaded leads back there
   };
   static int& sceneInd(engine::Context& c) { return c.session<Session>().sceneInd; }
   static int& AdsCounter(engine::Context& c) { return c.session<Session>().AdsCounter; }
@@ -34,7 +34,6 @@ class LoadingMenuScene : public engine::Component {
 
   /// Hop by name: writes the slot, remembers where the hop started and loads "LoadingMenu".
   static void HopTo(const std::string& scene);
-  /// Where the last hop started: a target that cannot be loaded leads back there.
 
   void start() override;
   void update() override;

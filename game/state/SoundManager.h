@@ -1,12 +1,12 @@
 #pragma once
 // The one sound service of a scene: plays every effect and loop on behalf of the other components, on
-// five audio sources set in the scene. Reached through the static `instance`; the newest scene's
-// component replaces the one before. Every operation writes {"ev":"sound","op":...,"clip":...} to the
-// trace.
+// five audio sources set in the scene. Reached through `instance(context)`, the session's reference to
+// it; the newest scene's component replaces the one before. Every operation writes
+// {"ev":"sound","op":...,"clip":...} to the trace.
 //
 // `instance` is a weak reference: it is not cleared when its scene unloads, but once the component is
-// gone `SoundManager::instance->...` ends the calling callback (one log line) instead of touching freed
-// memory.
+// gone `SoundManager::instance(context())->...` ends the calling callback (one log line) instead of touching
+// freed memory.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"

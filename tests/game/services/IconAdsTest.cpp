@@ -27,9 +27,7 @@ constexpr auto kBlockingFrame = std::chrono::milliseconds(150);
 class Menu : public servicestest::Fixture {
  public:
   explicit Menu(const std::string& server, const std::string& scene = "MainMenu") {
-    game::ServerIconAD::iconServerOverride(engine::Context::current()) = server;
-    game::ServerIconAD::serverAdInstance(engine::Context::current()).reset();
-    game::ParentalGate::instance(engine::Context::current()).reset();
+    game::ServerIconAD::iconServerOverride(e) = server;
     engine::setLogToStderr(false);
     e.scenes().setBuildList(
         {{0, "MainMenu", "MainMenu.json"}, {1, "IconScene", servicestest::fixture("IconScene")}});
@@ -37,10 +35,7 @@ class Menu : public servicestest::Fixture {
     e.scenes().loadNow(scene);
     frame();
   }
-  ~Menu() {
-    game::ServerIconAD::iconServerOverride(engine::Context::current()).reset();
-    engine::setLogToStderr(true);
-  }
+  ~Menu() { engine::setLogToStderr(true); }
 
   /// Game time with the sockets given a moment of real time whenever a request is under way; fails the
   /// test when a single frame took long enough to have waited on the network.

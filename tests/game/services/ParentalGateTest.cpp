@@ -11,10 +11,7 @@ constexpr const char* kLink = "https://play.google.com/store/apps/details?id=com
 
 class Gate : public servicestest::Fixture {
  public:
-  Gate() {
-    game::ParentalGate::instance(engine::Context::current()).reset();
-    load();
-  }
+  Gate() { load(); }
   [[nodiscard]] std::vector<std::string> urls() const {
     std::vector<std::string> out;
     for (auto& ev : traced("url")) out.push_back(ev["url"]);

@@ -26,7 +26,6 @@ struct Menu : shelltest::ShellFixture {
   game::PrivacyPolicy* policy = nullptr;
 
   explicit Menu(bool confirmedBefore) {
-    game::MainMenu::ExitIsOk(engine::Context::current()) = false;
     if (confirmedBefore) e.settings().setInt("Privacy", 1);
     soundManager();
     privacy = e.world().createObject("PrivacyPanel");
@@ -53,7 +52,6 @@ struct Menu : shelltest::ShellFixture {
     exit->SettingPannal = settingsPanel;
     frame();
   }
-  ~Menu() { game::MainMenu::ExitIsOk(engine::Context::current()) = false; }
 
   void pressBack() {
     e.input().pushBackKey(true);

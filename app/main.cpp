@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
     e.device().simulateCutOuts(engine::SafeAreaInsets{static_cast<float>(left), static_cast<float>(top),
                                                       static_cast<float>(right), static_cast<float>(bottom)});
   }
-  if (flags->iconServer) game::ServerIconAD::iconServerOverride = *flags->iconServer;
+  if (flags->iconServer) game::ServerIconAD::iconServerOverride(e) = *flags->iconServer;
   // Every mode decodes downloaded pictures as they arrive, so headless runs refuse the same ones.
   engine::sdl::installPictureDecoder(e.http());
   if (!flags->trace.empty() && !e.trace().open(flags->trace)) return kUsageError;

@@ -74,6 +74,19 @@ class Context {
     systems_[slot] = system;
   }
 
+  /// A part of the session: state of the code above the engine that lasts as long as this context (one
+  /// run of the game, one test) instead of the whole process. Made from T's defaults on first use, kept by
+  /// the context, dropped by newSession(); the engine knows nothing of what the parts hold.
+  template <class T>
+  T& session() {
+    std::size_t slot = detail::systemSlot<T>();
+    if (sessions_.size() <= slot) sessions_.resize(slot + 1);
+    if (!sessions_[slot]) sessions_[slot] = std::make_shared<T>();
+    return *static_cast<T*>(sessions_[slot].get());
+  }
+  /// Drops every session part: each is made afresh from its defaults when next asked for.
+  void newSession() { sessions_.clear(); }
+
   /// Asks the platform to quit; the frame loop ends after the current frame.
   void quit();
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
@@ -111,6 +124,9 @@ class Context {
   Engine* owner_;
   Context* previous_ = nullptr;
   std::vector<void*> systems_;
+  // The engine's destructor ends the scene objects before the context's members go, so their last
+  // callbacks still find the session.
+  std::vector<std::shared_ptr<void>> sessions_;
   bool quitRequested_ = false;
 };
 

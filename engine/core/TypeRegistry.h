@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
@@ -79,6 +80,24 @@ class TypeBuilder {
     };
     f.get = [variable](void*) { return FieldCodec<M>::write(*variable); };
     f.objectAt = [variable](void*, int index) { return FieldCodec<M>::objectAt(*variable, index); };
+    f.schema = detail::schemaOf<M>();
+    replace(std::move(f));
+    return *this;
+  }
+  /// A field of a session part S (see Context::session), read and set in the running engine's session
+  /// whatever the object: scripts and scene files see it as a field of the type being described.
+  template <class S, class M>
+  TypeBuilder& sessionField(std::string name, M S::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.isStatic = true;
+    f.set = [member](void*, const nlohmann::json& j, LoadContext& ctx) {
+      Context::current().session<S>().*member = FieldCodec<M>::read(j, ctx);
+    };
+    f.get = [member](void*) { return FieldCodec<M>::write(Context::current().session<S>().*member); };
+    f.objectAt = [member](void*, int index) {
+      return FieldCodec<M>::objectAt(Context::current().session<S>().*member, index);
+    };
     f.schema = detail::schemaOf<M>();
     replace(std::move(f));
     return *this;
@@ -156,6 +175,13 @@ class TypeRegistry {
       T::describe(b);
     }
     return store(std::move(info));
+  }
+
+  /// A session part (see Context::session) that scripts read fields of by type name
+  /// (GameManager.SelectedLevel): the one of the running engine.
+  template <class T>
+  TypeInfo& addSession(std::string name) {
+    return addGlobal<T>(std::move(name), [] { return &Context::current().session<T>(); });
   }
 
   [[nodiscard]] const TypeInfo* find(std::string_view name) const;

@@ -9,7 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/MainScript.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -52,7 +52,7 @@ void CameraController::follow() {
 }
 
 void CameraController::update() {
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance(context());
   if (game.InputLocked()) return;
   engine::Engine& e = engine();
   const engine::Input& input = e.input();

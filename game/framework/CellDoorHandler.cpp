@@ -7,7 +7,7 @@
 #include "game/framework/ContainerContents.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -16,8 +16,8 @@
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -27,10 +27,8 @@ constexpr const char* kCameraName = "Main Camera";
 
 }  // namespace
 
-engine::Ref<CharacterBarController> CharacterBarController::instance;
-
 void CharacterBarController::awake() {
-  instance = this;
+  instance(context()) = this;
 }
 
 void CharacterBarController::onEnable() {
@@ -176,7 +174,7 @@ void CharacterBarController::ClosePanel() {
 }
 
 void CharacterBarController::PanelButtonFunction() {
-  if (GameManager::Instance()->InputLocked()) return;
+  if (GameManager::Instance(context())->InputLocked()) return;
   if (ItemMover::selectedItem) OnTouchEnded();
   if (stop)
     OpenPanel();
@@ -216,7 +214,7 @@ void CharacterBarController::OnTouchBegin(engine::Vec3 screenPosition) {
   engine::Engine& e = engine();
   engine::Vec2 world = e.camera().screenToWorld(screenPosition.xy());
   location = {world.x, world.y, 0};
-  if (stop || !insideStrip(location) || GameManager::Instance()->InputLocked()) return;
+  if (stop || !insideStrip(location) || GameManager::Instance(context())->InputLocked()) return;
   CameraController::stop = true;
   TouchStartingPosition = screenPosition;
   PanelStartingPostion = transform().localPosition();
@@ -263,7 +261,7 @@ void CharacterBarController::OnTouchMoved() {
 
 void CharacterBarController::OnTouchEnded() {
   onTouchMove = false;
-  if (GameManager::Instance()->InputLocked()) return;
+  if (GameManager::Instance(context())->InputLocked()) return;
   CameraController::stop = false;
   engine::SceneObject* held = ItemMover::selectedItem.get();
   // A closed or sliding panel takes nobody, even at its hidden place just below the screen.

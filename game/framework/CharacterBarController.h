@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,7 +24,13 @@ class CharacterBarController : public engine::Component {
   static constexpr float kSlideSeconds = 0.8f;
   static constexpr float kMakeRoomSeconds = 0.25f;
 
-  static engine::Ref<CharacterBarController> instance;
+  /// What CharacterBarController keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<CharacterBarController> instance;
+  };
+  static engine::Ref<CharacterBarController>& instance(engine::Context& c) {
+    return c.session<Session>().instance;
+  }
 
   bool isScrollingOff = false;  // the strip cannot scroll
   bool isCharacterPanelOpen = false;

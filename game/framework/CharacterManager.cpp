@@ -246,7 +246,7 @@ void CharacterManager::DetectNearestGround(bool onGround) {
 void CharacterManager::ResetMyCharacter() {
   engine::log(kResetLog);
   transform().setEulerAngles(originalRotation);
-  CharacterBarController* bar = CharacterBarController::instance.get();
+  CharacterBarController* bar = CharacterBarController::instance(context()).get();
   if (ItemMover::previousPosition.y <= kPanelLiftY && bar) {
     int slot = bar->FindTheNearestChild_WithoutParent(object());
     engine::SceneObject& point =

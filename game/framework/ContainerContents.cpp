@@ -13,13 +13,13 @@
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
 bool containerTapAllowed() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance(engine::Context::current());
   return !gm->ForUI && !ItemMover::selectedItem && !gm->ForMiniGame;
 }
 
@@ -74,11 +74,11 @@ void setGovernedItemsDraggable(const std::vector<engine::Ref<engine::Collider>>&
 
 void playEffect(const engine::AudioClipRef& clip) {
   if (!clip) return;
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(clip);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get()) s->PlayEffect(clip);
 }
 
 void releaseContainerLocks(bool alsoWhileDragging) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance(engine::Context::current());
   if (gm->InputLocked()) return;
   if (alsoWhileDragging && ItemMover::selectedItem) return;
   CameraController::stop = false;

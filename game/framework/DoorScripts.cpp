@@ -7,9 +7,9 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/framework/ContainerContents.h"
 #include "game/framework/MainScript.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
 #include "game/shell/SplashController.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void DoorScripts::openTheDoor() {
 
 void DoorScripts::OnTouchBegin(engine::Vec3 screenPosition) {
   engine::Vec2 p = engine().camera().screenToWorld(screenPosition.xy());
-  if (GameManager::Instance()->ForUI) return;
+  if (GameManager::Instance(context())->ForUI) return;
   engine::SceneObject& closed = closeDoor.checked("DoorScripts.closeDoor");
   if (closed.activeSelf()) {
     if (spriteHit(closed, p)) openTheDoor();
@@ -60,8 +60,8 @@ void DoorScripts::OnTouchBegin(engine::Vec3 screenPosition) {
 void DoorScripts::GoToNextScene() {
   if (stop) return;
   stop = true;
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
-  SplashController::instance.checked("SplashController.instance").CloseSplash();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(s->buttonClick);
+  SplashController::instance(context()).checked("SplashController.instance").CloseSplash();
   startCoroutine(leave());
 }
 

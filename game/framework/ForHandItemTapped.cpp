@@ -8,7 +8,7 @@
 #include "game/framework/CameraController.h"
 #include "game/framework/ContainerContents.h"
 #include "game/framework/ItemMover.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ void ForHandItemTapped::update() {
   engine::Input& input = engine().input();
   if (input.pointerDown()) {
     engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(context());
     if (colliderBounds(myCollider.checked("ForHandItemTapped.myCollider")).contains(p) && !gm->ForUI &&
         !gm->ForMiniGame) {
       CameraController::stop = true;

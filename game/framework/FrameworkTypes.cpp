@@ -1,6 +1,7 @@
 // Registers the pretend-play framework's components under the names scene files use.
+#include "game/framework/FrameworkTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/framework/ActionHandler.h"
 #include "game/framework/AttacherObjects.h"
 #include "game/framework/CameraController.h"

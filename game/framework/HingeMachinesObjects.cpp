@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ float shortestTurn(float from, float to) {
 }  // namespace
 
 void HingeMachinesObjects::onPointerDown() {
-  if (GameManager::Instance()->ForUI) return;
+  if (GameManager::Instance(context())->ForUI) return;
   CameraController::stop = true;
   offset = transform().position() - IK_CCD.checked("HingeMachinesObjects.IK_CCD").transform().position();
 }
@@ -44,7 +44,7 @@ void HingeMachinesObjects::onPointerDrag() {
 }
 
 void HingeMachinesObjects::onPointerUp() {
-  if (!GameManager::Instance()->ForUI) CameraController::stop = false;
+  if (!GameManager::Instance(context())->ForUI) CameraController::stop = false;
 }
 
 void HingeMachinesObjects::describe(engine::TypeBuilder<HingeMachinesObjects>& t) {

@@ -21,11 +21,9 @@
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
-
-std::vector<engine::Ref<Interactable>> Interactable::enabledItems;
 
 namespace {
 constexpr float kAreaRadius = 0.1f;
@@ -40,7 +38,7 @@ const engine::Vec2 kUp{0, 1};
 
 void playClip(const engine::AudioClipRef& clip) {
   if (!clip) return;
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(clip);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get()) s->PlayEffect(clip);
 }
 
 bool isDragged(const engine::SceneObject* o) {
@@ -127,6 +125,21 @@ struct Standing {
   bool hasBox;      // false only for the sorted item itself when its box takes part in nothing
 };
 
+struct Member {
+  float y;
+  engine::SceneObject* object;
+  Interactable* item;
+};
+
+// The sorting pass's lists, kept between calls only so that a drag does not allocate them every frame:
+// each call starts by clearing them.
+struct SortScratch {
+  std::vector<Standing> candidates;
+  std::vector<size_t> group, fresh, byLeft;
+  std::vector<char> taken;
+  std::vector<Member> byHeight;
+};
+
 // The world bounds of a box collider (its object's position, scale and z rotation), or nothing when it
 // takes part in no physics (disabled, hidden, scaled to nothing).
 std::optional<engine::Rect> boundsOf(const engine::BoxCollider& box) {
@@ -158,23 +171,25 @@ engine::BoxCollider* Interactable::ownBox() {
 }
 
 void Interactable::onEnable() {
-  std::erase_if(enabledItems, [](const engine::Ref<Interactable>& r) { return !r; });
-  enabledItems.emplace_back(this);
+  std::erase_if(enabledItems(context()), [](const engine::Ref<Interactable>& r) { return !r; });
+  enabledItems(context()).emplace_back(this);
 }
 
 void Interactable::onDisable() {
-  std::erase_if(enabledItems, [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
+  std::erase_if(enabledItems(context()),
+                [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
 }
 
 void Interactable::ChangeMySortingOrderAccordingToWorld() {
   // The free-standing items a member can join through: not dragged, not placed, with a box taking part.
-  thread_local std::vector<Standing> candidates;
-  thread_local std::vector<size_t> group, fresh;
-  thread_local std::vector<char> taken;
+  SortScratch& scratch = context().session<SortScratch>();
+  std::vector<Standing>& candidates = scratch.candidates;
+  std::vector<size_t>&group = scratch.group, &fresh = scratch.fresh, &byLeft = scratch.byLeft;
+  std::vector<char>& taken = scratch.taken;
   candidates.clear();
   engine::World& world = object().world();
   size_t self = SIZE_MAX;
-  for (const auto& ref : enabledItems) {
+  for (const auto& ref : enabledItems(context())) {
     Interactable* it = ref.get();
     if (!it || &it->object().world() != &world) continue;
     if (it != this && (it->ChildOfPAO || isDragged(&it->object()))) continue;
@@ -187,7 +202,6 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
   }
   if (self == SIZE_MAX) return;  // not enabled: nothing stands with it
   // Sorted by left edge, a member's neighbours lie within one widest box of its own left edge.
-  thread_local std::vector<size_t> byLeft;
   byLeft.resize(candidates.size());
   float widest = 0;
   for (size_t i = 0; i < candidates.size(); ++i) {
@@ -195,7 +209,7 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     widest = std::max(widest, candidates[i].box.size().x);
   }
   std::sort(byLeft.begin(), byLeft.end(),
-            [](size_t a, size_t b) { return candidates[a].box.min.x < candidates[b].box.min.x; });
+            [&](size_t a, size_t b) { return candidates[a].box.min.x < candidates[b].box.min.x; });
   taken.assign(candidates.size(), 0);
   group.assign(1, self);
   taken[self] = 1;
@@ -206,22 +220,17 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     if (!m.hasBox) continue;
     fresh.clear();
     auto from = std::lower_bound(byLeft.begin(), byLeft.end(), m.box.min.x - widest,
-                                 [](size_t a, float x) { return candidates[a].box.min.x < x; });
+                                 [&](size_t a, float x) { return candidates[a].box.min.x < x; });
     for (auto k = from; k != byLeft.end() && candidates[*k].box.min.x <= m.box.max.x; ++k)
       if (!taken[*k] && candidates[*k].hasBox && touching(m.box, candidates[*k].box)) fresh.push_back(*k);
     std::sort(fresh.begin(), fresh.end(),
-              [](size_t a, size_t b) { return candidates[a].serial < candidates[b].serial; });
+              [&](size_t a, size_t b) { return candidates[a].serial < candidates[b].serial; });
     for (size_t j : fresh) {
       taken[j] = 1;
       group.push_back(j);
     }
   }
-  struct Member {
-    float y;
-    engine::SceneObject* object;
-    Interactable* item;
-  };
-  thread_local std::vector<Member> byHeight;
+  std::vector<Member>& byHeight = scratch.byHeight;
   byHeight.clear();
   for (size_t k : group)
     byHeight.push_back(

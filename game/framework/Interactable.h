@@ -30,6 +30,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/MulticastEvent.h"
 #include "engine/core/SceneObject.h"
@@ -83,10 +84,16 @@ class Interactable : public engine::Component {
   OnTocuhEnded OnTouchEnded;                           // released, before InteractedWith
   engine::Ref<engine::SceneObject> ObjectToTurnOnTap;  // shown while held
 
-  // Every enabled item of every world, so that the depth sort finds the free-standing ones without asking
-  // the physics world for each member's overlaps (a room has a couple of hundred items; a sort must stay
-  // cheap). It lives as long as the process, like the app's other statics.
-  static std::vector<engine::Ref<Interactable>> enabledItems;
+  /// What Interactable keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    // Every enabled item of the session's worlds, so that the depth sort finds the free-standing ones
+    // without asking the physics world for each member's overlaps (a room has a couple of hundred items;
+    // a sort must stay cheap).
+    std::vector<engine::Ref<Interactable>> enabledItems;
+  };
+  static std::vector<engine::Ref<Interactable>>& enabledItems(engine::Context& c) {
+    return c.session<Session>().enabledItems;
+  }
 
   void awake() override;
   /// Subclasses that override these must call them: they keep the list the depth sort reads.

@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -28,14 +28,14 @@ void InteractableEventHandler::StartEffect() {
   engine::tween::rotate(object(), {0, 0, rotationAngle}, kTiltSeconds);
   if (grainPS) grainPS->play();
   if (soundToPlay)
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop(soundToPlay);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayLoop(soundToPlay);
 }
 
 void InteractableEventHandler::EndEffect() {
   engine::tween::rotate(object(), {0, 0, initialAngle}, kBackSeconds);
   if (grainPS) grainPS->stop();
   if (soundToPlay)
-    if (SoundManager* s = SoundManager::instance.get()) s->StopLoop();
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->StopLoop();
 }
 
 void InteractableEventHandler::describe(engine::TypeBuilder<InteractableEventHandler>& t) {

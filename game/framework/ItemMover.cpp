@@ -16,8 +16,8 @@
 #include "game/framework/Interactable.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -66,7 +66,7 @@ uint32_t ItemMover::layerMask() const {
 }
 
 void ItemMover::OnTouchBegin(engine::Vec3 screenPosition) {
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance(context());
   if (game.InputLocked() || selectedItem) return;
   engine::Engine& e = engine();
   engine::Vec2 world = e.camera().screenToWorld(screenPosition.xy());
@@ -93,10 +93,10 @@ void ItemMover::OnTouchBegin(engine::Vec3 screenPosition) {
   if (o.compareTag(Interactable::kCharacterTag)) {
     auto& character = o.requireComponent<CharacterManager>();
     int pick = e.random().range(0, kVoicesToPick);
-    if (SoundManager* s = SoundManager::instance.get())
+    if (SoundManager* s = SoundManager::instance(context()).get())
       s->PlayEffect(character.CharacterVoices.at(static_cast<size_t>(pick)));
   } else if (chosen->tappingSound) {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(chosen->tappingSound);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(chosen->tappingSound);
   }
 
   CameraController::stop = true;

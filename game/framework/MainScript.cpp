@@ -26,7 +26,7 @@ void MainScript::start() {
   engine().device().setMultiTouchEnabled(multiTouch);
   // The main menu's banner would lie over the top of the room, the settings button included; the rooms are
   // played like the mini-games, without it.
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
 }
 
 void MainScript::update() {

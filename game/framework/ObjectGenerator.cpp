@@ -9,7 +9,7 @@
 #include "game/framework/ContainerContents.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ void ObjectGenerator::dropAtPoint(engine::SceneObject& item) {
 }
 
 void ObjectGenerator::onPointerDown() {
-  if (GameManager::Instance()->ForUI || ItemMover::selectedItem) return;
+  if (GameManager::Instance(context())->ForUI || ItemMover::selectedItem) return;
   CameraController::stop = true;
   playEffect(tappingSound);
   const int stock = static_cast<int>(arrayOfObjectsHolding.size());
@@ -63,7 +63,7 @@ void ObjectGenerator::onPointerDown() {
 }
 
 void ObjectGenerator::onPointerUp() {
-  if (!GameManager::Instance()->ForUI) CameraController::stop = false;
+  if (!GameManager::Instance(context())->ForUI) CameraController::stop = false;
 }
 
 void ObjectGenerator::describe(engine::TypeBuilder<ObjectGenerator>& t) {

@@ -6,7 +6,7 @@
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -68,7 +68,7 @@ void PairHandOut::update() {
     part->SetInHands();
   }
   if (handOutSound)
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(handOutSound);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(handOutSound);
 
   // The empty box goes home and stays there, not draggable, until the maracas come back into it.
   carrier->ResetMe();
@@ -82,7 +82,7 @@ void PairHandOut::SendHome() {
   HandlingTwoItems& part = leftPart.checked("PairHandOut.leftPart");
   if (!part.isHanded) return;
   if (homeSound)
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(homeSound);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(homeSound);
   part.BackToInitial();
   for (auto [p, look] : {std::pair{leftPart.get(), &leftLook_}, std::pair{rightPart.get(), &rightLook_}})
     if (engine::SpriteRenderer* s = p ? spriteOf(*p) : nullptr) {

@@ -4,8 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void StateChangerObject::show(int index) {
 }
 
 void StateChangerObject::onPointerDown() {
-  if (GameManager::Instance()->InputLocked()) return;
+  if (GameManager::Instance(context())->InputLocked()) return;
   CameraController::stop = true;
   StepForward();
 }
@@ -39,7 +39,7 @@ void StateChangerObject::onPointerDown() {
 void StateChangerObject::StepForward() {
   engine::AudioSource& audio = myAudio.checked("StateChangerObject.myAudio");
   if (tappingSound && !isLopping) {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(tappingSound);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(tappingSound);
   } else if (isPlaying) {
     audio.stop();
     isPlaying = false;
@@ -56,7 +56,7 @@ void StateChangerObject::StepForward() {
 }
 
 void StateChangerObject::onPointerUp() {
-  if (!GameManager::Instance()->InputLocked()) CameraController::stop = false;
+  if (!GameManager::Instance(context())->InputLocked()) CameraController::stop = false;
 }
 
 void StateChangerObject::onEnable() {

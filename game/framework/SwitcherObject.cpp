@@ -10,7 +10,7 @@
 #include "game/framework/ContainerContents.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/PlacingObjectData.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -28,11 +28,11 @@ void SwitcherObject::update() {
     engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
     Tapped({p.x, p.y, 0});
   }
-  if (input.pointerUp() && !GameManager::Instance()->InputLocked()) CameraController::stop = false;
+  if (input.pointerUp() && !GameManager::Instance(context())->InputLocked()) CameraController::stop = false;
 }
 
 void SwitcherObject::Tapped(engine::Vec3 worldPosition) {
-  if (GameManager::Instance()->InputLocked() || ItemMover::selectedItem) return;
+  if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem) return;
   if (!colliderBounds(object().requireComponent<engine::BoxCollider>()).contains(worldPosition.xy())) return;
   CameraController::stop = true;
   toggle();

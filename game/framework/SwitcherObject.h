@@ -11,12 +11,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/state/SettingsKeys.h"
 
 namespace game {
 
 class SwitcherObject : public engine::Component {
  public:
-  static constexpr const char* kMusicKey = "Music";
+  static constexpr const char* kMusicKey = keys::kMusic;
   static constexpr float kSourceVolume = 0.3f;
 
   bool isParticleSystemBased = false;

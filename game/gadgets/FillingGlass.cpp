@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/runtime/Engine.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -20,7 +20,8 @@ void FillingGlass::FillMe() {
   }
   isFilled = true;
   if (filledEffect) filledEffect->play();
-  if (filledSound && SoundManager::instance) SoundManager::instance->PlayEffect(filledSound);
+  if (filledSound && SoundManager::instance(context()))
+    SoundManager::instance(context())->PlayEffect(filledSound);
 }
 
 void FillingGlass::ResetMe() {

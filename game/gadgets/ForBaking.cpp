@@ -9,15 +9,16 @@
 #include "game/framework/CameraController.h"
 #include "game/framework/ItemMover.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
 namespace {
 
 void playEffect(const engine::AudioClipRef& clip) {
-  if (clip && SoundManager::instance) SoundManager::instance->PlayEffect(clip);
+  if (clip && SoundManager::instance(engine::Context::current()))
+    SoundManager::instance(engine::Context::current())->PlayEffect(clip);
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void ForBaking::update() {
   }
 
   if (e.input().pointerDown() && zone.enabled() && gadgets::boxContains(zone, gadgets::pointerWorld(e))) {
-    if (GameManager::Instance()->ForUI) return;
+    if (GameManager::Instance(context())->ForUI) return;
     CameraController::stop = true;
     ItemMover::stop = true;
     isTapped = true;

@@ -1,7 +1,7 @@
 #include "game/gadgets/ForFireArea.h"
 
 #include "engine/physics/Collider.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -24,7 +24,8 @@ void ForFireArea::update() {
 void ForFireArea::onTriggerEnter(engine::Collider& other) {
   if (!other.object().compareTag(kLighterTag) || !CanBurn) return;
   Fire->play();
-  if (FireSound && SoundManager::instance) SoundManager::instance->PlayEffect(FireSound);
+  if (FireSound && SoundManager::instance(context()))
+    SoundManager::instance(context())->PlayEffect(FireSound);
   HasWood = false;
   CanBurn = false;
 }

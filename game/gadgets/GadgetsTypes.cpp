@@ -1,6 +1,7 @@
 // Registers the room gadgets' components under the names scene files use.
+#include "game/gadgets/GadgetsTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/gadgets/BlinkEffect.h"
 #include "game/gadgets/CollisionForJuiceMachine.h"
 #include "game/gadgets/CollisionForWater.h"

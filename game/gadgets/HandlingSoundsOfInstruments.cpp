@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -53,7 +53,7 @@ void HandlingSoundsOfInstruments::update() {
     checkOnMusicOn = false;
   }
   if (!holdsSomething()) return;
-  const bool quiet = GameManager::Instance()->HandlingInstrumentSounds;
+  const bool quiet = GameManager::Instance(context())->HandlingInstrumentSounds;
   if (checkOnMusicOn && quiet) {
     source.setVolume(0);
     checkOnMusicOn = false;

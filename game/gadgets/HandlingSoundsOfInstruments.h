@@ -11,12 +11,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/state/SettingsKeys.h"
 
 namespace game {
 
 class HandlingSoundsOfInstruments : public engine::Component {
  public:
-  static constexpr const char* kMusicKey = "Music";
+  static constexpr const char* kMusicKey = keys::kMusic;
 
   engine::Ref<engine::AudioSource> myAudio;  // its own source when not set
   bool isPlayOnAwake = true;  // true: the source always plays and is only muted; false: started and stopped

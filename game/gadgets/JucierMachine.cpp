@@ -11,8 +11,8 @@
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -22,7 +22,8 @@ using gadgets::setLevelHeight;
 namespace {
 
 void playEffect(const engine::AudioClipRef& clip) {
-  if (clip && SoundManager::instance) SoundManager::instance->PlayEffect(clip);
+  if (clip && SoundManager::instance(engine::Context::current()))
+    SoundManager::instance(engine::Context::current())->PlayEffect(clip);
 }
 
 Interactable& itemIn(engine::SceneObject& slot, const char* what) {
@@ -53,7 +54,7 @@ void JucierMachine::update() {
   engine::Engine& e = engine();
   engine::Input& input = e.input();
   // A press on the settings panel is not a press on the machine behind it.
-  const bool forUi = GameManager::Instance()->ForUI;
+  const bool forUi = GameManager::Instance(context())->ForUI;
   if (input.pointerDown() && !forUi) {
     const engine::Vec2 p = gadgets::pointerWorld(e);
     if (readyToJuice() && gadgets::boxContains(*myCollider, p)) juice();

@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -25,7 +25,8 @@ void MudDigging::FlowerGrowing() {
   if (!bloomed_ && s.x + step >= 1) {
     bloomed_ = true;
     if (BloomParticles) BloomParticles->play();
-    if (BloomSound && SoundManager::instance) SoundManager::instance->PlayEffect(BloomSound);
+    if (BloomSound && SoundManager::instance(context()))
+      SoundManager::instance(context())->PlayEffect(BloomSound);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/time/Tween.h"
 #include "game/gadgets/CollisionForWater.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void WaterCan::update() {
     if (levelHeight(lower) <= 0) {
       IsEmpty = false;
       waterParticles->stop();
-      if (SoundManager::instance) SoundManager::instance->StopLoop();
+      if (SoundManager::instance(context())) SoundManager::instance(context())->StopLoop();
     } else if (levelHeight(upper) > 0) {
       setLevelHeight(upper, std::max(0.0f, levelHeight(upper) - step));
     } else {
@@ -63,14 +63,14 @@ void WaterCan::WaterPlant() {
     if (!CFW->isTriggered) return;
     IsEmpty = true;
     waterParticles->play();
-    if (SoundManager::instance) SoundManager::instance->PlayLoop(WaterSound);
+    if (SoundManager::instance(context())) SoundManager::instance(context())->PlayLoop(WaterSound);
   });
 }
 
 void WaterCan::StopWatering() {
   IsEmpty = false;
   waterParticles->stop();
-  if (SoundManager::instance) SoundManager::instance->StopLoop();
+  if (SoundManager::instance(context())) SoundManager::instance(context())->StopLoop();
   engine::tween::rotate(*CanToRotate, {0, 0, 0}, kTiltSeconds);
 }
 

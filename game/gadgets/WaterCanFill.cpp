@@ -10,7 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/gadgets/GadgetSupport.h"
 #include "game/gadgets/WaterCan.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -38,7 +38,8 @@ void WaterCanFill::update() {
   engine::Engine& e = engine();
   if (e.input().pointerDown() &&
       gadgets::boxContains(TapToPress->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e))) {
-    if (TapClick && SoundManager::instance) SoundManager::instance->PlayEffect(TapClick);
+    if (TapClick && SoundManager::instance(context()))
+      SoundManager::instance(context())->PlayEffect(TapClick);
     auto& animator = TapToPress->requireComponent<engine::AnimationPlayer>();
     if (isTurned) {
       isTurned = false;

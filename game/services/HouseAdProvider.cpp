@@ -10,7 +10,7 @@
 #include "game/services/IconAd.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 // A handle (what the facade holds) owns its AdState; the provider only keeps weak pointers and ticks the
 // states that are alive. Event handlers are copied before they run, because a handler may destroy the very

@@ -5,7 +5,7 @@
 #include "engine/platform/FlatJson.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/MainMenu.h"
+#include "game/services/StoreLink.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 namespace game {
 
 void IconAdsButton::Press() {
-  ServerIconAD* list = ServerIconAD::serverAdInstance.get();
+  ServerIconAD* list = ServerIconAD::serverAdInstance(context()).get();
   if (!list) return;
   for (const std::string& operation : operations)
     if (!list->callOperation(operation))

@@ -10,13 +10,14 @@
 #include "engine/runtime/Engine.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/RatePrompt.h"
+#include "game/state/SettingsKeys.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kTraceEvent = "ad";
 constexpr const char* kKeyword = "game";
-constexpr const char* kConsentKey = "ConsentSet";
+constexpr const char* kConsentKey = keys::kConsentSet;
 constexpr const char* kNonPersonalisedExtra = "npa";
 constexpr const char* kNonPersonalisedOn = "1";
 constexpr float kOfflineRetrySeconds = 5;  // real seconds: a paused game keeps retrying
@@ -27,31 +28,27 @@ constexpr const char* kNoInterstitialIdsLog =
     "MobAdsNetwork: InterstitialIds is empty, no interstitial loaded";
 }  // namespace
 
-MobAdsNetwork* MobAdsNetwork::instance = nullptr;
-bool MobAdsNetwork::isBannerCreated = false;
-std::string MobAdsNetwork::outputMessage;
-
 void MobAdsNetwork::OutputMessage(const std::string& message) {
-  outputMessage = message;
+  outputMessage(engine::Context::current()) = message;
 }
 
 // The first facade the player meets lives for the whole run; every scene carries a copy so that any scene
 // can be the first, and the copies remove themselves before anything on them wakes.
 void MobAdsNetwork::awake() {
-  if (instance && instance != this) {
+  if (instance(context()) && instance(context()) != this) {
     object().setActive(false);
     object().world().destroy(&object());
     return;
   }
-  instance = this;
-  isBannerCreated = false;
+  instance(context()) = this;
+  isBannerCreated(context()) = false;
   object().world().markPersistent(&object());
   if (!provider_) provider_ = object().getComponentInChildren<AdProvider>(true);
   rate::CountAppStart();
 }
 
 void MobAdsNetwork::start() {
-  if (instance != this || initialized) return;
+  if (instance(context()) != this || initialized) return;
   if (PackageName.empty())
     engine::log(kNoPackageLog);
   else
@@ -64,7 +61,7 @@ void MobAdsNetwork::update() {
 }
 
 void MobAdsNetwork::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance(context()) == this) instance(context()) = nullptr;
 }
 
 void MobAdsNetwork::trace(const char* op) {
@@ -144,8 +141,8 @@ void MobAdsNetwork::ShowBanner() {
   if (!initialized) return;
   if (!bannerView_) {
     RequestBanner();
-  } else if (!isBannerCreated) {
-    isBannerCreated = true;
+  } else if (!isBannerCreated(context())) {
+    isBannerCreated(context()) = true;
     bannerView_->show();
   }
 }
@@ -153,8 +150,8 @@ void MobAdsNetwork::ShowBanner() {
 void MobAdsNetwork::HideBanner() {
   trace("HideBanner");
   statusOfBanner = BannerStatus::Hide;
-  if (initialized && isBannerCreated && bannerView_) {
-    isBannerCreated = false;
+  if (initialized && isBannerCreated(context()) && bannerView_) {
+    isBannerCreated(context()) = false;
     bannerView_->hide();
   }
 }
@@ -170,9 +167,9 @@ void MobAdsNetwork::RequestBanner() {
     // A banner asked for while visible may arrive after the scene hid it: the last request wins.
     if (ads.statusOfBanner == BannerStatus::Hide) {
       if (ads.bannerView_) ads.bannerView_->hide();
-      isBannerCreated = false;
+      isBannerCreated(ads.context()) = false;
     } else {
-      isBannerCreated = true;
+      isBannerCreated(ads.context()) = true;
     }
   };
   bannerView_->events.failed = [self] { self->traceEvent("banner", "failed"); };
@@ -181,7 +178,7 @@ void MobAdsNetwork::RequestBanner() {
   AdRequest request = makeRequest();
   traceRequest("banner", BannerID, request);
   bannerView_->load(request);
-  isBannerCreated = true;
+  isBannerCreated(context()) = true;
 }
 
 void MobAdsNetwork::ShowInterstitial() {
@@ -310,7 +307,7 @@ void MobAdsNetwork::describe(engine::TypeBuilder<MobAdsNetwork>& t) {
   t.field("InterstitialIds", &MobAdsNetwork::InterstitialIds);
   t.field("interstitialCounter", &MobAdsNetwork::interstitialCounter);
   t.field("deltaTime", &MobAdsNetwork::deltaTime);
-  t.staticField("outputMessage", &MobAdsNetwork::outputMessage);
+  t.sessionField("outputMessage", &MobAdsNetwork::Session::outputMessage);
   t.field("initialized", &MobAdsNetwork::initialized);
   t.field("consentSet", &MobAdsNetwork::consentSet);
   t.field("initializedCalled", &MobAdsNetwork::initializedCalled);
@@ -318,7 +315,7 @@ void MobAdsNetwork::describe(engine::TypeBuilder<MobAdsNetwork>& t) {
   t.field("intersitialUsed", &MobAdsNetwork::intersitialUsed);
   t.field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
   t.field("rewardedInterstitiaUsed", &MobAdsNetwork::rewardedInterstitiaUsed);
-  t.staticField("isBannerCreated", &MobAdsNetwork::isBannerCreated);
+  t.sessionField("isBannerCreated", &MobAdsNetwork::Session::isBannerCreated);
   t.op("InitializeAds", &MobAdsNetwork::InitializeAds);
   t.op("ShowBanner", &MobAdsNetwork::ShowBanner);
   t.op("HideBanner", &MobAdsNetwork::HideBanner);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/services/AdProvider.h"
 
@@ -23,8 +24,15 @@ enum class AMPosition { Top = 0, Bottom = 1 };
 
 class MobAdsNetwork : public engine::Component {
  public:
-  /// The surviving facade; cleared when it is destroyed.
-  static MobAdsNetwork* instance;
+  /// What MobAdsNetwork keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    MobAdsNetwork* instance = nullptr;  // the surviving facade; cleared when it is destroyed
+    std::string outputMessage;
+    bool isBannerCreated = false;  // the banner is meant to be visible
+  };
+  static MobAdsNetwork*& instance(engine::Context& c) { return c.session<Session>().instance; }
+  static std::string& outputMessage(engine::Context& c) { return c.session<Session>().outputMessage; }
+  static bool& isBannerCreated(engine::Context& c) { return c.session<Session>().isBannerCreated; }
 
   BannerStatus statusOfBanner = BannerStatus::Show;  // the last banner request
   std::string BannerID;
@@ -33,7 +41,6 @@ class MobAdsNetwork : public engine::Component {
   std::vector<std::string> InterstitialIds;  // used in rotation
   int interstitialCounter = 0;               // index of the identifier in use
   float deltaTime = 0;
-  static std::string outputMessage;
   bool initialized = false;        // the provider reported that it is ready
   bool consentSet = false;         // "ConsentSet" was 1 at the last ad request
   bool initializedCalled = false;  // an offline retry is pending
@@ -41,7 +48,6 @@ class MobAdsNetwork : public engine::Component {
   bool intersitialUsed = true;
   bool rewardedAdUsed = true;
   bool rewardedInterstitiaUsed = false;
-  static bool isBannerCreated;          // the banner is meant to be visible
   std::function<void()> successAction;  // callbacks of the current rewarded request
   std::function<void()> failAction;
 

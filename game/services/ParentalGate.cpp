@@ -11,8 +11,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 // Traced as {"ev":"gate","op":"ask" (with "right": the right button's index) | "right" | "wrong" | "close" |
 // "skip"}.
@@ -43,10 +43,8 @@ void trace(const char* op) {
 
 }  // namespace
 
-engine::Ref<ParentalGate> ParentalGate::instance;
-
 void ParentalGate::awake() {
-  if (!instance) instance = this;
+  if (!instance(context())) instance(context()) = this;
   engine::Ref<ParentalGate> self(this);
   for (std::size_t i = 0; i < answerButtons.size(); ++i)
     if (engine::Button* b = answerButtons[i].get())
@@ -61,11 +59,11 @@ void ParentalGate::awake() {
 }
 
 void ParentalGate::onDestroy() {
-  if (instance.get() == this) instance.reset();
+  if (instance(context()).get() == this) instance(context()).reset();
 }
 
 ParentalGate* ParentalGate::find() {
-  if (ParentalGate* g = instance.get()) return g;
+  if (ParentalGate* g = instance(engine::Context::current()).get()) return g;
   engine::Engine& e = engine::Engine::current();
   engine::PrefabRef prefab = e.scenes().loader().findTemplate(kTemplate);
   engine::SceneObject* root = prefab ? e.scenes().loader().instantiate(*prefab, nullptr) : nullptr;
@@ -74,9 +72,10 @@ ParentalGate* ParentalGate::find() {
     return nullptr;
   }
   e.world().markPersistent(root);
-  if (!instance) instance = root->getComponent<ParentalGate>();
-  if (!instance) engine::log(kNoGate);
-  return instance.get();
+  if (!instance(engine::Context::current()))
+    instance(engine::Context::current()) = root->getComponent<ParentalGate>();
+  if (!instance(engine::Context::current())) engine::log(kNoGate);
+  return instance(engine::Context::current()).get();
 }
 
 void ParentalGate::Ask(std::function<void()> leave) {
@@ -97,7 +96,7 @@ bool ParentalGate::OpenUrl(engine::Device& device, const std::string& url) {
 }
 
 bool ParentalGate::isAsking() {
-  ParentalGate* g = instance.get();
+  ParentalGate* g = instance(engine::Context::current()).get();
   engine::SceneObject* p = g ? g->panel.get() : nullptr;
   return p && p->activeSelf();
 }
@@ -105,7 +104,7 @@ bool ParentalGate::isAsking() {
 void ParentalGate::open(std::function<void()> leave) {
   engine::SceneObject& card = *panel;
   if (answerButtons.size() != kAnswers) engine::missing("ParentalGate.answerButtons: three buttons");
-  if (!card.activeSelf()) savedForUI_ = GameManager::Instance()->ForUI;
+  if (!card.activeSelf()) savedForUI_ = GameManager::Instance(context())->ForUI;
   leave_ = std::move(leave);
 
   engine::Random& random = engine().random();
@@ -133,7 +132,7 @@ void ParentalGate::open(std::function<void()> leave) {
   }
   rightButton = &answerButtons[static_cast<std::size_t>(rightAnswer)]->object();
 
-  GameManager::Instance()->ForUI = true;
+  GameManager::Instance(context())->ForUI = true;
   card.setActive(true);
   playEffect(&SoundManager::PopUpOpen);
   // Which button is right, for tools that play the grown-up (the player never sees the trace).
@@ -174,7 +173,7 @@ void ParentalGate::close() {
   if (engine::SceneObject* p = panel.get()) p->setActive(false);
   rightAnswer = -1;
   rightButton.reset();
-  GameManager::Instance()->ForUI = savedForUI_;
+  GameManager::Instance(context())->ForUI = savedForUI_;
 }
 
 void ParentalGate::describe(engine::TypeBuilder<ParentalGate>& t) {

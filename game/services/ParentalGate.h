@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/state/SettingsKeys.h"
 
 namespace engine {
 class Device;
@@ -23,9 +25,13 @@ namespace game {
 
 class ParentalGate : public engine::Component {
  public:
-  static constexpr const char* kSettingKey = "ParentalGate";
-  static constexpr const char* kTemplate = "ParentalGate";
-  static engine::Ref<ParentalGate> instance;
+  static constexpr const char* kSettingKey = keys::kParentalGate;
+  static constexpr const char* kTemplate = keys::kParentalGate;
+  /// What ParentalGate keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<ParentalGate> instance;
+  };
+  static engine::Ref<ParentalGate>& instance(engine::Context& c) { return c.session<Session>().instance; }
 
   // Set in the template.
   engine::Ref<engine::SceneObject> panel;                  // dimmer and card; hidden while closed

@@ -31,7 +31,7 @@ float PopupDimmer::unit() const {
 engine::Rect PopupDimmer::target() const {
   const engine::Camera& camera = engine().camera();
   engine::Rect r{{0, 0}, {camera.screenWidth(), camera.screenHeight()}};
-  const MobAdsNetwork* ads = MobAdsNetwork::instance;
+  const MobAdsNetwork* ads = MobAdsNetwork::instance(context());
   if (belowBanner && ads && ads->bannerOnScreen()) r.max.y -= bannerHeight * unit();
   return r;
 }

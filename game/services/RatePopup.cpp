@@ -6,24 +6,23 @@
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/ParentalGate.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
-
-engine::Ref<RatePopup> RatePopup::instance;
 
 namespace {
 constexpr const char* kTraceEvent = "rate";
 
 void playClick() {
   // A scene without a sound service still closes the popup.
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get())
+    s->PlayEffect(s->buttonClick);
 }
 }  // namespace
 
 void RatePopup::awake() {
-  if (!instance) instance = this;
+  if (!instance(context())) instance(context()) = this;
   engine::Ref<RatePopup> self(this);
   if (engine::Button* b = rateNowButton.get())
     b->addListener([self] {
@@ -37,7 +36,7 @@ void RatePopup::awake() {
 }
 
 void RatePopup::onDestroy() {
-  if (instance.get() == this) instance.reset();
+  if (instance(context()).get() == this) instance(context()).reset();
 }
 
 rate::RateRules RatePopup::rules() const {
@@ -52,7 +51,7 @@ bool RatePopup::isShown() const {
 void RatePopup::Show(std::function<void()> onClosed) {
   engine::SceneObject& card = *popup;
   onClosed_ = std::move(onClosed);
-  GameManager::Instance()->ForUI = true;
+  GameManager::Instance(context())->ForUI = true;
   card.setActive(true);
   engine().trace().emit({{"ev", kTraceEvent}, {"op", "show"}});
   for (auto& star : stars)
@@ -91,7 +90,7 @@ void RatePopup::Later() {
 
 void RatePopup::close() {
   if (engine::SceneObject* o = popup.get()) o->setActive(false);
-  GameManager::Instance()->ForUI = false;
+  GameManager::Instance(context())->ForUI = false;
   if (auto done = std::exchange(onClosed_, nullptr)) done();
 }
 

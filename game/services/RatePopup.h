@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteAsset.h"
@@ -18,7 +19,11 @@ namespace game {
 
 class RatePopup : public engine::Component {
  public:
-  static engine::Ref<RatePopup> instance;
+  /// What RatePopup keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<RatePopup> instance;
+  };
+  static engine::Ref<RatePopup>& instance(engine::Context& c) { return c.session<Session>().instance; }
 
   engine::Ref<engine::SceneObject> popup;  // dimmer and card; hidden while closed
   engine::Ref<engine::Button> rateNowButton;

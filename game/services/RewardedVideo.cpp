@@ -13,38 +13,31 @@ constexpr const char* kNoFacadeLog = "RewardedVideo: no advertising facade, no r
 constexpr const char* kSuccessLogs[] = {"onSuccess: MM", "onSuccess: SS", "onSuccess: LS", "onSuccess: GP"};
 }  // namespace
 
-std::string RewardedVideo::MainRewardedVideoID;
-std::string RewardedVideo::AppleRewardedVideoID;
-std::string RewardedVideo::RewardedInterstitialFinal;
-std::string RewardedVideo::adUnitId;
-bool RewardedVideo::FirstTimeFlag = false;
-bool RewardedVideo::isLoaded = false;
-
 void RewardedVideo::start() {
-  if (FirstTimeFlag) return;
-  adUnitId = MainRewardedVideoID;
+  if (FirstTimeFlag(context())) return;
+  adUnitId(context()) = MainRewardedVideoID(context());
   invoke(kLoadOperation, kLoadDelaySeconds);
 }
 
 void RewardedVideo::CreateAndLoadRewardedAd() {
-  MobAdsNetwork* ads = MobAdsNetwork::instance;
+  MobAdsNetwork* ads = MobAdsNetwork::instance(context());
   if (!ads || !ads->provider()) {
     engine::log(kNoFacadeLog);
     return;
   }
   rewardedAd_.reset();
-  isLoaded = false;
-  rewardedAd_ = ads->provider()->createRewarded(adUnitId);
+  isLoaded(context()) = false;
+  rewardedAd_ = ads->provider()->createRewarded(adUnitId(context()));
   engine::Ref<RewardedVideo> self(this);
-  rewardedAd_->events.loaded = [] { isLoaded = true; };
-  rewardedAd_->events.failedToLoad = [] { isLoaded = false; };
-  rewardedAd_->events.closed = [] { isLoaded = false; };
+  rewardedAd_->events.loaded = [] { isLoaded(engine::Context::current()) = true; };
+  rewardedAd_->events.failedToLoad = [] { isLoaded(engine::Context::current()) = false; };
+  rewardedAd_->events.closed = [] { isLoaded(engine::Context::current()) = false; };
   rewardedAd_->events.earned = [self] {
     const auto scene = static_cast<size_t>(self->activeScene);
     if (scene < std::size(kSuccessLogs)) engine::log(kSuccessLogs[scene]);
   };
   AdRequest request = ads->makeRequest();
-  ads->traceRequest("rewarded", adUnitId, request);
+  ads->traceRequest("rewarded", adUnitId(context()), request);
   rewardedAd_->load(request);
 }
 
@@ -56,12 +49,12 @@ void RewardedVideo::ShowRewardedAd() {
 }
 
 void RewardedVideo::describe(engine::TypeBuilder<RewardedVideo>& t) {
-  t.staticField("MainRewardedVideoID", &RewardedVideo::MainRewardedVideoID);
-  t.staticField("AppleRewardedVideoID", &RewardedVideo::AppleRewardedVideoID);
-  t.staticField("RewardedInterstitialFinal", &RewardedVideo::RewardedInterstitialFinal);
-  t.staticField("adUnitId", &RewardedVideo::adUnitId);
-  t.staticField("FirstTimeFlag", &RewardedVideo::FirstTimeFlag);
-  t.staticField("isLoaded", &RewardedVideo::isLoaded);
+  t.sessionField("MainRewardedVideoID", &RewardedVideo::Session::MainRewardedVideoID);
+  t.sessionField("AppleRewardedVideoID", &RewardedVideo::Session::AppleRewardedVideoID);
+  t.sessionField("RewardedInterstitialFinal", &RewardedVideo::Session::RewardedInterstitialFinal);
+  t.sessionField("adUnitId", &RewardedVideo::Session::adUnitId);
+  t.sessionField("FirstTimeFlag", &RewardedVideo::Session::FirstTimeFlag);
+  t.sessionField("isLoaded", &RewardedVideo::Session::isLoaded);
   t.field("activeScene", &RewardedVideo::activeScene);
   t.op("CreateAndLoadRewardedAd", &RewardedVideo::CreateAndLoadRewardedAd);
   t.op("ShowRewardedAd", &RewardedVideo::ShowRewardedAd);

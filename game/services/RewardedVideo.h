@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/services/AdProvider.h"
 
@@ -15,12 +16,27 @@ enum class ActiveScene { MainMenu = 0, Selection = 1, Level = 2, Gameplay = 3 };
 
 class RewardedVideo : public engine::Component {
  public:
-  static std::string MainRewardedVideoID;
-  static std::string AppleRewardedVideoID;
-  static std::string RewardedInterstitialFinal;
-  static std::string adUnitId;
-  static bool FirstTimeFlag;
-  static bool isLoaded;
+  /// What RewardedVideo keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    std::string MainRewardedVideoID;
+    std::string AppleRewardedVideoID;
+    std::string RewardedInterstitialFinal;
+    std::string adUnitId;
+    bool FirstTimeFlag = false;
+    bool isLoaded = false;
+  };
+  static std::string& MainRewardedVideoID(engine::Context& c) {
+    return c.session<Session>().MainRewardedVideoID;
+  }
+  static std::string& AppleRewardedVideoID(engine::Context& c) {
+    return c.session<Session>().AppleRewardedVideoID;
+  }
+  static std::string& RewardedInterstitialFinal(engine::Context& c) {
+    return c.session<Session>().RewardedInterstitialFinal;
+  }
+  static std::string& adUnitId(engine::Context& c) { return c.session<Session>().adUnitId; }
+  static bool& FirstTimeFlag(engine::Context& c) { return c.session<Session>().FirstTimeFlag; }
+  static bool& isLoaded(engine::Context& c) { return c.session<Session>().isLoaded; }
   ActiveScene activeScene = ActiveScene::MainMenu;
 
   void start() override;

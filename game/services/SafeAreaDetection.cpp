@@ -7,8 +7,6 @@
 
 namespace game {
 
-SafeAreaChanged SafeAreaDetection::OnSafeAreaChanged;
-
 int SafeAreaChanged::add(Handler handler) {
   handlers_.emplace_back(nextId_, std::move(handler));
   return nextId_++;
@@ -34,7 +32,7 @@ void SafeAreaDetection::update() {
   const engine::Rect now = engine().device().safeArea();
   if (now.min == _safeArea.min && now.max == _safeArea.max) return;
   _safeArea = now;
-  if (!OnSafeAreaChanged.empty()) OnSafeAreaChanged.raise(now);
+  if (!OnSafeAreaChanged(context()).empty()) OnSafeAreaChanged(context()).raise(now);
 }
 
 }  // namespace game

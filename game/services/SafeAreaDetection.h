@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -29,7 +30,13 @@ class SafeAreaChanged {
 
 class SafeAreaDetection : public engine::Component {
  public:
-  static SafeAreaChanged OnSafeAreaChanged;
+  /// What SafeAreaDetection keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    SafeAreaChanged OnSafeAreaChanged;
+  };
+  static SafeAreaChanged& OnSafeAreaChanged(engine::Context& c) {
+    return c.session<Session>().OnSafeAreaChanged;
+  }
 
   void awake() override;
   void update() override;

@@ -16,7 +16,7 @@ void SafeAreaPanel::awake() {
 void SafeAreaPanel::onEnable() {
   unsubscribe();
   engine::Ref<SafeAreaPanel> self(this);
-  subscription_ = SafeAreaDetection::OnSafeAreaChanged.add([self](const engine::Rect& r) {
+  subscription_ = SafeAreaDetection::OnSafeAreaChanged(context()).add([self](const engine::Rect& r) {
     if (SafeAreaPanel* p = self.get()) p->engine().guard(p, "safe area changed", [&] { p->RefreshPanel(r); });
   });
 }
@@ -30,7 +30,7 @@ void SafeAreaPanel::onDestroy() {
 }
 
 void SafeAreaPanel::unsubscribe() {
-  if (subscription_ != 0) SafeAreaDetection::OnSafeAreaChanged.remove(subscription_);
+  if (subscription_ != 0) SafeAreaDetection::OnSafeAreaChanged(context()).remove(subscription_);
   subscription_ = 0;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 // The trace carries one {"ev":"icons"} event per step of the fetch ("wait" with its reason and seconds,
 // "list" with the number of records, "picture" per picture that became ready), so that playthroughs can
@@ -65,24 +65,21 @@ std::optional<engine::Vec2> jpegSize(const std::vector<std::uint8_t>& b) {
 
 }  // namespace
 
-engine::Ref<ServerIconAD> ServerIconAD::serverAdInstance;
-std::optional<std::string> ServerIconAD::iconServerOverride;
-
 void ServerIconAD::awake() {
-  if (ServerIconAD* live = serverAdInstance.get(); live && live != this) {
+  if (ServerIconAD* live = serverAdInstance(context()).get(); live && live != this) {
     engine().world().destroy(&object());
     return;
   }
-  serverAdInstance = this;
+  serverAdInstance(context()) = this;
   startCoroutine(fetch());
 }
 
 void ServerIconAD::onDestroy() {
-  if (serverAdInstance.get() == this) serverAdInstance.reset();
+  if (serverAdInstance(context()).get() == this) serverAdInstance(context()).reset();
 }
 
 std::string ServerIconAD::listAddress() const {
-  return iconServerOverride.value_or(fetchURL);
+  return iconServerOverride(context()).value_or(fetchURL);
 }
 
 engine::Task ServerIconAD::fetch() {

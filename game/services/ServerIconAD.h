@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -34,12 +35,22 @@ class ServerIconAD : public engine::Component {
   std::string fetchURL;            // the list's address (a setting of the content)
   std::vector<engine::Ref<engine::SceneObject>> iconsPlacements;  // 0, 1: the menu's; 2: the popup's
   std::vector<engine::Ref<engine::SceneObject>> attachedObjects;  // the slots showing an ad
-  static engine::Ref<ServerIconAD> serverAdInstance;              // the live instance
-  float lastEscape = 0;                                           // not used
+  /// What ServerIconAD keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<ServerIconAD> serverAdInstance;  // the live instance
+    /// Set by the command line: replaces every scene's fetchURL.
+    std::optional<std::string> iconServerOverride;
+  };
+  static engine::Ref<ServerIconAD>& serverAdInstance(engine::Context& c) {
+    return c.session<Session>().serverAdInstance;
+  }
+  static std::optional<std::string>& iconServerOverride(engine::Context& c) {
+    return c.session<Session>().iconServerOverride;
+  }
+  float lastEscape = 0;       // not used
   float timeoutSeconds = 10;  // a request without an answer by then has failed
 
   /// Set by the command line: replaces every scene's fetchURL.
-  static std::optional<std::string> iconServerOverride;
 
   void awake() override;
   void onDestroy() override;

@@ -1,6 +1,7 @@
 // Registers the services' components under the names scene files use.
+#include "game/services/ServicesTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/services/HouseAdProvider.h"
 #include "game/services/IconAdsButton.h"
 #include "game/services/MobAdsNetwork.h"

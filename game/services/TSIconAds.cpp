@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/ServerIconAD.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ engine::Task TSIconAds::checking() {
 
 engine::Task TSIconAds::lookUp() {
   co_await engine::wait(kLookUpSeconds);
-  ServerIconAD* server = ServerIconAD::serverAdInstance.get();
+  ServerIconAD* server = ServerIconAD::serverAdInstance(context()).get();
   if (!server || !server->adsFetched || server->fetchedAds.empty()) co_return;
   for (std::size_t i = 0; i < server->fetchedAds.size(); ++i) {
     const IconAd& ad = server->fetchedAds[i];
@@ -52,7 +52,7 @@ engine::Task TSIconAds::lookUp() {
 }
 
 void TSIconAds::ShowAdIcon() {
-  ServerIconAD* server = ServerIconAD::serverAdInstance.get();
+  ServerIconAD* server = ServerIconAD::serverAdInstance(context()).get();
   if (!server || tempIndex < 0 || static_cast<std::size_t>(tempIndex) >= server->fetchedAds.size()) return;
   const IconAd& ad = server->fetchedAds[static_cast<std::size_t>(tempIndex)];
   if (!ad.ready) return;
@@ -76,7 +76,7 @@ void TSIconAds::ShowAdIcon() {
 
 void TSIconAds::onclick() {
   if (!showingAd) return;
-  ServerIconAD* server = ServerIconAD::serverAdInstance.get();
+  ServerIconAD* server = ServerIconAD::serverAdInstance(context()).get();
   if (!server || tempIndex < 0 || static_cast<std::size_t>(tempIndex) >= server->fetchedAds.size()) return;
   playEffect(&SoundManager::buttonClick);
   // A copy: the tap's action may run after this scene (and its server) is gone.

@@ -4,14 +4,14 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/shell/BackKey.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
 // An open panel (the settings, holding ForUI) is the back key's to close first; the press that closed one
 // does not also leave the scene.
 void BackButtonScript::update() {
-  if (stop || GameManager::Instance()->ForUI || !BackKey::takeDown(engine())) return;
+  if (stop || GameManager::Instance(context())->ForUI || !BackKey::takeDown(engine())) return;
   stop = true;
   engine().scenes().loadSceneAsync(goToSceneName);
 }

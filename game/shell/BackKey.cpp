@@ -6,40 +6,33 @@
 
 namespace game {
 
-bool BackKey::taken_ = false;
-uint64_t BackKey::pressFrame_ = ~uint64_t{0};
-
-void BackKey::reset() {
-  taken_ = false;
-  pressFrame_ = ~uint64_t{0};
-}
-
 void BackKey::forgetReleased(engine::Engine& engine) {
   const engine::Input& in = engine.input();
   const uint64_t frame = engine.clock().frameCount();
   if (in.backKeyDown()) {
-    if (frame != pressFrame_) taken_ = false;  // a new press starts free (once: others may take it after)
-    pressFrame_ = frame;
+    if (frame != pressFrame_(engine))
+      taken_(engine) = false;  // a new press starts free (once: others may take it after)
+    pressFrame_(engine) = frame;
   } else if (!in.backKeyHeld()) {
-    taken_ = false;  // let go
+    taken_(engine) = false;  // let go
   }
 }
 
 bool BackKey::takeDown(engine::Engine& engine) {
   forgetReleased(engine);
-  if (!engine.input().backKeyDown() || taken_) return false;
-  taken_ = true;
+  if (!engine.input().backKeyDown() || taken_(engine)) return false;
+  taken_(engine) = true;
   return true;
 }
 
 bool BackKey::pressFree(engine::Engine& engine) {
   forgetReleased(engine);
-  return (engine.input().backKeyHeld() || engine.input().backKeyDown()) && !taken_;
+  return (engine.input().backKeyHeld() || engine.input().backKeyDown()) && !taken_(engine);
 }
 
 void BackKey::take(engine::Engine& engine) {
   forgetReleased(engine);
-  taken_ = true;
+  taken_(engine) = true;
 }
 
 }  // namespace game

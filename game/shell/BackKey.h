@@ -5,6 +5,8 @@
 // the key is let go, so closing a panel neither leaves the scene nor opens the exit popup on the same press.
 #include <cstdint>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 class Engine;
 }
@@ -19,13 +21,16 @@ class BackKey {
   [[nodiscard]] static bool pressFree(engine::Engine& engine);
   /// Takes the press being held, whatever it did (an exit popup that opens on it).
   static void take(engine::Engine& engine);
-  /// Forgets any press, as at app start (tests that make a new engine; its frames count from zero again).
-  static void reset();
 
  private:
   static void forgetReleased(engine::Engine& engine);
-  static bool taken_;
-  static uint64_t pressFrame_;  // the frame the current press went down in
+  /// What BackKey keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    bool taken_ = false;
+    uint64_t pressFrame_ = ~uint64_t{0};  // the frame the current press went down in
+  };
+  static bool& taken_(engine::Context& c) { return c.session<Session>().taken_; }
+  static uint64_t& pressFrame_(engine::Context& c) { return c.session<Session>().pressFrame_; }
 };
 
 }  // namespace game

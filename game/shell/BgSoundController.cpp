@@ -5,16 +5,14 @@
 
 namespace game {
 
-engine::Ref<BgSoundController> BgSoundController::instance;
-
 void BgSoundController::awake() {
-  if (instance && instance.get() != this) {
+  if (instance(context()) && instance(context()).get() != this) {
     // Hidden first so that nothing on the copy starts playing in the frame before it is freed.
     object().setActive(false);
     object().world().destroy(&object());
     return;
   }
-  instance = this;
+  instance(context()) = this;
   object().world().markPersistent(&object());
 }
 

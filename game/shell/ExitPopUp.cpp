@@ -7,7 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void ExitPopUp::update() {
     if (BackKey::takeDown(engine())) NoButton();  // a new press answers "no"
     return;
   }
-  if (!MainMenu::ExitIsOk || !engine().input().backKeyHeld()) return;
+  if (!MainMenu::ExitIsOk(context()) || !engine().input().backKeyHeld()) return;
   // The press that closed another panel (or this one) does not open the popup again.
   if (!BackKey::pressFree(engine())) return;
   // A scene without a settings panel has nothing to wait for.
@@ -43,12 +43,12 @@ void ExitPopUp::showMainPage(bool on) {
 }
 
 void ExitPopUp::YesButton() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
   engine().device().quit();
 }
 
 void ExitPopUp::NoButton() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
   ExitPopBg->setActive(false);
   blackTexture->setActive(false);
   showMainPage(true);

@@ -23,7 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -35,9 +35,6 @@ constexpr const char* kArea = "area";
 constexpr const char* kDrop = "drop";
 constexpr const char* kBackdrop = "dimmer";  // the picture behind every popup
 }  // namespace
-
-bool HintFor::checking = false;
-std::vector<std::string> HintFor::failures;
 
 namespace {
 
@@ -160,15 +157,15 @@ bool HintFor::reaches(std::string& found) const {
 }
 
 void HintFor::lateUpdate() {
-  if (!checking || reported_) return;
+  if (!checking(context()) || reported_) return;
   if (kind != kPress && kind != kArea && kind != kDrop) {
     reported_ = true;
-    failures.push_back(engine().scenes().currentName() + ": hint \"" + object().name() +
-                       "\" has the kind \"" + kind + "\" (press, area or drop)");
+    failures(context()).push_back(engine().scenes().currentName() + ": hint \"" + object().name() +
+                                  "\" has the kind \"" + kind + "\" (press, area or drop)");
     return;
   }
   // Under an open popup the hint is not the thing to press; a finger already down is busy with a drag.
-  if (GameManager::Instance()->ForUI || engine().input().pointerHeld() || underPopup()) return;
+  if (GameManager::Instance(context())->ForUI || engine().input().pointerHeld() || underPopup()) return;
   if (object().transform().lossyScale().x == 0) return;
   std::string found;
   if (reaches(found)) {
@@ -189,8 +186,8 @@ void HintFor::lateUpdate() {
   for (const engine::Collider* c : engine().physics().overlapPoint(world))
     under += " " + nameOf(&c->object());
   under += ")";
-  failures.push_back(engine().scenes().currentName() + ": hint \"" + object().name() + "\" (for " + listed +
-                     ") shows " + found + where + under);
+  failures(context()).push_back(engine().scenes().currentName() + ": hint \"" + object().name() + "\" (for " +
+                                listed + ") shows " + found + where + under);
 }
 
 void HintFor::describe(engine::TypeBuilder<HintFor>& t) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -35,10 +36,15 @@ class HintFor : public engine::Component {
   /// interface hint points with its picture's pivot (a hand's fingertip) and a scene hint with its position.
   engine::Ref<engine::SceneObject> spotAt;
 
-  /// Switched on by tests; off in the game, where the hints only show.
-  static bool checking;
-  /// One line per hint that pointed at something a press does not reach (first time it happened).
-  static std::vector<std::string> failures;
+  /// What HintFor keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    /// Switched on by tests; off in the game, where the hints only show.
+    bool checking = false;
+    /// One line per hint that pointed at something a press does not reach (first time it happened).
+    std::vector<std::string> failures;
+  };
+  static bool& checking(engine::Context& c) { return c.session<Session>().checking; }
+  static std::vector<std::string>& failures(engine::Context& c) { return c.session<Session>().failures; }
 
   void lateUpdate() override;
 

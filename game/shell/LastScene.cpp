@@ -5,9 +5,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ constexpr const char* kLeavingLog = "asd";
 }  // namespace
 
 void LastScene::start() {
-  GameManager::Instance()->rememberProgress(engine().settings());
+  GameManager::Instance(context())->rememberProgress(engine().settings());
   invoke(kChangeAnimation, kButtonsDelaySeconds);
 }
 

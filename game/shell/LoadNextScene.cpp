@@ -1,9 +1,9 @@
 #include "game/shell/LoadNextScene.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/Loading.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -13,8 +13,8 @@ void LoadNextScene::start() {
 }
 
 void LoadNextScene::LoadScene() {
-  if (IsSetting) GameManager::Instance()->SelectedLevel = SceneToLoad;
-  SoundManager::instance->PlayEffect(SoundManager::instance->SelectClick);
+  if (IsSetting) GameManager::Instance(context())->SelectedLevel = SceneToLoad;
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->SelectClick);
   Loading::LoadingScene(SceneToLoad);
 }
 

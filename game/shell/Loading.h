@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 
@@ -15,12 +16,20 @@ class Loading : public engine::Component {
 
   engine::Ref<engine::SceneObject> LoadingText;    // caption of an ordinary visit; inactive in the scene
   engine::Ref<engine::SceneObject> LoadingAdText;  // caption of an advertisement visit; inactive in the scene
-  static int SceneToLoad;
-  static bool LoadingAd;            // this visit is an advertisement visit
-  static bool AdsDisplayed;         // the bar passed kAdMark in this visit
-  static int CounterforDisplayAds;  // calls of LoadingScene, modulo 2
-  static std::string hopOrigin;     // where the last hop by number started
-  engine::Ref<engine::Image> Bar;   // the progress bar; starts empty in the scene
+  /// What Loading keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    int SceneToLoad = 0;
+    bool LoadingAd = false;        // this visit is an advertisement visit
+    bool AdsDisplayed = false;     // the bar passed kAdMark in this visit
+    int CounterforDisplayAds = 0;  // calls of LoadingScene, modulo 2
+    std::string hopOrigin;         // where the last hop by number started
+  };
+  static int& SceneToLoad(engine::Context& c) { return c.session<Session>().SceneToLoad; }
+  static bool& LoadingAd(engine::Context& c) { return c.session<Session>().LoadingAd; }
+  static bool& AdsDisplayed(engine::Context& c) { return c.session<Session>().AdsDisplayed; }
+  static int& CounterforDisplayAds(engine::Context& c) { return c.session<Session>().CounterforDisplayAds; }
+  static std::string& hopOrigin(engine::Context& c) { return c.session<Session>().hopOrigin; }
+  engine::Ref<engine::Image> Bar;  // the progress bar; starts empty in the scene
 
   /// Hop by number.
   static void LoadingScene(int sceneNumber);

@@ -13,15 +13,11 @@
 
 namespace game {
 
-int LoadingMenuScene::sceneInd = 0;
-int LoadingMenuScene::AdsCounter = 0;
-std::string LoadingMenuScene::sceneName;
-std::string LoadingMenuScene::hopOrigin;
-
 void LoadingMenuScene::HopTo(const std::string& scene) {
   auto& manager = engine::Engine::current().scenes();
-  if (manager.currentName() != scenes::kLoadingMenu) hopOrigin = manager.currentName();
-  sceneName = scene;
+  if (manager.currentName() != scenes::kLoadingMenu)
+    hopOrigin(engine::Context::current()) = manager.currentName();
+  sceneName(engine::Context::current()) = scene;
   manager.loadScene(scenes::kLoadingMenu);
 }
 
@@ -41,8 +37,8 @@ bool leaveFailedHop(engine::Engine& engine, const std::string& label, const std:
 }
 
 void LoadingMenuScene::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
-  ++AdsCounter;
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->ShowBanner();
+  ++AdsCounter(context());
   if (engine().device().networkReachable() && adVisit()) showAdPicture();
   engine::Image& bar = *fillBar;
   bar.setFillAmount(0);
@@ -54,7 +50,7 @@ void LoadingMenuScene::start() {
 // The second half starts at once: the transition never waits for the advertisement.
 void LoadingMenuScene::halfway() {
   if (adVisit()) {
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
+    if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->ShowInterstitial();
     showAdPicture();
   }
   engine::tween::fillTo(*fillBar, 1, kHalfFillSeconds).ease(engine::Ease::Linear).onComplete(this, [this] {
@@ -63,19 +59,20 @@ void LoadingMenuScene::halfway() {
 }
 
 void LoadingMenuScene::arrive() {
-  if (!engine().scenes().entry(sceneName)) {
-    wentBack_ =
-        leaveFailedHop(engine(), "\"" + sceneName + "\"", sceneName, hopOrigin, "is not in the build");
+  if (!engine().scenes().entry(sceneName(context()))) {
+    wentBack_ = leaveFailedHop(engine(), "\"" + sceneName(context()) + "\"", sceneName(context()),
+                               hopOrigin(context()), "is not in the build");
     return;
   }
-  engine().scenes().loadScene(sceneName);
+  engine().scenes().loadScene(sceneName(context()));
   loadAsked_ = true;
 }
 
 void LoadingMenuScene::update() {
   if (!loadAsked_ || wentBack_) return;
   wentBack_ = true;
-  leaveFailedHop(engine(), "\"" + sceneName + "\"", sceneName, hopOrigin, "could not be loaded");
+  leaveFailedHop(engine(), "\"" + sceneName(context()) + "\"", sceneName(context()), hopOrigin(context()),
+                 "could not be loaded");
 }
 
 void LoadingMenuScene::showAdPicture() {
@@ -93,9 +90,9 @@ void LoadingMenuScene::describe(engine::TypeBuilder<LoadingMenuScene>& t) {
       .field("AdImage", &LoadingMenuScene::AdImage)
       .field("loadingText", &LoadingMenuScene::loadingText)
       .field("Dotes", &LoadingMenuScene::Dotes)
-      .staticField("sceneInd", &LoadingMenuScene::sceneInd)
-      .staticField("AdsCounter", &LoadingMenuScene::AdsCounter)
-      .staticField("sceneName", &LoadingMenuScene::sceneName);
+      .sessionField("sceneInd", &LoadingMenuScene::Session::sceneInd)
+      .sessionField("AdsCounter", &LoadingMenuScene::Session::AdsCounter)
+      .sessionField("sceneName", &LoadingMenuScene::Session::sceneName);
 }
 
 }  // namespace game

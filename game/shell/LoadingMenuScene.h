@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteAsset.h"
 #include "engine/ui/Image.h"
@@ -19,14 +20,20 @@ class LoadingMenuScene : public engine::Component {
   engine::SpriteRef AdImage;
   engine::SpriteRef loadingText;           // scene dressing; the logic leaves it alone
   engine::Ref<engine::SceneObject> Dotes;  // scene dressing; the logic leaves it alone
-  static int sceneInd;
-  static int AdsCounter;         // visits since the app started; only its evenness is used
-  static std::string sceneName;  // the next-scene slot of the whole game
+  /// What LoadingMenuScene keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    int sceneInd = 0;
+    int AdsCounter = 0;     // visits since the app started; only its evenness is used
+    std::string sceneName;  // the next-scene slot of the whole game
+    std::string hopOrigin;  // where the last hop started: a target that cannot be loaded leads back there
+  };
+  static int& sceneInd(engine::Context& c) { return c.session<Session>().sceneInd; }
+  static int& AdsCounter(engine::Context& c) { return c.session<Session>().AdsCounter; }
+  static std::string& sceneName(engine::Context& c) { return c.session<Session>().sceneName; }
+  static std::string& hopOrigin(engine::Context& c) { return c.session<Session>().hopOrigin; }
 
   /// Hop by name: writes the slot, remembers where the hop started and loads "LoadingMenu".
   static void HopTo(const std::string& scene);
-  /// Where the last hop started: a target that cannot be loaded leads back there.
-  static std::string hopOrigin;
 
   void start() override;
   void update() override;
@@ -36,7 +43,7 @@ class LoadingMenuScene : public engine::Component {
  private:
   bool loadAsked_ = false;  // the target was asked for; still being here a frame later means it failed
   bool wentBack_ = false;
-  [[nodiscard]] bool adVisit() const { return AdsCounter % 2 == 0; }
+  [[nodiscard]] bool adVisit() const { return AdsCounter(context()) % 2 == 0; }
   void arrive();
   void showAdPicture();
   void halfway();

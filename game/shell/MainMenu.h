@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "game/services/StoreLink.h"
 
 namespace engine {
 class Device;
@@ -19,7 +21,11 @@ namespace game {
 class MainMenu : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> PrivacyBox;  // the privacy notice
-  static bool ExitIsOk;                         // the back key may open the exit popup
+  /// What MainMenu keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    bool ExitIsOk = false;  // the back key may open the exit popup
+  };
+  static bool& ExitIsOk(engine::Context& c) { return c.session<Session>().ExitIsOk; }
   engine::Ref<engine::Button> SettingButton;
   engine::Ref<engine::Button> PrivacyPolicy;
   engine::Ref<engine::Button> RateUs;
@@ -37,18 +43,5 @@ class MainMenu : public engine::Component {
   void setButtonsInteractable(bool on);
   static void initializeAdsAndShowBanner();
 };
-
-/// The store's details page of an app, shared by both menus' rate buttons.
-namespace store {
-
-/// Letters, digits and underscores in at least two non-empty segments separated by dots
-/// ("com.littlekitchen.game").
-[[nodiscard]] bool isPackageIdentifier(std::string_view id);
-/// The store link of the details page, with the identifier percent-encoded into the query.
-[[nodiscard]] std::string detailsLink(std::string_view packageId);
-/// Opens the details page; anything that is not a package identifier opens nothing and is logged.
-bool openDetailsPage(engine::Device& device, std::string_view packageId);
-
-}  // namespace store
 
 }  // namespace game

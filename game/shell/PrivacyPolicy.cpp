@@ -6,27 +6,28 @@
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SettingsKeys.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kPrivacyKey = "Privacy";
+constexpr const char* kPrivacyKey = keys::kPrivacy;
 }  // namespace
 
 // The back key may not leave the game while the notice is on screen.
 void PrivacyPolicy::ShowPrivacy() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpOpen);
-  MainMenu::ExitIsOk = false;
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->PopUpOpen);
+  MainMenu::ExitIsOk(context()) = false;
   privacyPanel->setActive(true);
 }
 
 void PrivacyPolicy::PrivacyOkay() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpClose);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->PopUpClose);
   engine().settings().setInt(kPrivacyKey, 1);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance) ads->ShowBanner();
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance(context())) ads->ShowBanner();
   privacyPanel->setActive(false);
-  MainMenu::ExitIsOk = true;
+  MainMenu::ExitIsOk(context()) = true;
 }
 
 void PrivacyPolicy::update() {

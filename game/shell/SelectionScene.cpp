@@ -6,10 +6,10 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -50,9 +50,9 @@ const engine::Ref<engine::Button>& SelectionScene::part(int chain) const {
 
 // Only what the progress changes is touched: chain 1 and the locks of closed chains stay as built.
 void SelectionScene::start() {
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance) ads->ShowBanner();
-  GameManager::Instance()->rememberProgress(engine().settings());
-  int level = GameManager::Instance()->SelectedLevel;
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance(context())) ads->ShowBanner();
+  GameManager::Instance(context())->rememberProgress(engine().settings());
+  int level = GameManager::Instance(context())->SelectedLevel;
   auto states = chainStates(level);
   pointAtNewestChain(states);
   if (level < kFirstProgress || level > kLastProgress) return;
@@ -82,7 +82,7 @@ void SelectionScene::pointAtNewestChain(const std::array<ChainState, kChains>& s
 }
 
 void SelectionScene::clickThenCall(const char* operation) {
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
   invoke(operation, kHopDelaySeconds);
 }
 
@@ -111,7 +111,7 @@ void SelectionScene::Par3invoke() {
 
 // The shop always starts with its first customer.
 void SelectionScene::Par4invoke() {
-  GameManager::Instance()->AnimalsCount = 1;
+  GameManager::Instance(context())->AnimalsCount = 1;
   LoadingMenuScene::HopTo(scenes::kBurgerShop);
 }
 

@@ -8,18 +8,19 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/shell/BackKey.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SettingsKeys.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kIsFirstTime = "IsFirstTime";
 constexpr const char* kVolume = "Volume";
-constexpr const char* kMusic = "Music";
-constexpr const char* kVibration = "Vibration";
+constexpr const char* kMusic = keys::kMusic;
+constexpr const char* kVibration = keys::kVibration;
 constexpr const char* kBgSound = "BgSound";
 constexpr const char* kWaitingForSound = "waitingforSound";
 constexpr float kHomeDelaySeconds = 0.25f;
@@ -52,7 +53,7 @@ void SettingPopup::start() {
     settings.setInt(kMusic, 1);
     settings.setInt(kVolume, 1);
     settings.setInt(kVibration, 1);
-    SoundManager& sound = *SoundManager::instance;
+    SoundManager& sound = *SoundManager::instance(context());
     sound.effectSource->setVolume(1);
     sound.loopSource->setVolume(1);
     setMusicVolume(1);
@@ -85,7 +86,7 @@ void SettingPopup::applyStoredStates() {
 
 // The other-loop channel is left at its scene volume on purpose.
 void SettingPopup::setEffectVolumes(float volume) {
-  SoundManager& sound = *SoundManager::instance;
+  SoundManager& sound = *SoundManager::instance(context());
   sound.effectSource->setVolume(volume);
   sound.loopSource->setVolume(volume);
   sound.fireOtherloopSource->setVolume(volume);
@@ -105,7 +106,7 @@ void SettingPopup::moveKnob(engine::SceneObject& knob, float dx) {
 }
 
 void SettingPopup::playClick() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
 }
 
 void SettingPopup::VolumeBtn() {
@@ -160,19 +161,19 @@ void SettingPopup::update() {
 }
 
 void SettingPopup::settingPanelOpen() {
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance(context());
   if (game.ForUI) return;  // another popup owns the screen
   SettingPanelPopup->setActive(true);
   SettingCloseButton->interactable = true;
-  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpOpen);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->PopUpOpen);
   game.ForUI = true;
   engine().clock().setTimeScale(0);
 }
 
 void SettingPopup::settingPanelClose() {
   engine().clock().setTimeScale(1);
-  SoundManager::instance->PlayEffect(SoundManager::instance->PopUpClose);
-  GameManager& game = *GameManager::Instance();
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->PopUpClose);
+  GameManager& game = *GameManager::Instance(context());
   game.ForUI = false;
   game.HandlingInstrumentSounds = false;
   SettingCloseButton->interactable = false;
@@ -183,18 +184,18 @@ void SettingPopup::settingPanelClose() {
 void SettingPopup::HomeBtn() {
   playClick();
   engine().clock().setTimeScale(1);
-  GameManager::Instance()->ForUI = false;
+  GameManager::Instance(context())->ForUI = false;
   invoke(kWaitingForSound, kHomeDelaySeconds);
 }
 
 void SettingPopup::waitingforSound() {
-  GameManager::Instance()->ForUI = false;
+  GameManager::Instance(context())->ForUI = false;
   LoadingMenuScene::HopTo(scenes::kMainMenu);
 }
 
 void SettingPopup::SelectionButton() {
   playClick();
-  GameManager::Instance()->ForUI = false;
+  GameManager::Instance(context())->ForUI = false;
   engine().clock().setTimeScale(1);
   LoadingMenuScene::HopTo(scenes::kSelection);
 }

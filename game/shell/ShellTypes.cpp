@@ -1,6 +1,7 @@
 // Registers every component of the game shell under the names scene files use.
+#include "game/shell/ShellTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/shell/BackButtonScript.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/ExitPopUp.h"
@@ -13,10 +14,10 @@
 #include "game/shell/PrivacyPolicy.h"
 #include "game/shell/SelectionScene.h"
 #include "game/shell/SettingPopup.h"
-#include "game/shell/SoundManager.h"
 #include "game/shell/SplashController.h"
 #include "game/shell/TouchRipple.h"
 #include "game/shell/_1MainMenu.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

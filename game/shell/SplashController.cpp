@@ -10,10 +10,8 @@ constexpr const char* kOpeningAnimation = "SplashController.openingAnimation";
 constexpr const char* kClosingAnimation = "SplashController.closingAnimation";
 }  // namespace
 
-engine::Ref<SplashController> SplashController::instance;
-
 void SplashController::awake() {
-  instance = this;
+  instance(context()) = this;
 }
 
 void SplashController::start() {
@@ -36,7 +34,7 @@ void SplashController::CloseSplash() {
 }
 
 void SplashController::describe(engine::TypeBuilder<SplashController>& t) {
-  t.staticField("instance", &SplashController::instance)
+  t.sessionField("instance", &SplashController::Session::instance)
       .field("openingAnimation", &SplashController::openingAnimation)
       .field("closingAnimation", &SplashController::closingAnimation)
       .field("myAnimator", &SplashController::myAnimator);

@@ -2,6 +2,7 @@
 // A full-screen curtain: it opens when its scene starts and closes when a scene door leaves the scene.
 // The animator's states are named after the two clips.
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationPlayer.h"
@@ -10,7 +11,11 @@ namespace game {
 
 class SplashController : public engine::Component {
  public:
-  static engine::Ref<SplashController> instance;  // the one created last
+  /// What SplashController keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<SplashController> instance;  // the one created last
+  };
+  static engine::Ref<SplashController>& instance(engine::Context& c) { return c.session<Session>().instance; }
 
   engine::AnimationClipRef openingAnimation;  // only its name is used
   engine::AnimationClipRef closingAnimation;  // only its name is used

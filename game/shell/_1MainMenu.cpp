@@ -7,10 +7,10 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/Loading.h"
 #include "game/shell/MainMenu.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -25,12 +25,9 @@ constexpr float kNoBtnPulse = 1.1f;
 constexpr float kNoBtnPulseSeconds = 0.5f;
 }  // namespace
 
-std::string _1MainMenu::GooglePackageLoc;
-bool _1MainMenu::isPolicy = false;
-
 void _1MainMenu::start() {
-  GooglePackageLoc = GooglePackage;
-  GameManager& game = *GameManager::Instance();
+  GooglePackageLoc(context()) = GooglePackage;
+  GameManager& game = *GameManager::Instance(context());
   game.ForUI = false;
   engine().device().setKeepScreenOn(true);
   engine().device().setMultiTouchEnabled(false);
@@ -61,7 +58,7 @@ void _1MainMenu::start() {
 // The back key counts on its release, so the press that opened the popup cannot also close it.
 // An open popup closes on it, the exit popup as "no" and the privacy notice as its OK button would.
 void _1MainMenu::update() {
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance(context());
   if (!engine().input().backKeyUp()) return;
   if (ExitPopup->activeSelf()) {
     NoBtnPress();
@@ -71,33 +68,33 @@ void _1MainMenu::update() {
     PolicyOkBtnPress();
     return;
   }
-  if (game.ForUI || isPolicy) return;
+  if (game.ForUI || isPolicy(context())) return;
   game.ForUI = true;
   playClick();
   ExitPopup->setActive(true);
 }
 
 void _1MainMenu::playClick() {
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
 }
 
 void _1MainMenu::PlayBtnPress() {
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance(context());
   if (game.ForUI) return;
   game.ForUI = true;
-  SoundManager::instance->PlayEffect(SoundManager::instance->LetsPlay);
+  SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->LetsPlay);
   startCoroutine(playSequence());
 }
 
 engine::Task _1MainMenu::playSequence() {
   co_await engine::wait(kPlayDelaySeconds);
-  GameManager::Instance()->ForUI = false;
+  GameManager::Instance(context())->ForUI = false;
   engine().tweens().killAll();
   Loading::LoadingScene(kNextScene);
 }
 
 void _1MainMenu::PolicyBtnPress() {
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance(context());
   if (game.ForUI) return;
   game.ForUI = true;
   playClick();
@@ -105,14 +102,14 @@ void _1MainMenu::PolicyBtnPress() {
 }
 
 void _1MainMenu::PolicyOkBtnPress() {
-  GameManager::Instance()->ForUI = false;
+  GameManager::Instance(context())->ForUI = false;
   playClick();
   PrivacyPopup->setActive(false);
 }
 
 void _1MainMenu::RateUsNow() {
   playClick();
-  store::openDetailsPage(engine().device(), GooglePackageLoc);
+  store::openDetailsPage(engine().device(), GooglePackageLoc(context()));
 }
 
 void _1MainMenu::YesBtnPress() {
@@ -123,7 +120,7 @@ void _1MainMenu::YesBtnPress() {
 void _1MainMenu::NoBtnPress() {
   playClick();
   ExitPopup->setActive(false);
-  GameManager::Instance()->ForUI = false;
+  GameManager::Instance(context())->ForUI = false;
 }
 
 void _1MainMenu::describe(engine::TypeBuilder<_1MainMenu>& t) {
@@ -133,11 +130,11 @@ void _1MainMenu::describe(engine::TypeBuilder<_1MainMenu>& t) {
       .field("PolicyOkBtn", &_1MainMenu::PolicyOkBtn)
       .field("RateNow", &_1MainMenu::RateNow)
       .field("GooglePackage", &_1MainMenu::GooglePackage)
-      .staticField("GooglePackageLoc", &_1MainMenu::GooglePackageLoc)
+      .sessionField("GooglePackageLoc", &_1MainMenu::Session::GooglePackageLoc)
       .field("ExitPopup", &_1MainMenu::ExitPopup)
       .field("YesBtn", &_1MainMenu::YesBtn)
       .field("NoBtn", &_1MainMenu::NoBtn)
-      .staticField("isPolicy", &_1MainMenu::isPolicy);
+      .sessionField("isPolicy", &_1MainMenu::Session::isPolicy);
   t.op("PlayBtnPress", &_1MainMenu::PlayBtnPress)
       .op("PolicyBtnPress", &_1MainMenu::PolicyBtnPress)
       .op("PolicyOkBtnPress", &_1MainMenu::PolicyOkBtnPress)

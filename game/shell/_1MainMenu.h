@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 
@@ -18,12 +19,17 @@ class _1MainMenu : public engine::Component {
   engine::Ref<engine::Button> PolicyBtn;
   engine::Ref<engine::Button> PolicyOkBtn;
   engine::Ref<engine::Button> RateNow;
-  std::string GooglePackage;            // the app's package identifier for the store link
-  static std::string GooglePackageLoc;  // copy of GooglePackage made when the scene starts
+  std::string GooglePackage;  // the app's package identifier for the store link
+  /// What _1MainMenu keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    std::string GooglePackageLoc;  // copy of GooglePackage made when the scene starts
+    bool isPolicy = false;         // while true the back key is ignored; nothing sets it
+  };
+  static std::string& GooglePackageLoc(engine::Context& c) { return c.session<Session>().GooglePackageLoc; }
+  static bool& isPolicy(engine::Context& c) { return c.session<Session>().isPolicy; }
   engine::Ref<engine::SceneObject> ExitPopup;
   engine::Ref<engine::Button> YesBtn;
   engine::Ref<engine::Button> NoBtn;
-  static bool isPolicy;  // while true the back key is ignored; nothing sets it
 
   void start() override;
   void update() override;

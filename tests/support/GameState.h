@@ -1,12 +1,10 @@
 #pragma once
-// The game keeps some state for the whole process (the single instances, the next-scene slot, visit
-// counters, advertisement flags), as the app does between scenes. Every test that makes an engine over
-// game code starts from the values the app starts with: this is the one place that knows them all, so a
-// new process-wide value of the game gets its reset here.
+// The game keeps its state in the session of the engine that runs it, so a test that makes a new engine
+// starts from the values the app starts with: there is no list of values to put back.
 namespace testsupport {
 
-/// Registers the game's types (once) and puts every process-wide value of the game back to its value
-/// at app start.
-void resetGameState();
+/// Registers the game's types (once) and frees the pointer path's drag and pan locks, the last state of
+/// the game that still lives in the process (it moves into the session with the pointer path).
+void newGame();
 
 }  // namespace testsupport

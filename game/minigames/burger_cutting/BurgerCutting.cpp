@@ -13,7 +13,7 @@
 #include "game/services/RatePrompt.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ constexpr int kRightSpawner = 2;  // its burgers drift left
 // --- Scene start ---
 
 void BurgerCutting::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   OneTimeFunction = false;
   rate::ShowIfDue();
   rate::CountEvent();

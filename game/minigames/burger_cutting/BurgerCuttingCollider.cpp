@@ -8,7 +8,8 @@
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SettingsKeys.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kNormalBurgerTag = "NormalBurger";
 constexpr const char* kBurnBurgerTag = "BurnBurger";
-constexpr const char* kVibrationKey = "Vibration";
+constexpr const char* kVibrationKey = keys::kVibration;
 constexpr int kVibrationDefault = 1;
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -41,7 +41,8 @@ void BurgerCuttingDrag::downReactions() {
   pauseOwnAnimation(true);
   if (!isKnife()) return;
   burgerCutting->Blade->setActive(true);
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  if (SoundManager::instance(context()))
+    SoundManager::instance(context())->PlayEffect(SoundManager::instance(context())->buttonClick);
 }
 
 void BurgerCuttingDrag::afterMovementDetector() {

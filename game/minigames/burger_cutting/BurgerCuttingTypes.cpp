@@ -1,6 +1,7 @@
 // Registers the burger-cutting components under the names scene files use.
+#include "game/minigames/burger_cutting/BurgerCuttingTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
 #include "game/minigames/burger_cutting/BurgerCuttingCollider.h"
 #include "game/minigames/burger_cutting/BurgerCuttingDrag.h"

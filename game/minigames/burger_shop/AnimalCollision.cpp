@@ -12,7 +12,7 @@
 #include "engine/time/Tween.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

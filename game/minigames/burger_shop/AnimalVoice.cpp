@@ -1,13 +1,13 @@
 #include "game/minigames/burger_shop/AnimalVoice.h"
 
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
 namespace {
 void say(const engine::AudioClipRef& clip) {
   if (!clip) return;
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(clip);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get()) s->PlayEffect(clip);
 }
 }  // namespace
 

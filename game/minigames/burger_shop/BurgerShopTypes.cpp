@@ -1,6 +1,7 @@
 // Registers the burger-shop components under the names scene files use.
+#include "game/minigames/burger_shop/BurgerShopTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/burger_shop/AnimalCollision.h"
 #include "game/minigames/burger_shop/AnimalVoice.h"
 #include "game/minigames/burger_shop/GrillBurnTimer.h"

@@ -7,7 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/minigames/burger_shop/PettiBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -24,10 +24,10 @@
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -126,7 +126,7 @@ void ensureTapEnabled(SceneObject& patty) {
 
 void ShopScene::start() {
   engine().device().setMultiTouchEnabled(false);
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   rate::ShowIfDue();
   rate::CountEvent();
   BeafPattyCounter = 1;
@@ -138,7 +138,7 @@ void ShopScene::start() {
   SceneObject& animal = customer();
   animal.setActive(true);
   engine::at(CornerImage, RandomNumber, "CornerImage").checked("CornerImage entry").setActive(true);
-  CornerText->text = std::to_string(GameManager::Instance()->AnimalsCount) + "/5";
+  CornerText->text = std::to_string(GameManager::Instance(context())->AnimalsCount) + "/5";
   playOn(animal, kCustomerClips[RandomNumber].walk);
   engine::tween::moveLocalX(animal, kWalkInX, kWalkSeconds)
       .ease(engine::Ease::Linear)
@@ -281,7 +281,7 @@ void ShopScene::AnimalMovingOutSideTheScene() {
             .ease(engine::Ease::Linear)
             .onComplete(this, [this, animalRef] {
               animalRef.checked("customer").setActive(false);
-              GameManager& game = *GameManager::Instance();
+              GameManager& game = *GameManager::Instance(context());
               if (game.AnimalsCount == kLastCustomer) {
                 playEffect(&SoundManager::WoringComplete);
                 YouDidit->setActive(true);
@@ -305,7 +305,7 @@ void ShopScene::PlayButtonFunction() {
 
 void ShopScene::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kFinale);
-  GameManager::Instance()->SelectedLevel = kLevelAfterShop;
+  GameManager::Instance(context())->SelectedLevel = kLevelAfterShop;
 }
 
 void ShopScene::RemoveIndication() {
@@ -398,7 +398,7 @@ void ShopScene::TomatoSauceClick(SceneObject& TomatoSauce) {
 
 void ShopScene::BurgerOnGrillCliCk(SceneObject& Burger) {
   RemoveIndication();
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStop();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
   setColor(Burger, engine::Color::white());
   setBoxEnabled(Burger, true);
   BunOnGrill->setActive(false);
@@ -476,7 +476,7 @@ void ShopScene::turnPatty() {
 }
 
 void ShopScene::liftPatty() {
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStop();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
   SmokeParticle->setActive(false);
   GrillBarCanvas->setActive(false);
   SceneObject& plate = *BurgerPlate;

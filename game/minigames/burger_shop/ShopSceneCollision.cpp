@@ -15,7 +15,7 @@
 #include "game/minigames/burger_shop/PettiBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -71,7 +71,8 @@ void setSprite(SceneObject& o, const engine::SpriteRef& s) {
   o.requireComponent<engine::SpriteRenderer>().sprite = s;
 }
 void fryOn() {
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStart(s->FrySound);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get())
+    s->FrySoundStart(s->FrySound);
 }
 
 }  // namespace

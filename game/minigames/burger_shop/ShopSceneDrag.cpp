@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/burger_shop/ShopScene.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

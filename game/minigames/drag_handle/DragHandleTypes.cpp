@@ -1,4 +1,4 @@
-#include "game/GameTypes.h"
+#include "game/minigames/drag_handle/DragHandleTypes.h"
 
 namespace game {
 

@@ -5,14 +5,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
 using engine::Vec3;
 
 bool MiniGameDrag::gateClosed() const {
-  return GameManager::Instance()->ForUI || dragOff;
+  return GameManager::Instance(context())->ForUI || dragOff;
 }
 
 Vec3 MiniGameDrag::pointerWorld() const {

@@ -1,6 +1,7 @@
 // Registers the lettuce-washing components under the names scene files use.
+#include "game/minigames/lettuce_washing/LettuceWashingTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
 #include "game/minigames/lettuce_washing/WashingLatus.h"
 

@@ -13,8 +13,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/lettuce_washing/WashingLatus.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -74,8 +74,8 @@ bool WashingDrag::isBowl() const {
 
 void WashingDrag::findController() {
   washingLatus = engine().world().findComponent<WashingLatus>();
-  T = GameManager::Instance()->TrayControler;
-  D = GameManager::Instance()->DustbinControler;
+  T = GameManager::Instance(context())->TrayControler;
+  D = GameManager::Instance(context())->DustbinControler;
 }
 
 void WashingDrag::pauseOwnAnimation(bool paused) {
@@ -131,7 +131,7 @@ void WashingDrag::shakeStep() {
   engine::SceneObject& bowl = *washingLatus->Bowl;
   auto& animation = bowl.requireComponent<engine::AnimationPlayer>();
   animation.setEnabled(true);
-  SoundManager* sound = SoundManager::instance.get();
+  SoundManager* sound = SoundManager::instance(context()).get();
   if (!movedThisStep()) {
     engine::log(kLogStill);
     if (sound) sound->BowlShakePause();
@@ -161,7 +161,7 @@ void WashingDrag::shakeStep() {
 void WashingDrag::dragReactions() {
   if (isBowl()) return;
   engine::Vec3 p = transform().position();
-  GameManager& gm = *GameManager::Instance();
+  GameManager& gm = *GameManager::Instance(context());
   if (gm.TrayControler && inside(p, kTrayMinX, kTrayMaxX, kTrayMinY, kTrayMaxY))
     dropOnTray();
   else if (gm.DustbinControler && inside(p, kBinMinX, kBinMaxX, kBinMinY, kBinMaxY))
@@ -170,7 +170,7 @@ void WashingDrag::dragReactions() {
 
 void WashingDrag::dropOnTray() {
   playEffect(&SoundManager::ItemDrop);
-  GameManager& gm = *GameManager::Instance();
+  GameManager& gm = *GameManager::Instance(context());
   gm.TrayControler = false;
   WashingLatus& scene = *washingLatus;
   WashingLatus::hideHint(*scene.ArrowIndication);
@@ -199,7 +199,7 @@ void WashingDrag::dropOnTray() {
 
 void WashingDrag::dropInDustbin() {
   playEffect(&SoundManager::FalseBurgerCut);
-  GameManager::Instance()->DustbinControler = false;
+  GameManager::Instance(context())->DustbinControler = false;
   WashingLatus& scene = *washingLatus;
   WashingLatus::hideHint(*scene.ArrowIndication);
   const std::string& name = object().name();
@@ -219,7 +219,7 @@ void WashingDrag::dropInDustbin() {
         engine::SceneObject& self = *engine::at(controller->LattusLeaf, first ? 1 : 3, "LattusLeaf");
         controller->removeHandleAndCollider(self);
         controller->addHandle(*engine::at(controller->LattusLeaf, first ? 2 : 4, "LattusLeaf"));
-        GameManager::Instance()->TrayControler = true;
+        GameManager::Instance(controller->context())->TrayControler = true;
         target->setActive(false);
         // The ring comes back once the next leaf can be lifted: a press on it before then lifted nothing.
         WashingLatus::showHint(*controller->Indication);
@@ -227,7 +227,7 @@ void WashingDrag::dropInDustbin() {
 }
 
 void WashingDrag::upReactions() {
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStop();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
   if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->sortingOrder = SortingOrder;
   if (isBowl()) {
     WashingLatus::showHint(*washingLatus->BowlDragIndication);

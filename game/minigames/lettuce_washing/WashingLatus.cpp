@@ -10,10 +10,10 @@
 #include "engine/time/Tween.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
 #include "game/services/MobAdsNetwork.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -59,10 +59,10 @@ engine::Tween linear(engine::Tween t) {
 // --- Scene start ---
 
 void WashingLatus::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   BowlCounter = 0;
-  GameManager::Instance()->TrayControler = true;
-  GameManager::Instance()->DustbinControler = false;
+  GameManager::Instance(context())->TrayControler = true;
+  GameManager::Instance(context())->DustbinControler = false;
   linear(engine::tween::moveLocal(*Bowl, kBowlInPlace, kBowlInSeconds)).onComplete(this, [this] {
     showHint(*Indication);
     Tap->requireComponent<engine::BoxCollider>().setEnabled(true);
@@ -134,7 +134,7 @@ void WashingLatus::WaterLayerActivation() {
   WalterInBowlLayer->setActive(true);
   linear(engine::tween::scale(*WalterInBowlLayer, kWaterFull, kWaterFillSeconds)).onComplete(this, [this] {
     // Cuts the pouring sound, which is longer than the filling.
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffectStop();
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffectStop();
     showHint(*BowlDragIndication);
     addHandle(*Bowl);
     linear(engine::tween::moveLocalY(Tap->child(0), kTapHandleResting, kTapHandleSeconds));

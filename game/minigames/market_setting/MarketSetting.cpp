@@ -13,7 +13,7 @@
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -117,7 +117,7 @@ const MarketSetting::PickStep MarketSetting::kPickingOrder[kItems] = {
 // --- Scene start and every frame ---
 
 void MarketSetting::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   LefthandleDetector = false;
   count = 0;
   PopupBox->setActive(true);

@@ -12,7 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/market_setting/MarketSetting.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 // Registers the market-setting components under the names scene files use.
+#include "game/minigames/market_setting/MarketSettingTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/market_setting/MarketSetting.h"
 #include "game/minigames/market_setting/MarketSettingDrag.h"
 

@@ -1,6 +1,7 @@
 // Registers the meatball-making components under the names scene files use.
+#include "game/minigames/meatball_making/MeatballMakingTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/meatball_making/MeetBallDrag.h"
 #include "game/minigames/meatball_making/MeetballMaking.h"
 

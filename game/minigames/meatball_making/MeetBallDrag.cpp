@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/meatball_making/MeetballMaking.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void MeetBallDrag::findController() {
 
 void MeetBallDrag::downReactions() {
   if (isMeatball()) {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->ItemPick);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(s->ItemPick);
     MeetballMaking& game = *meetballMaking;
     game.WhiteCircle->setActive(false);
     game.hideCircleIndication();

@@ -15,10 +15,10 @@
 #include "game/minigames/meatball_making/MeetBallDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ constexpr float kPlayButtonDelay = 0.3f;
 }  // namespace
 
 void MeetballMaking::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   rate::ShowIfDue();
   rate::CountEvent();
   MeetBallCounter = 1;
@@ -55,7 +55,7 @@ void MeetballMaking::start() {
 }
 
 void MeetballMaking::update() {
-  if (GameManager::Instance()->ForUI) return;
+  if (GameManager::Instance(context())->ForUI) return;
   engine::Input& input = engine().input();
   engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
   if (!decisionDone) return;
@@ -171,13 +171,13 @@ void MeetballMaking::startEndSequence() {
 
 void MeetballMaking::PlayButtonFunction() {
   playEffect(&SoundManager::buttonClick);
-  GameManager::Instance()->SelectedLevel = kLevelAfterChain1;
+  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain1;
   invoke(kChangeSceneOp, kPlayButtonDelay);
 }
 
 void MeetballMaking::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
-  GameManager::Instance()->SelectedLevel = kLevelAfterChain1;
+  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain1;
 }
 
 void MeetballMaking::showCircleIndication() {

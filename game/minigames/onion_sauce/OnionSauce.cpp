@@ -13,7 +13,7 @@
 #include "game/services/RatePrompt.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -71,7 +71,7 @@ bool OnionSauce::inPanRegion(engine::Vec3 w) {
 // --- Scene start ---
 
 void OnionSauce::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   rate::ShowIfDue();
   rate::CountEvent();
   TimerCounter = 0;
@@ -88,12 +88,12 @@ void OnionSauce::GreenButtonFuncton() {
   CookingBubbles->setActive(true);
   CookingBubbles->requireComponent<engine::AnimationPlayer>().setEnabled(true);
   SmookParticle->setActive(true);
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStart(s->FrySound);
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStart(s->FrySound);
   invoke(kMetingCheese, kMeltDelay);
 }
 
 void OnionSauce::RedButtonFunction() {
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStop();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
   playEffect(&SoundManager::buttonClick);
   ArrowIndication->setActive(false);
   RedButton->requireComponent<engine::Collider>().setEnabled(false);
@@ -145,7 +145,7 @@ void OnionSauce::finishFrying() {
   RedButton->requireComponent<engine::Collider>().setEnabled(true);
   showArrow(kArrowAtRedButton, kRedArrowClip);
   setSauceSprite(FriedLayer2);
-  if (SoundManager* s = SoundManager::instance.get()) {
+  if (SoundManager* s = SoundManager::instance(context()).get()) {
     s->MixingSoundStop();
     s->FrySoundStart(s->FrySound);
   }

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/onion_sauce/OnionSauce.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -113,7 +113,7 @@ void OnionSauceDrag::stirStep() {
   OnionSauce& scene = *onionSauce;
   scene.setSauceAnimator(true);
   auto& gravy = scene.MeltingButerLayer->requireComponent<engine::AnimationPlayer>();
-  SoundManager* sound = SoundManager::instance.get();
+  SoundManager* sound = SoundManager::instance(context()).get();
   if (!movedThisStep()) {
     if (sound) sound->MixingSoundStop();
     gravy.speed = 0;
@@ -141,7 +141,7 @@ void OnionSauceDrag::fry() {
 
 void OnionSauceDrag::upReactions() {
   OnionSauce& scene = *onionSauce;
-  if (SoundManager* s = SoundManager::instance.get()) s->MixingSoundStop();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->MixingSoundStop();
   scene.setSauceAnimator(false);
   if (item() == Item::Spoon) {
     scene.setCircle(true);

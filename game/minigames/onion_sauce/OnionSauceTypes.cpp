@@ -1,6 +1,7 @@
 // Registers the onion-sauce components under the names scene files use.
+#include "game/minigames/onion_sauce/OnionSauceTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/onion_sauce/OnionSauce.h"
 #include "game/minigames/onion_sauce/OnionSauceDrag.h"
 

@@ -12,10 +12,10 @@
 #include "game/minigames/sauce_mixing/Sauce2drag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -112,10 +112,10 @@ engine::SceneObject& Sauce2::sideBowl(int i) const {
 // --- Scene start ---
 
 void Sauce2::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   rate::ShowIfDue();
   rate::CountEvent();
-  GameManager::Instance()->counter = 0;
+  GameManager::Instance(context())->counter = 0;
   PopUp->setActive(true);
   engine::tween::scale(*PopUp, kPopUpShown, kPopUpSeconds).onComplete(this, [this] {
     PopUp->child(0).setActive(true);
@@ -258,7 +258,7 @@ void Sauce2::PlayButtonFunction() {
 
 void Sauce2::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
-  GameManager::Instance()->SelectedLevel = kLevelAfterChain2;
+  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain2;
 }
 
 // --- Helpers ---

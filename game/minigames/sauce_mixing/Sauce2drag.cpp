@@ -10,8 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -161,7 +161,7 @@ void Sauce2drag::pourCream(int i) {
 
 void Sauce2drag::spoonStep() {
   Sauce2& scene = *sauce2;
-  GameManager& gm = *GameManager::Instance();
+  GameManager& gm = *GameManager::Instance(context());
   engine::Vec3 at = transform().position();
   if (inScoopZone(at)) {
     scene.pointArrow(kArrowToBottle);
@@ -198,7 +198,7 @@ void Sauce2drag::spoonStep() {
 
 void Sauce2drag::beatStep() {
   Sauce2& scene = *sauce2;
-  SoundManager* sound = SoundManager::instance.get();
+  SoundManager* sound = SoundManager::instance(context()).get();
   if (!movedThisStep()) {
     scene.setBowlAnimation(false);
     if (sound) sound->MixingSoundPause();
@@ -243,7 +243,7 @@ void Sauce2drag::upReactions() {
     scene.popUpHint(i);
   }
   scene.setBowlAnimation(false);
-  if (SoundManager* s = SoundManager::instance.get()) s->MixingSoundPause();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->MixingSoundPause();
 }
 
 // --- Delayed calls ---

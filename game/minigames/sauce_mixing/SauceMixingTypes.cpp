@@ -1,6 +1,7 @@
 // Registers the sauce-mixing components under the names scene files use.
+#include "game/minigames/sauce_mixing/SauceMixingTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/sauce_mixing/AnimationEventsScript.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
 #include "game/minigames/sauce_mixing/Sauce2drag.h"

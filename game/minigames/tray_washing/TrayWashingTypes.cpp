@@ -1,6 +1,7 @@
 // Registers the tray-washing components under the names scene files use.
+#include "game/minigames/tray_washing/TrayWashingTypes.h"
+
 #include "engine/core/TypeRegistry.h"
-#include "game/GameTypes.h"
 #include "game/minigames/tray_washing/WashinTrayDrag.h"
 #include "game/minigames/tray_washing/WashingTray.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/minigames/tray_washing/WashingTray.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -89,7 +89,7 @@ void WashinTrayDrag::downReactions() {
       stream.sortingOrder = kStreamHeldOrder;
       stream.play();
     }
-    if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStart(s->BurushSound);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStart(s->BurushSound);
   }
   auto& sprite = object().requireComponent<engine::SpriteRenderer>();
   SortingOrder = sprite.sortingOrder;
@@ -134,7 +134,7 @@ void WashinTrayDrag::upReactions() {
     stream.object().setActive(false);
     stream.sortingOrder = kStreamOrder;
   }
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStop();
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
 }
 
 void WashinTrayDrag::describe(engine::TypeBuilder<WashinTrayDrag>& t) {

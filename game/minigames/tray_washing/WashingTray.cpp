@@ -6,10 +6,10 @@
 #include "engine/time/Tween.h"
 #include "game/minigames/tray_washing/WashinTrayDrag.h"
 #include "game/services/MobAdsNetwork.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ engine::Tween linear(engine::Tween t) {
 }
 
 void stopRubbingSound() {
-  if (SoundManager* s = SoundManager::instance.get()) s->FrySoundStop();
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get()) s->FrySoundStop();
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void WashingTray::start() {
   TimerCounter = 0;
   TimerCounter2 = 0;
   TimerCounter3 = 0;
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   ItemsGrill->requireComponent<engine::BoxCollider>().setEnabled(true);
   CircleIndication->setActive(true);
 }
@@ -137,7 +137,7 @@ void WashingTray::PlayButtonFunction() {
 
 void WashingTray::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
-  GameManager::Instance()->SelectedLevel = kLevelAfterChain3;
+  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain3;
 }
 
 void WashingTray::describe(engine::TypeBuilder<WashingTray>& t) {

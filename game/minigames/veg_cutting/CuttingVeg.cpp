@@ -14,7 +14,7 @@
 #include "game/services/RatePrompt.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -84,7 +84,7 @@ void eraseFirst(std::vector<engine::Ref<engine::SceneObject>>& list, const char*
 // --- Scene start ---
 
 void CuttingVeg::start() {
-  if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
+  if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->ShowBanner();
   rate::ShowIfDue();
   rate::CountEvent();
   KnifeButtoncounter = 1;

@@ -3,7 +3,7 @@
 
 #include "engine/render/RenderWorld.h"
 #include "game/framework/RoomTestSupport.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -64,10 +64,10 @@ TEST_F(CameraPanningTest, NothingPansForTheInterfaceOrUnderTheLockOrWhenAnItemIs
     ground("Floor", {0, -2}, 40, 3);
     ball = item("Ball", {0, -2, 0});
   });
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   pan({0, 3}, {-4, 3});
   EXPECT_NEAR(cameraX(), 0, 1e-4f);
-  game::GameManager::Instance()->ForUI = false;
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
   game::CameraController::stop = true;
   pan({0, 3}, {-4, 3});
   EXPECT_NEAR(cameraX(), 0, 1e-4f);

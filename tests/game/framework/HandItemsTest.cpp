@@ -8,7 +8,7 @@
 #include "game/framework/HandlingTwoItems.h"
 #include "game/framework/PairHandOut.h"
 #include "game/framework/RoomTestSupport.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -137,11 +137,11 @@ TEST_F(HandItemsTest, ATapOnTheHandPictureHandsTheItemToTheFingerUnlessAPanelIsO
     target->ObjectToSwitch = guitar;
   });
   guitar->transform().setLocalScale({0.5f, 0.5f, 1});  // shrunk, as in a hand
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   press({3, 0});
   release();
   EXPECT_FALSE(game::ItemMover::selectedItem);
-  game::GameManager::Instance()->ForUI = false;
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
   press({3, 0});
   EXPECT_EQ(game::ItemMover::selectedItem.get(), &guitar->object());
   EXPECT_NEAR(guitar->transform().position().x, 3, 0.01f);

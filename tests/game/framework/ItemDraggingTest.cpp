@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/framework/RoomTestSupport.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(ItemDraggingTest, ItemsThatMayNotBeDraggedAreSkippedAndNothingIsLiftedFor
   EXPECT_EQ(held(), "Under");
   release();
   advance(0.7f);
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   press({0.1f, 0.5f});
   EXPECT_EQ(held(), "");
   EXPECT_FALSE(game::ItemMover::stop);

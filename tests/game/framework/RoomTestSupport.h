@@ -33,7 +33,6 @@ inline void resetFrameworkStatics() {
   game::ItemMover::previousPosition = {};
   game::CameraController::stop = false;
   game::MainScript::instance.reset();
-  game::CharacterBarController::instance.reset();
 }
 
 class RoomFixture : public ::testing::Test, public shelltest::ShellFixture {

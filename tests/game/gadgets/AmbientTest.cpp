@@ -14,7 +14,7 @@
 #include "game/gadgets/ForSettingClothesInCenter.h"
 #include "game/gadgets/HandlingBedIssue.h"
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -129,10 +129,10 @@ TEST_F(AmbientTest, AnInstrumentSoundsWhileHeldOnlyWithMusicOnAndQuietensForTheP
     frame();
     EXPECT_EQ(audible(), c.music == 1);
     if (c.music == 1) {
-      game::GameManager::Instance()->HandlingInstrumentSounds = true;
+      game::GameManager::Instance(engine::Context::current())->HandlingInstrumentSounds = true;
       frame();
       EXPECT_FALSE(audible()) << "quiet while the panel asks for it";
-      game::GameManager::Instance()->HandlingInstrumentSounds = false;
+      game::GameManager::Instance(engine::Context::current())->HandlingInstrumentSounds = false;
       frame();
       EXPECT_TRUE(audible());
     }

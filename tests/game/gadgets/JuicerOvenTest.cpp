@@ -14,7 +14,7 @@
 #include "game/gadgets/FillingGlass.h"
 #include "game/gadgets/ForBaking.h"
 #include "game/gadgets/JucierMachine.h"
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -138,9 +138,9 @@ TEST_F(JuicerOvenTest, ATapJuicesOnlyWithAFruitAndTheEmptyJugInPlace) {
   putIn(*jug, *jugPoint);
   tapAt({0, 4.5f});
   EXPECT_FALSE(juicer->isJuicing()) << "a tap beside the button zone";
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   tapJuicer();
-  game::GameManager::Instance()->ForUI = false;
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
   EXPECT_FALSE(juicer->isJuicing()) << "a press meant for the settings panel over the machine";
   EXPECT_EQ(soundCount("cheer1"), 0);
 
@@ -334,9 +334,9 @@ TEST_F(OvenTest, OpeningTheDoorOrOpenSettingsLeaveTheOvenCold) {
 
   door->setCurrentState(game::lockerState::close);
   frame();
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   tapOven();
-  game::GameManager::Instance()->ForUI = false;
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
   EXPECT_FALSE(oven->isBaking()) << "a press meant for the settings panel";
   EXPECT_FALSE(game::ItemMover::stop);
   tapOven();

@@ -109,7 +109,7 @@ namespace {
 // the featured app) asks the grown-ups, then opens its store page.
 TEST(HouseAdProvider, TappingAnAdvertisedAppGoesThroughTheGateToItsStorePage) {
   Fixture f;
-  game::ParentalGate::instance.reset();
+  game::ParentalGate::instance(engine::Context::current()).reset();
   game::MobAdsNetwork& ads = f.loadInitialised();
   ASSERT_TRUE(f.shown("HouseBanner"));
   struct Case {

@@ -27,9 +27,7 @@ constexpr auto kBlockingFrame = std::chrono::milliseconds(150);
 class Menu : public servicestest::Fixture {
  public:
   explicit Menu(const std::string& server, const std::string& scene = "MainMenu") {
-    game::ServerIconAD::iconServerOverride = server;
-    game::ServerIconAD::serverAdInstance.reset();
-    game::ParentalGate::instance.reset();
+    game::ServerIconAD::iconServerOverride(e) = server;
     engine::setLogToStderr(false);
     e.scenes().setBuildList(
         {{0, "MainMenu", "MainMenu.json"}, {1, "IconScene", servicestest::fixture("IconScene")}});
@@ -37,10 +35,7 @@ class Menu : public servicestest::Fixture {
     e.scenes().loadNow(scene);
     frame();
   }
-  ~Menu() {
-    game::ServerIconAD::iconServerOverride.reset();
-    engine::setLogToStderr(true);
-  }
+  ~Menu() { engine::setLogToStderr(true); }
 
   /// Game time with the sockets given a moment of real time whenever a request is under way; fails the
   /// test when a single frame took long enough to have waited on the network.
@@ -195,7 +190,7 @@ TEST(IconAds, RecordsFromTheDevelopmentServerLightUpTheirSlots) {
   EXPECT_TRUE(m.shown("IconPlacementLeft"));
   EXPECT_TRUE(m.lit(1));  // a slot once showing stays showing
   EXPECT_EQ(m.listRequests(), 1);
-  auto* ads = game::ServerIconAD::serverAdInstance.get();
+  auto* ads = game::ServerIconAD::serverAdInstance(engine::Context::current()).get();
   ASSERT_NE(ads, nullptr);
   EXPECT_EQ(ads->attachedObjects.size(), 2u);
 }
@@ -213,11 +208,11 @@ TEST(IconAds, ATapThroughTheGateOpensTheStorePageAndHitsOnce) {
   EXPECT_TRUE(m.traced("url").empty());
   m.tap("GateClose");  // a child closing it goes back to the menu
   EXPECT_FALSE(game::ParentalGate::isAsking());
-  EXPECT_FALSE(game::GameManager::Instance()->ForUI);
+  EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
 
   m.tap("IconSlot1");
   ASSERT_TRUE(game::ParentalGate::isAsking());
-  m.tap(game::ParentalGate::instance->rightButton->name());
+  m.tap(game::ParentalGate::instance(engine::Context::current())->rightButton->name());
   auto urls = m.traced("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"],
@@ -249,7 +244,8 @@ TEST(IconAds, AnEmptyListShowsNothingAndIsNotAskedAgain) {
   DevIconServer server("ok", "icon_apps_none.json");
   ASSERT_TRUE(server.running());
   Menu m(server.url());
-  ASSERT_TRUE(m.playUntil([&] { return game::ServerIconAD::serverAdInstance->adsFetched; }));
+  ASSERT_TRUE(m.playUntil(
+      [&] { return game::ServerIconAD::serverAdInstance(engine::Context::current())->adsFetched; }));
   m.play(5);
   for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
   EXPECT_EQ(m.listRequests(), 1);
@@ -282,7 +278,8 @@ TEST(IconAds, GarbageFromTheServerShowsNothingWithOneLogLine) {
   DevIconServer server("garbage");
   ASSERT_TRUE(server.running());
   Menu m(server.url());
-  ASSERT_TRUE(m.playUntil([&] { return game::ServerIconAD::serverAdInstance->adsFetched; }));
+  ASSERT_TRUE(m.playUntil(
+      [&] { return game::ServerIconAD::serverAdInstance(engine::Context::current())->adsFetched; }));
   m.play(5);
   int lines = 0;
   for (auto& ev : m.traced("log"))
@@ -309,7 +306,8 @@ TEST(IconAds, PicturesThatAreNotPicturesOrTooLargeStayHidden) {
     }));
     m.play(3);
     for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
-    for (auto& ad : game::ServerIconAD::serverAdInstance->fetchedAds) EXPECT_FALSE(ad.ready) << ad.id;
+    for (auto& ad : game::ServerIconAD::serverAdInstance(engine::Context::current())->fetchedAds)
+      EXPECT_FALSE(ad.ready) << ad.id;
   }
 }
 
@@ -327,14 +325,14 @@ TEST(IconAds, AServerThatNeverAnswersBlocksNoFrame) {
 // Offline: no request at all, the slots stay hidden and the waits grow by a second up to ten.
 TEST(IconAds, OfflineTheFetchWaitsOneTwoThreeUpToTenSeconds) {
   servicestest::Fixture f;
-  game::ServerIconAD::iconServerOverride = "http://127.0.0.1:9/list.json";
-  game::ServerIconAD::serverAdInstance.reset();
+  game::ServerIconAD::iconServerOverride(engine::Context::current()) = "http://127.0.0.1:9/list.json";
+  game::ServerIconAD::serverAdInstance(engine::Context::current()).reset();
   f.e.device().setNetworkReachable(false);
   f.e.scenes().setBuildList({{0, "MainMenu", "MainMenu.json"}});
   f.e.settings().setInt("Privacy", 1);
   f.e.scenes().loadNow("MainMenu");
   f.advance(1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 10 + 5);
-  game::ServerIconAD::iconServerOverride.reset();
+  game::ServerIconAD::iconServerOverride(engine::Context::current()).reset();
   std::vector<double> waits;
   for (auto& ev : f.traced("icons", "wait")) waits.push_back(ev["seconds"]);
   EXPECT_EQ(waits, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
@@ -344,12 +342,12 @@ TEST(IconAds, OfflineTheFetchWaitsOneTwoThreeUpToTenSeconds) {
 
 TEST(IconAds, AnEmptyAddressMeansNoIconsAndNoRequests) {
   servicestest::Fixture f;
-  game::ServerIconAD::iconServerOverride = "";
-  game::ServerIconAD::serverAdInstance.reset();
+  game::ServerIconAD::iconServerOverride(engine::Context::current()) = "";
+  game::ServerIconAD::serverAdInstance(engine::Context::current()).reset();
   f.e.scenes().setBuildList({{0, "MainMenu", "MainMenu.json"}});
   f.e.scenes().loadNow("MainMenu");
   f.advance(3);
-  game::ServerIconAD::iconServerOverride.reset();
+  game::ServerIconAD::iconServerOverride(engine::Context::current()).reset();
   EXPECT_TRUE(f.traced("http").empty());
   EXPECT_TRUE(f.traced("icons").empty());
 }
@@ -357,14 +355,14 @@ TEST(IconAds, AnEmptyAddressMeansNoIconsAndNoRequests) {
 // One live list per scene: a second server component destroys its own object when it is created.
 TEST(IconAds, ASecondServerInstanceGoesAtOnce) {
   servicestest::Fixture f;
-  game::ServerIconAD::iconServerOverride = "";
-  game::ServerIconAD::serverAdInstance.reset();
+  game::ServerIconAD::iconServerOverride(engine::Context::current()) = "";
+  game::ServerIconAD::serverAdInstance(engine::Context::current()).reset();
   auto* first = f.e.world().createObject("First")->addComponent<game::ServerIconAD>();
   engine::SceneObject* second = f.e.world().createObject("Second");
   second->addComponent<game::ServerIconAD>();
   f.frame();
-  game::ServerIconAD::iconServerOverride.reset();
-  EXPECT_EQ(game::ServerIconAD::serverAdInstance.get(), first);
+  game::ServerIconAD::iconServerOverride(engine::Context::current()).reset();
+  EXPECT_EQ(game::ServerIconAD::serverAdInstance(engine::Context::current()).get(), first);
   EXPECT_EQ(f.find("Second"), nullptr);
 }
 
@@ -372,13 +370,13 @@ TEST(IconAds, ASecondServerInstanceGoesAtOnce) {
 // and counts one hit.
 TEST(IconAds, ARecordPutInTwiceStillTapsOnce) {
   servicestest::Fixture f;
-  game::ServerIconAD::iconServerOverride = "";
-  game::ServerIconAD::serverAdInstance.reset();
-  game::ParentalGate::instance.reset();
+  game::ServerIconAD::iconServerOverride(engine::Context::current()) = "";
+  game::ServerIconAD::serverAdInstance(engine::Context::current()).reset();
+  game::ParentalGate::instance(engine::Context::current()).reset();
   f.e.settings().setInt("ParentalGate", 0);
   auto* server = f.e.world().createObject("Server")->addComponent<game::ServerIconAD>();
   f.frame();
-  game::ServerIconAD::iconServerOverride.reset();
+  game::ServerIconAD::iconServerOverride(engine::Context::current()).reset();
   for (const char* id : {"com.a.first", "com.a.second"}) {
     game::IconAd ad;
     ad.id = 3;

@@ -59,12 +59,12 @@ TEST(MobAdsNetwork, BannerThatLoadsAfterHideBannerStaysHidden) {
     f.advance(1);
     EXPECT_EQ(f.traced("ad", "event").size() > 0, true);
     EXPECT_FALSE(f.shown("HouseBanner"));
-    EXPECT_FALSE(game::MobAdsNetwork::isBannerCreated);
+    EXPECT_FALSE(game::MobAdsNetwork::isBannerCreated(engine::Context::current()));
 
     ads.ShowBanner();
     f.frame();
     EXPECT_TRUE(f.shown("HouseBanner"));
-    EXPECT_TRUE(game::MobAdsNetwork::isBannerCreated);
+    EXPECT_TRUE(game::MobAdsNetwork::isBannerCreated(engine::Context::current()));
     EXPECT_EQ(f.requestedUnits("banner").size(), 1u);  // shown again, not loaded again
     ads.HideBanner();
     f.frame();
@@ -207,7 +207,7 @@ TEST(MobAdsNetwork, NonPersonalisedExtraFollowsConsentSet) {
         EXPECT_EQ(r["extras"]["npa"], "1");
       }
     }
-    EXPECT_EQ(game::MobAdsNetwork::instance->consentSet, !c.npa);
+    EXPECT_EQ(game::MobAdsNetwork::instance(engine::Context::current())->consentSet, !c.npa);
   }
 }
 
@@ -218,7 +218,7 @@ TEST(MobAdsNetwork, FirstFacadeSurvivesSceneLoadsAndLaterCopiesRemoveThemselves)
   f.e.scenes().loadScene("AdScene2");
   f.advance(1);
   ASSERT_EQ(f.e.scenes().currentName(), "AdScene2");
-  EXPECT_EQ(game::MobAdsNetwork::instance, &ads);
+  EXPECT_EQ(game::MobAdsNetwork::instance(engine::Context::current()), &ads);
   EXPECT_EQ(ads.PackageName, "com.littlekitchen.game");
   EXPECT_EQ(f.e.world().findComponents<game::MobAdsNetwork>(true).size(), 1u);
   EXPECT_TRUE(ads.initialized);
@@ -264,7 +264,7 @@ TEST(MobAdsNetwork, WithoutProviderOperationsDoNothingButSayWhy) {
 TEST(RewardedVideo, LoadsASecondAfterStartAndLogsTheSceneKindOnReward) {
   Fixture f;
   f.loadInitialised();
-  game::RewardedVideo::MainRewardedVideoID = "house-rewarded-video";
+  game::RewardedVideo::MainRewardedVideoID(engine::Context::current()) = "house-rewarded-video";
   auto* video = f.e.world().createObject("Video")->addComponent<game::RewardedVideo>();
   video->activeScene = game::ActiveScene::Level;
   f.frame();
@@ -274,7 +274,7 @@ TEST(RewardedVideo, LoadsASecondAfterStartAndLogsTheSceneKindOnReward) {
   EXPECT_EQ(f.requestedUnits("rewarded").size(), 1u);  // only the facade's
   f.advance(0.7f);
   EXPECT_EQ(f.requestedUnits("rewarded").back(), "house-rewarded-video");
-  EXPECT_TRUE(game::RewardedVideo::isLoaded);
+  EXPECT_TRUE(game::RewardedVideo::isLoaded(engine::Context::current()));
   video->ShowRewardedAd();
   f.advance(5.1f);
   EXPECT_TRUE(f.logged("onSuccess: LS"));

@@ -11,16 +11,15 @@ constexpr const char* kLink = "https://play.google.com/store/apps/details?id=com
 
 class Gate : public servicestest::Fixture {
  public:
-  Gate() {
-    game::ParentalGate::instance.reset();
-    load();
-  }
+  Gate() { load(); }
   [[nodiscard]] std::vector<std::string> urls() const {
     std::vector<std::string> out;
     for (auto& ev : traced("url")) out.push_back(ev["url"]);
     return out;
   }
-  [[nodiscard]] game::ParentalGate& gate() { return *game::ParentalGate::instance; }
+  [[nodiscard]] game::ParentalGate& gate() {
+    return *game::ParentalGate::instance(engine::Context::current());
+  }
 };
 
 // The sum is written in words, its answer is one of three numbers, the other two are near it.
@@ -28,7 +27,7 @@ TEST(ParentalGate, AsksASumInWordsWithThreeAnswers) {
   Gate g;
   EXPECT_TRUE(game::ParentalGate::OpenUrl(g.e.device(), kLink));
   ASSERT_TRUE(game::ParentalGate::isAsking());
-  EXPECT_TRUE(game::GameManager::Instance()->ForUI);  // the scene behind waits
+  EXPECT_TRUE(game::GameManager::Instance(engine::Context::current())->ForUI);  // the scene behind waits
   const std::string question = g.gate().question->text;
   EXPECT_TRUE(question.starts_with("Grown-ups only:\nwhat is ")) << question;
   EXPECT_EQ(question.find_first_of("0123456789"), std::string::npos) << question;
@@ -65,7 +64,7 @@ TEST(ParentalGate, OnlyTheRightAnswerOpensTheLink) {
               ? g.gate().rightButton->name()
               : g.gate().answerButtons[static_cast<size_t>((g.gate().rightAnswer + 1) % 3)]->object().name());
     EXPECT_FALSE(game::ParentalGate::isAsking());
-    EXPECT_FALSE(game::GameManager::Instance()->ForUI);  // given back as it was
+    EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);  // given back as it was
     EXPECT_EQ(g.urls(), c.opens ? std::vector<std::string>{kLink} : std::vector<std::string>{});
     EXPECT_FALSE(g.traced("gate", c.how).empty());
     // Nothing left to open later: a second tap on the closed card's buttons does nothing.
@@ -88,7 +87,7 @@ TEST(ParentalGate, SwitchedOffTheLinkOpensAtOnce) {
 // The card sits above the advertising canvas and every scene, and keeps the input lock the caller had.
 TEST(ParentalGate, LiesOverEverythingAndSurvivesSceneLoads) {
   Gate g;
-  game::GameManager::Instance()->ForUI = true;  // a popup of the scene was open
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;  // a popup of the scene was open
   game::ParentalGate::OpenUrl(g.e.device(), kLink);
   int gameTaps = 0;
   g.find("GameButton")->getComponent<engine::Button>()->addListener([&] { ++gameTaps; });
@@ -96,12 +95,12 @@ TEST(ParentalGate, LiesOverEverythingAndSurvivesSceneLoads) {
   EXPECT_EQ(gameTaps, 0);
   EXPECT_TRUE(game::ParentalGate::isAsking());
   g.tap("GateClose");
-  EXPECT_TRUE(game::GameManager::Instance()->ForUI);
+  EXPECT_TRUE(game::GameManager::Instance(engine::Context::current())->ForUI);
 
   game::ParentalGate* before = &g.gate();
   g.e.scenes().loadNow("AdScene2");
   g.frame();
-  EXPECT_EQ(game::ParentalGate::instance.get(), before);
+  EXPECT_EQ(game::ParentalGate::instance(engine::Context::current()).get(), before);
   game::ParentalGate::OpenUrl(g.e.device(), kLink);
   EXPECT_TRUE(servicestest::answerGate());
   EXPECT_EQ(g.urls(), std::vector<std::string>{kLink});

@@ -87,13 +87,14 @@ TEST_F(RatePromptTest, WaitsForEventsAndPlayTime) {
 TEST_F(RatePromptTest, NeverWhileTheGameHoldsTheInputLock) {
   for (int i = 0; i < 2; ++i) run();
   auto f = run();
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   game::rate::ShowIfDue();
   EXPECT_FALSE(popupShown(*f));
-  game::GameManager::Instance()->ForUI = false;
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
   game::rate::ShowIfDue();
   EXPECT_TRUE(popupShown(*f));
-  EXPECT_TRUE(game::GameManager::Instance()->ForUI);  // the scene behind waits while it is open
+  EXPECT_TRUE(game::GameManager::Instance(engine::Context::current())
+                  ->ForUI);  // the scene behind waits while it is open
 }
 
 TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
@@ -114,7 +115,7 @@ TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
     f->tap(c.button);
     EXPECT_EQ(servicestest::answerGate(), c.opensStore);
     EXPECT_FALSE(popupShown(*f));
-    EXPECT_FALSE(game::GameManager::Instance()->ForUI);
+    EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
     EXPECT_EQ(closed, 1);
     auto clicks = f->traced("sound", "PlayEffect");
     ASSERT_FALSE(clicks.empty());
@@ -146,7 +147,7 @@ TEST_F(RatePromptTest, WithoutTheSoundServiceTheButtonsStillClose) {
   f->frame();
   f->tap("RateLaterButton");
   EXPECT_FALSE(popupShown(*f));
-  EXPECT_FALSE(game::GameManager::Instance()->ForUI);
+  EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
 }
 
 }  // namespace

@@ -83,7 +83,10 @@ TEST(SafeAreaDetection, RaisesOnlyOnAChangeAndOnlyWithListeners) {
   std::vector<engine::Rect> seen;
   f.e.device().setSafeArea({{0, 0}, {1800, 1080}});
   f.frame();  // nobody listening: tracked, not raised
-  int id = game::SafeAreaDetection::OnSafeAreaChanged.add([&](const engine::Rect& r) { seen.push_back(r); });
+  int id =
+      game::SafeAreaDetection::OnSafeAreaChanged(engine::Context::current()).add([&](const engine::Rect& r) {
+        seen.push_back(r);
+      });
   f.frame();
   EXPECT_TRUE(seen.empty());
   f.e.device().setSafeArea({{90, 0}, {1830, 1080}});
@@ -92,7 +95,7 @@ TEST(SafeAreaDetection, RaisesOnlyOnAChangeAndOnlyWithListeners) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].min, engine::Vec2(90, 0));
   EXPECT_EQ(seen[0].max, engine::Vec2(1830, 1080));
-  game::SafeAreaDetection::OnSafeAreaChanged.remove(id);
+  game::SafeAreaDetection::OnSafeAreaChanged(engine::Context::current()).remove(id);
   f.e.device().setSafeArea({{0, 0}, {1920, 1080}});
   f.frame();
   EXPECT_EQ(seen.size(), 1u);

@@ -26,8 +26,8 @@
 #include "game/services/RatePopup.h"
 #include "game/services/RewardedVideo.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 #include "support/GameState.h"
 
 namespace servicestest {
@@ -40,7 +40,7 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline engine::EngineConfig freshConfig(const std::filesystem::path& settings = {}) {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = contentDir(), .settingsFile = settings, .seed = 1};
 }
 
@@ -59,7 +59,7 @@ class Fixture {
   game::MobAdsNetwork& load(const std::string& scene = "AdScene") {
     e.scenes().loadNow(scene);
     frame();
-    return *game::MobAdsNetwork::instance;
+    return *game::MobAdsNetwork::instance(engine::Context::current());
   }
   /// Initialises the facade online and lets every first load arrive.
   game::MobAdsNetwork& loadInitialised() {

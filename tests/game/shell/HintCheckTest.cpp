@@ -119,14 +119,12 @@ TEST_P(HintCheckTest, EveryShownHintIsReachedByAPressOnIt) {
   engine::Engine e({.contentDir = contentOf(text), .settingsFile = {}, .seed = *seed});
   ASSERT_TRUE(e.scenes().loadBuildList());
   e.camera().setScreenSize(1920, 1080);  // as the headless runs play them
-  game::HintFor::checking = true;
-  game::HintFor::failures.clear();
+  game::HintFor::checking(e) = true;
   engine::ScriptRunner runner(e);
   engine::ScriptResult result = runner.runText(text, script);
   // The script's own verdict is its e2e test's business; a run cut short here checked fewer hints.
   if (!result.passed()) ADD_FAILURE() << "the script stopped early: " << result.message;
-  for (const std::string& f : game::HintFor::failures) ADD_FAILURE() << f;
-  game::HintFor::checking = false;
+  for (const std::string& f : game::HintFor::failures(e)) ADD_FAILURE() << f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Playthroughs, HintCheckTest, ::testing::ValuesIn(scripts()),

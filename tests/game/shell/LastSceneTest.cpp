@@ -32,9 +32,9 @@ TEST(LastSceneTest, TheButtonsAndTheTextClipComeTogetherAfterTheDelayAndBothButt
   EXPECT_EQ(player->currentClipName(), "TextMoving");
 
   finale->SelectionButtonFunction();
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "SelectionScene");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "SelectionScene");
   finale->HomeButtonFunction();
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "MainMenu");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "MainMenu");
   EXPECT_TRUE(f.logged("asd"));
   EXPECT_TRUE(f.soundOps().empty());  // neither button plays a click
 }

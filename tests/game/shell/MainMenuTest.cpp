@@ -26,7 +26,6 @@ struct Menu : shelltest::ShellFixture {
   game::PrivacyPolicy* policy = nullptr;
 
   explicit Menu(bool confirmedBefore) {
-    game::MainMenu::ExitIsOk = false;
     if (confirmedBefore) e.settings().setInt("Privacy", 1);
     soundManager();
     privacy = e.world().createObject("PrivacyPanel");
@@ -53,7 +52,6 @@ struct Menu : shelltest::ShellFixture {
     exit->SettingPannal = settingsPanel;
     frame();
   }
-  ~Menu() { game::MainMenu::ExitIsOk = false; }
 
   void pressBack() {
     e.input().pushBackKey(true);
@@ -67,7 +65,7 @@ struct Menu : shelltest::ShellFixture {
 TEST(MainMenuTest, TheBackKeyOpensTheExitPopupOnlyOnceThePrivacyNoticeIsConfirmed) {
   Menu m(false);
   EXPECT_TRUE(m.privacy->activeSelf());
-  EXPECT_FALSE(game::MainMenu::ExitIsOk);
+  EXPECT_FALSE(game::MainMenu::ExitIsOk(engine::Context::current()));
   EXPECT_EQ(m.e.settings().getInt("ConsentSet"), 1);
   EXPECT_FALSE(m.exitShown());
   m.pressBack();
@@ -75,7 +73,7 @@ TEST(MainMenuTest, TheBackKeyOpensTheExitPopupOnlyOnceThePrivacyNoticeIsConfirme
 
   m.policy->PrivacyOkay();
   EXPECT_FALSE(m.privacy->activeSelf());
-  EXPECT_TRUE(game::MainMenu::ExitIsOk);
+  EXPECT_TRUE(game::MainMenu::ExitIsOk(engine::Context::current()));
   EXPECT_EQ(m.e.settings().getInt("Privacy"), 1);
 
   // Opening the panel again from its button takes the back key away until it is confirmed again.
@@ -94,7 +92,7 @@ TEST(MainMenuTest, TheBackKeyOpensTheExitPopupOnlyOnceThePrivacyNoticeIsConfirme
 TEST(MainMenuTest, ALaterVisitStartsWithoutTheNoticeAndTheBackKeyAllowed) {
   Menu m(true);
   EXPECT_FALSE(m.privacy->activeSelf());
-  EXPECT_TRUE(game::MainMenu::ExitIsOk);
+  EXPECT_TRUE(game::MainMenu::ExitIsOk(engine::Context::current()));
   m.pressBack();
   EXPECT_TRUE(m.exitShown());
 }

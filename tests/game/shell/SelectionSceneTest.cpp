@@ -29,7 +29,7 @@ struct Screen : shelltest::ShellFixture {
   }
 
   void start(int level) {
-    game::GameManager::Instance()->SelectedLevel = level;
+    game::GameManager::Instance(engine::Context::current())->SelectedLevel = level;
     scene = e.world().createObject("Manager")->addComponent<game::SelectionScene>();
     scene->Part1 = parts[0];
     scene->Part2 = parts[1];
@@ -85,14 +85,14 @@ TEST(SelectionSceneTest, AChainButtonHopsAfterItsClickAndTheShopStartsWithItsFir
     SCOPED_TRACE("chain " + std::to_string(k));
     Screen s;
     s.start(5);
-    game::GameManager::Instance()->AnimalsCount = 4;
+    game::GameManager::Instance(engine::Context::current())->AnimalsCount = 4;
     s.scene->callOperation("Part" + std::to_string(k) + "Click");
     ASSERT_EQ(s.soundOps().back(), (std::pair<std::string, std::string>{"PlayEffect", "buttonClick"}));
     s.advance(0.25f);
-    EXPECT_TRUE(game::LoadingMenuScene::sceneName.empty());
+    EXPECT_TRUE(game::LoadingMenuScene::sceneName(engine::Context::current()).empty());
     s.advance(0.1f);
-    EXPECT_EQ(game::LoadingMenuScene::sceneName, targets[k - 1]);
-    EXPECT_EQ(game::GameManager::Instance()->AnimalsCount, k == 4 ? 1 : 4);
+    EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), targets[k - 1]);
+    EXPECT_EQ(game::GameManager::Instance(engine::Context::current())->AnimalsCount, k == 4 ? 1 : 4);
   }
 }
 
@@ -125,7 +125,7 @@ TEST(SelectionSceneTest, TheHandPointsAtTheNewestOpenChain) {
     Screen s;
     engine::SceneObject* hand = s.e.world().createObject("Hand", &s.parts[0]->object());
     hand->transform().setLocalPosition({110, -120, 0});
-    game::GameManager::Instance()->SelectedLevel = c.level;
+    game::GameManager::Instance(engine::Context::current())->SelectedLevel = c.level;
     s.scene = s.e.world().createObject("Manager")->addComponent<game::SelectionScene>();
     s.scene->Part1 = s.parts[0];
     s.scene->Part2 = s.parts[1];

@@ -180,7 +180,7 @@ TEST_F(SettingPopupTest, AnOpenPanelFreezesTheGameButItsOwnButtonsWork) {
   placePanel();
   sm->invoke("PlayEffectStop", 0.5f);  // some game work waiting in scaled time
   tap(panel->SettingOpenButton);
-  auto& game = *game::GameManager::Instance();
+  auto& game = *game::GameManager::Instance(engine::Context::current());
   EXPECT_TRUE(panel->SettingPanelPopup->activeSelf());
   EXPECT_TRUE(panel->SettingCloseButton->interactable);
   EXPECT_TRUE(game.ForUI);
@@ -206,7 +206,7 @@ TEST_F(SettingPopupTest, AnOpenPanelFreezesTheGameButItsOwnButtonsWork) {
 
 TEST_F(SettingPopupTest, OpeningWhileAnotherPopupHoldsTheScreenDoesNothing) {
   placePanel();
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   events.clear();
   tap(panel->SettingOpenButton);
   EXPECT_FALSE(panel->SettingPanelPopup->activeSelf());
@@ -219,13 +219,13 @@ TEST_F(SettingPopupTest, HomeRestoresTimeThenLeavesForTheMainMenuAQuarterSecondL
   tap(panel->SettingOpenButton);
   tap(panel->HomeButton);
   EXPECT_EQ(e.clock().timeScale(), 1);
-  EXPECT_FALSE(game::GameManager::Instance()->ForUI);
+  EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
   EXPECT_TRUE(panel->isInvoking("waitingforSound"));
   advance(0.2f);
   EXPECT_NE(e.scenes().currentName(), "LoadingMenu");
   advance(0.1f);
   EXPECT_EQ(e.scenes().currentName(), "LoadingMenu");
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "MainMenu");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "MainMenu");
 }
 
 TEST_F(SettingPopupTest, TheSelectionButtonBoundInTheSceneHopsToTheSelectionScreen) {
@@ -235,8 +235,8 @@ TEST_F(SettingPopupTest, TheSelectionButtonBoundInTheSceneHopsToTheSelectionScre
   ASSERT_NE(selection, nullptr);
   tap(*selection);
   EXPECT_EQ(e.clock().timeScale(), 1);
-  EXPECT_FALSE(game::GameManager::Instance()->ForUI);
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "SelectionScene");
+  EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "SelectionScene");
   EXPECT_EQ(e.scenes().currentName(), "LoadingMenu");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine over the game's own content (sounds, sprites, templates), the shell's statics put back
-// to their values at app start, and helpers to build small scenes in code.
+// A fresh engine (and so a fresh game session) over the game's own content (sounds, sprites, templates),
+// and helpers to build small scenes in code.
 #include <string>
 #include <vector>
 
@@ -19,10 +19,10 @@
 #include "game/GameTypes.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/Loading.h"
 #include "game/shell/LoadingMenuScene.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 #include "support/GameState.h"
 
 namespace shelltest {
@@ -35,7 +35,7 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline engine::EngineConfig freshConfig() {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = contentDir(), .seed = 1};
 }
 

@@ -20,14 +20,14 @@ class SoundManagerTest : public ::testing::Test, public shelltest::ShellFixture 
 };
 
 TEST_F(SoundManagerTest, InstanceIsTheNewestAndGoneOnceItsObjectIs) {
-  EXPECT_EQ(SoundManager::instance.get(), sm);
+  EXPECT_EQ(SoundManager::instance(engine::Context::current()).get(), sm);
   SoundManager* second = soundManager();
-  EXPECT_EQ(SoundManager::instance.get(), second);
+  EXPECT_EQ(SoundManager::instance(engine::Context::current()).get(), second);
   e.world().destroy(&second->object());
   frame();
   // Not cleared, but reading it now ends the caller's callback instead of touching freed memory.
-  EXPECT_FALSE(SoundManager::instance);
-  EXPECT_THROW(SoundManager::instance->PlayEffectStop(), engine::ContentError);
+  EXPECT_FALSE(SoundManager::instance(engine::Context::current()));
+  EXPECT_THROW(SoundManager::instance(engine::Context::current())->PlayEffectStop(), engine::ContentError);
 }
 
 // Each loop operation drives exactly its own channel, and every stop leaves that channel without a clip.
@@ -155,7 +155,7 @@ TEST_F(SoundManagerTest, TheTemplateCarriesFiveSourcesAndEveryClip) {
   ASSERT_NE(o, nullptr);
   auto* s = o->getComponent<SoundManager>();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(SoundManager::instance.get(), s);
+  EXPECT_EQ(SoundManager::instance(engine::Context::current()).get(), s);
   const engine::TypeInfo* info = engine::TypeRegistry::global().find("SoundManager");
   ASSERT_NE(info, nullptr);
   for (const auto& f : info->fields) {
@@ -193,7 +193,8 @@ TEST(BgSoundControllerTest, LaterCopiesRemoveThemselvesAndTheFirstPlaysOn) {
   EXPECT_EQ(copies, 1);
   EXPECT_EQ(f.e.world().find("BgSound"), first);
   EXPECT_TRUE(music->isPlaying());
-  EXPECT_EQ(game::BgSoundController::Instance(), first->getComponent<game::BgSoundController>());
+  EXPECT_EQ(game::BgSoundController::Instance(engine::Context::current()),
+            first->getComponent<game::BgSoundController>());
   // The copy made no sound, and the music did not start again.
   for (auto& ev : f.events) EXPECT_FALSE(ev["ev"] == "audio" && ev.value("op", "") == "play") << ev.dump();
 }

@@ -21,10 +21,10 @@ TEST(SplashControllerTest, TheCurtainOpensWhenItsSceneStartsAndClosesOnRequest) 
   auto* splash = curtain->addComponent<game::SplashController>();
   splash->openingAnimation = open;
   splash->closingAnimation = close;
-  EXPECT_EQ(game::SplashController::instance.get(), splash);
+  EXPECT_EQ(game::SplashController::instance(engine::Context::current()).get(), splash);
   f.frame();
   EXPECT_EQ(player->currentClipName(), "SplashOpen");
-  game::SplashController::instance->CloseSplash();
+  game::SplashController::instance(engine::Context::current())->CloseSplash();
   EXPECT_EQ(player->currentClipName(), "SplashClose");
 }
 

@@ -31,7 +31,9 @@ class TransitionsTest : public ::testing::Test, public shelltest::ShellFixture {
     e.world().markPersistent(&SoundManager()->object());
     e.scenes().loadNow("Target");
   }
-  static game::SoundManager* SoundManager() { return game::SoundManager::instance.get(); }
+  static game::SoundManager* SoundManager() {
+    return game::SoundManager::instance(engine::Context::current()).get();
+  }
   LoadingMenuScene* menu() { return e.world().findComponent<LoadingMenuScene>(); }
   std::string adPicture() {
     auto& image = menu()->loadingAd.checked();
@@ -65,8 +67,8 @@ TEST_F(TransitionsTest, AHopByNameFillsTheBarForFourSecondsThenLoadsTheTarget) {
   Hop h = hop();
   EXPECT_NEAR(h.barAtTwo, 0.5f, 0.02f);
   EXPECT_NEAR(h.seconds, 4.0f, 0.1f);
-  EXPECT_EQ(LoadingMenuScene::AdsCounter, 1);
-  EXPECT_EQ(LoadingMenuScene::sceneName, "Target");
+  EXPECT_EQ(LoadingMenuScene::AdsCounter(engine::Context::current()), 1);
+  EXPECT_EQ(LoadingMenuScene::sceneName(engine::Context::current()), "Target");
 }
 
 TEST_F(TransitionsTest, EverySecondVisitIsAnAdvertisementVisit) {
@@ -78,7 +80,7 @@ TEST_F(TransitionsTest, EverySecondVisitIsAnAdvertisementVisit) {
   EXPECT_EQ(second.afterHalf, "loadingAdPicture");
   Hop third = hop();
   EXPECT_EQ(third.afterHalf, "loadingPicture");
-  EXPECT_EQ(LoadingMenuScene::AdsCounter, 3);
+  EXPECT_EQ(LoadingMenuScene::AdsCounter(engine::Context::current()), 3);
 }
 
 TEST_F(TransitionsTest, OfflineTheAdPictureWaitsForTheHalfwayPoint) {
@@ -121,7 +123,7 @@ TEST_F(TransitionsTest, TheNextSceneSlotKeepsItsLastValue) {
   e.scenes().loadScene("LoadingMenu");  // without setting the slot again
   frame();
   EXPECT_TRUE(runUntilScene("Target", 5));
-  EXPECT_EQ(LoadingMenuScene::sceneName, "Target");
+  EXPECT_EQ(LoadingMenuScene::sceneName(engine::Context::current()), "Target");
 }
 
 TEST_F(TransitionsTest, LoadingSceneAlternatesAdvertisementVisits) {
@@ -129,9 +131,9 @@ TEST_F(TransitionsTest, LoadingSceneAlternatesAdvertisementVisits) {
   const int counters[] = {1, 0, 1, 0};
   for (int i = 0; i < 4; ++i) {
     Loading::LoadingScene(0);
-    EXPECT_EQ(Loading::LoadingAd, expected[i]) << "call " << i + 1;
-    EXPECT_EQ(Loading::CounterforDisplayAds, counters[i]) << "call " << i + 1;
-    EXPECT_EQ(Loading::SceneToLoad, 0);
+    EXPECT_EQ(Loading::LoadingAd(engine::Context::current()), expected[i]) << "call " << i + 1;
+    EXPECT_EQ(Loading::CounterforDisplayAds(engine::Context::current()), counters[i]) << "call " << i + 1;
+    EXPECT_EQ(Loading::SceneToLoad(engine::Context::current()), 0);
     frame();
     ASSERT_EQ(e.scenes().currentName(), "Loading");
     frame();
@@ -145,7 +147,7 @@ TEST_F(TransitionsTest, OfflineAnAdvertisementVisitShowsTheOrdinaryCaption) {
   e.device().setNetworkReachable(false);
   Loading::LoadingScene(0);
   Loading::LoadingScene(0);  // the second call of the same frame wins: an advertisement visit
-  ASSERT_TRUE(Loading::LoadingAd);
+  ASSERT_TRUE(Loading::LoadingAd(engine::Context::current()));
   frame();
   frame();
   EXPECT_TRUE(e.world().find("LoadingText")->activeSelf());
@@ -153,7 +155,7 @@ TEST_F(TransitionsTest, OfflineAnAdvertisementVisitShowsTheOrdinaryCaption) {
 }
 
 TEST_F(TransitionsTest, TheNumberedBarFillsInFiveSecondsThenClearsTheLockAndEveryTween) {
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   Loading::LoadingScene(5);
   frame();
   ASSERT_EQ(e.scenes().currentName(), "Loading");
@@ -163,14 +165,14 @@ TEST_F(TransitionsTest, TheNumberedBarFillsInFiveSecondsThenClearsTheLockAndEver
   frame();
   auto& bar = e.world().findComponent<Loading>()->Bar.checked();
   advance(1.9f);
-  EXPECT_FALSE(Loading::AdsDisplayed);
+  EXPECT_FALSE(Loading::AdsDisplayed(engine::Context::current()));
   advance(0.2f);
   EXPECT_NEAR(bar.fillAmount(), 0.42f, 0.01f);
-  EXPECT_TRUE(Loading::AdsDisplayed);
+  EXPECT_TRUE(Loading::AdsDisplayed(engine::Context::current()));
   float rest = 0;
   ASSERT_TRUE(runUntilScene("Music", 4, &rest));
   EXPECT_NEAR(2.1f + rest, 5.0f, 0.1f);
-  EXPECT_FALSE(game::GameManager::Instance()->ForUI);
+  EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
   EXPECT_FALSE(e.tweens().isTweening(*spinner));
 }
 
@@ -209,8 +211,8 @@ TEST_F(TransitionsTest, AHopToASceneThatCannotBeLoadedGoesBackToWhereItStarted) 
     EXPECT_NE(std::find(logs.begin(), logs.end(), c.line), logs.end());
   }
   // A hop whose start is unknown goes to the main menu.
-  LoadingMenuScene::hopOrigin.clear();
-  LoadingMenuScene::sceneName = "Nowhere";
+  LoadingMenuScene::hopOrigin(engine::Context::current()).clear();
+  LoadingMenuScene::sceneName(engine::Context::current()) = "Nowhere";
   e.scenes().loadScene("LoadingMenu");
   ASSERT_TRUE(runUntilScene("MainMenu", 6));
   engine::setLogToStderr(true);
@@ -222,7 +224,7 @@ TEST_F(TransitionsTest, ANumberedButtonRecordsProgressClicksAndHops) {
     int level;
   };
   for (Case c : {Case{false, 1}, Case{true, 5}}) {
-    *game::GameManager::Instance() = game::GameManager();
+    *game::GameManager::Instance(engine::Context::current()) = game::GameManager();
     engine::SceneObject* canvas = e.world().createObject("Canvas");
     canvas->addComponent<engine::Canvas>();
     engine::SceneObject* o = e.world().createObject("Next", canvas);
@@ -236,10 +238,10 @@ TEST_F(TransitionsTest, ANumberedButtonRecordsProgressClicksAndHops) {
     events.clear();
     std::string error;
     ASSERT_TRUE(e.ui().click(*o, error)) << error;
-    EXPECT_EQ(game::GameManager::Instance()->SelectedLevel, c.level);
+    EXPECT_EQ(game::GameManager::Instance(engine::Context::current())->SelectedLevel, c.level);
     ASSERT_FALSE(soundOps().empty());
     EXPECT_EQ(soundOps().front(), std::make_pair(std::string("PlayEffect"), std::string("SelectClick")));
-    EXPECT_EQ(Loading::SceneToLoad, 5);
+    EXPECT_EQ(Loading::SceneToLoad(engine::Context::current()), 5);
     frame();
     EXPECT_EQ(e.scenes().currentName(), "Loading");
     e.scenes().loadScene("Target");

@@ -26,9 +26,9 @@
 #include "game/minigames/burger_cutting/BurgerCuttingDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 #include "support/GameState.h"
 
 namespace {
@@ -45,7 +45,7 @@ constexpr Vec3 kFirstBurgerSpot{-0.69f, 1.485369f, 0};
 constexpr Vec2 kBladeOffset{1.70f, -0.06f};  // the blade's place on the knife, as the scene sets it
 
 engine::EngineConfig freshConfig() {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 
@@ -334,7 +334,7 @@ TEST_F(BurgerCuttingTest, NineGoodCutsEndTheGameAndNothingIsLaunchedOrDraggedAft
   advance(0.2f);
   EXPECT_EQ(e.scenes().currentName(), "BugerCutting");
   ASSERT_TRUE(runUntil([&] { return e.scenes().currentName() == "LoadingMenu"; }, 0.5f));
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "CuttingVegScene");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "CuttingVegScene");
 }
 
 TEST_F(BurgerCuttingTest, TwoCutsInOneStepPastTheGoalStillEndTheGame) {

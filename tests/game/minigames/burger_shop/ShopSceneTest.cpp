@@ -28,9 +28,10 @@
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
+#include "support/GameState.h"
 
 namespace {
 
@@ -39,12 +40,7 @@ using engine::Vec2;
 using game::ShopScene;
 
 engine::EngineConfig freshConfig(uint32_t seed) {
-  game::registerGameTypes();
-  game::SoundManager::instance.reset();
-  game::MobAdsNetwork::instance = nullptr;
-  game::BgSoundController::instance.reset();
-  game::LoadingMenuScene::sceneName.clear();
-  *game::GameManager::Instance() = game::GameManager();
+  testsupport::newGame();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = seed};
 }
 
@@ -127,7 +123,7 @@ class ShopSceneTest : public ::testing::Test {
 };
 
 TEST_F(ShopSceneTest, SceneStartKeepsEveryHandlesPlaceAndShowsTheCustomerNumber) {
-  game::GameManager::Instance()->AnimalsCount = 3;
+  game::GameManager::Instance(engine::Context::current())->AnimalsCount = 3;
   load();
   ShopScene& s = *shop();
   ASSERT_EQ(s.SpawnElementsStartPosition.size(), 11u);
@@ -267,12 +263,12 @@ TEST_F(ShopSceneTest, CheeseIsTakenByItsPictureAndOtherPairsAreIgnored) {
 TEST_F(ShopSceneTest, WhileTheInputLockIsSetNoHandleReacts) {
   load();
   order();
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   drag({-7.1f, 0.3f}, kGrill);
   EXPECT_EQ(played("ItemPick"), 0);
   EXPECT_FALSE(shop()->BunOnGrill->activeSelf());
   EXPECT_NEAR(slot(0).transform().position().x, -7.1f, 1e-4f);
-  game::GameManager::Instance()->ForUI = false;
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
   drag({-7.1f, 0.3f}, kGrill);
   EXPECT_EQ(played("ItemPick"), 1);
   EXPECT_TRUE(shop()->BunOnGrill->activeSelf());

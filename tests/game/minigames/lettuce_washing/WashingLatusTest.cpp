@@ -22,8 +22,8 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
 #include "game/minigames/lettuce_washing/WashingLatus.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/ShellTestSupport.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -224,8 +224,8 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
   };
   for (Case c : {Case{0, kOverDustbin, kOverTray}, Case{1, kOverTray, kOverDustbin}}) {
     engine::SceneObject& l = leaf(c.leaf);
-    const bool tray = GameManager::Instance()->TrayControler,
-               dustbin = GameManager::Instance()->DustbinControler;
+    const bool tray = GameManager::Instance(engine::Context::current())->TrayControler,
+               dustbin = GameManager::Instance(engine::Context::current())->DustbinControler;
     const Vec2 home = at(l);
     const int order = l.requireComponent<engine::SpriteRenderer>().sortingOrder;
     dragTo(home, c.wrongSide);
@@ -233,8 +233,8 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
     EXPECT_FLOAT_EQ(at(l).x, home.x);
     EXPECT_FLOAT_EQ(at(l).y, home.y);
     EXPECT_EQ(l.requireComponent<engine::SpriteRenderer>().sortingOrder, order);
-    EXPECT_EQ(GameManager::Instance()->TrayControler, tray);
-    EXPECT_EQ(GameManager::Instance()->DustbinControler, dustbin);
+    EXPECT_EQ(GameManager::Instance(engine::Context::current())->TrayControler, tray);
+    EXPECT_EQ(GameManager::Instance(engine::Context::current())->DustbinControler, dustbin);
     EXPECT_FALSE(scene().ArrowIndication->activeSelf());
     dragTo(home, c.rightSide);
     advance(0.6f);
@@ -243,8 +243,8 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
   EXPECT_TRUE(scene().Tray->child(0).activeSelf());
   EXPECT_FALSE(scene().Tray->child(1).activeSelf());
   EXPECT_NE(leaf(2).getComponent<WashingDrag>(), nullptr) << "the turn passes on once the bad leaf is in";
-  EXPECT_TRUE(GameManager::Instance()->TrayControler);
-  EXPECT_FALSE(GameManager::Instance()->DustbinControler);
+  EXPECT_TRUE(GameManager::Instance(engine::Context::current())->TrayControler);
+  EXPECT_FALSE(GameManager::Instance(engine::Context::current())->DustbinControler);
 }
 
 TEST_F(WashingLatusTest, ThePlayButtonWaitsForAllFiveLeavesAndThenLeadsToMeatballMaking) {
@@ -269,7 +269,7 @@ TEST_F(WashingLatusTest, ThePlayButtonWaitsForAllFiveLeavesAndThenLeadsToMeatbal
   scene().PlaybuttonFunction();
   EXPECT_TRUE(played("PlayEffect", "buttonClick"));
   advance(0.4f);
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "MeatballMaking");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "MeatballMaking");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ using game::MarketSetting;
 using game::MarketSettingDrag;
 
 engine::EngineConfig freshConfig() {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 

@@ -21,9 +21,9 @@
 #include "game/minigames/meatball_making/MeetballMaking.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 #include "support/GameState.h"
 
 namespace {
@@ -34,7 +34,7 @@ using game::MeetBallDrag;
 using game::MeetballMaking;
 
 engine::EngineConfig freshConfig() {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 
@@ -251,20 +251,20 @@ TEST_F(MeatballMakingTest, TheFourthMeatballEndsTheGameAndThePlayButtonHandsOver
 
   game()->PlayButtonFunction();
   EXPECT_EQ(played("buttonClick"), 1);
-  EXPECT_EQ(game::GameManager::Instance()->SelectedLevel, 2);
+  EXPECT_EQ(game::GameManager::Instance(engine::Context::current())->SelectedLevel, 2);
   advance(0.25f);
   EXPECT_EQ(e.scenes().currentName(), "MeatballMaking");
   advance(0.1f);
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "SelectionScene");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "SelectionScene");
   EXPECT_EQ(e.scenes().currentName(), "LoadingMenu");
 }
 
 TEST_F(MeatballMakingTest, TheInputLockAndDragOffKeepEverythingStill) {
-  game::GameManager::Instance()->ForUI = true;
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
   hold(2.0f);
   EXPECT_EQ(game()->scaleValue, 0);
   EXPECT_EQ(played("ItemPick"), 0);
-  game::GameManager::Instance()->ForUI = false;
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
   hold(2.0f);
   auto* drag = meatball().getComponent<MeetBallDrag>();
   ASSERT_NE(drag, nullptr);

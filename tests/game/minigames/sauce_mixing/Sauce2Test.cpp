@@ -9,8 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
 #include "game/minigames/sauce_mixing/Sauce2drag.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SettingPopup.h"
+#include "game/state/GameManager.h"
 #include "tests/game/minigames/onion_sauce/SceneDriver.h"
 
 namespace {
@@ -156,7 +156,7 @@ TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {
     EXPECT_FLOAT_EQ(scene().MixuteInBowl->transform().localScale().x, left[scoop]);
     EXPECT_TRUE(spoon.child(0).activeSelf());
     moveAlong(inBowl, overBottle);
-    EXPECT_EQ(game::GameManager::Instance()->counter, scoop + 1);
+    EXPECT_EQ(game::GameManager::Instance(engine::Context::current())->counter, scoop + 1);
     release(overBottle);
     advance(1.4f);
     ASSERT_NE(spoon.getComponent<Sauce2drag>(), nullptr) << "scoop " << scoop;
@@ -164,7 +164,7 @@ TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {
   pressAndMove(rest, inBowl);
   moveAlong(inBowl, overBottle);
   release(overBottle);
-  EXPECT_EQ(game::GameManager::Instance()->counter, 3);
+  EXPECT_EQ(game::GameManager::Instance(engine::Context::current())->counter, 3);
   EXPECT_FLOAT_EQ(scene().MixuteInBowl->transform().localScale().x, 0);
   EXPECT_FALSE(scene().ArrowIndication->activeSelf());
   advance(1.2f);

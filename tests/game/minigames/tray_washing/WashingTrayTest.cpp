@@ -55,7 +55,7 @@ TEST(WashinTrayDragTable, TheTrayAreaIsOpen) {
 }
 
 engine::EngineConfig freshConfig() {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = 1};
 }
 

@@ -26,9 +26,9 @@
 #include "game/minigames/veg_cutting/CuttingVeg.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BgSoundController.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
-#include "game/shell/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 #include "support/GameState.h"
 
 namespace {
@@ -46,7 +46,7 @@ fs::path sceneFile() {
 }
 
 engine::EngineConfig freshConfig() {
-  testsupport::resetGameState();
+  testsupport::newGame();
   return {.contentDir = contentDir(), .seed = 1};
 }
 
@@ -265,9 +265,9 @@ TEST_F(CuttingVegTest, TheTomatoIsCutTooThenThePlayButtonHandsOverToLettuceWashi
   veg->playButtonFunction();
   EXPECT_EQ(count("buttonClick"), 2);
   advance(0.25f);
-  EXPECT_TRUE(game::LoadingMenuScene::sceneName.empty());
+  EXPECT_TRUE(game::LoadingMenuScene::sceneName(engine::Context::current()).empty());
   advance(0.1f);
-  EXPECT_EQ(game::LoadingMenuScene::sceneName, "WashingLatus");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "WashingLatus");
 }
 
 // Content with a short list stops the scene at that step with a log line naming the list; nothing crashes.

@@ -1,4 +1,4 @@
-#include "game/shell/SoundManager.h"
+#include "game/state/SoundManager.h"
 
 #include <string>
 
@@ -15,10 +15,8 @@ constexpr const char* kTraceEvent = "sound";
 constexpr const char* kCheerUps = "arrayOfCheerUps";
 }  // namespace
 
-engine::Ref<SoundManager> SoundManager::instance;
-
 void SoundManager::awake() {
-  instance = this;
+  instance(context()) = this;
 }
 
 void SoundManager::trace(const char* op, const AudioClipRef& clip) {
@@ -225,7 +223,7 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
 }
 
 void playEffect(AudioClipRef SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->*clip);
+  if (SoundManager* s = SoundManager::instance(engine::Context::current()).get()) s->PlayEffect(s->*clip);
 }
 
 }  // namespace game

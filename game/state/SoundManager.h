@@ -1,17 +1,18 @@
 #pragma once
 // The one sound service of a scene: plays every effect and loop on behalf of the other components, on
-// five audio sources set in the scene. Reached through the static `instance`; the newest scene's
-// component replaces the one before. Every operation writes {"ev":"sound","op":...,"clip":...} to the
-// trace.
+// five audio sources set in the scene. Reached through `instance(context)`, the session's reference to
+// it; the newest scene's component replaces the one before. Every operation writes
+// {"ev":"sound","op":...,"clip":...} to the trace.
 //
 // `instance` is a weak reference: it is not cleared when its scene unloads, but once the component is
-// gone `SoundManager::instance->...` ends the calling callback (one log line) instead of touching freed
-// memory.
+// gone `SoundManager::instance(context())->...` ends the calling callback (one log line) instead of touching
+// freed memory.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace game {
@@ -20,7 +21,11 @@ using engine::AudioClipRef;
 
 class SoundManager : public engine::Component {
  public:
-  static engine::Ref<SoundManager> instance;
+  /// What SoundManager keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<SoundManager> instance;
+  };
+  static engine::Ref<SoundManager>& instance(engine::Context& c) { return c.session<Session>().instance; }
 
   // The five channels.
   engine::Ref<engine::AudioSource> effectSource;         // one-shots, may overlap

@@ -1,16 +1,9 @@
-#include "game/shell/GameManager.h"
+#include "game/state/GameManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace game {
-
-GameManager* GameManager::instance = nullptr;
-
-GameManager* GameManager::Instance() {
-  if (!instance) instance = new GameManager();  // lives for the whole run, by design
-  return instance;
-}
 
 void GameManager::rememberProgress(engine::SettingsStore& settings) const {
   if (SelectedLevel > kMaxLevel) return;

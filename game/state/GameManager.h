@@ -1,10 +1,13 @@
 #pragma once
-// Process-wide state that must outlive a scene or be shared by unrelated components: the input lock,
-// the chain progress and a few mini-game counters. Kept in memory, except the chain progress: its highest
-// value is also kept in the settings store, so a chain finished once stays open after a restart.
+// State that must outlive a scene or be shared by unrelated components: the input lock, the chain
+// progress and a few mini-game counters. A part of the session (one per engine), kept in memory, except
+// the chain progress: its highest value is also kept in the settings store, so a chain finished once stays
+// open after a restart.
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/state/SettingsKeys.h"
 
 namespace engine {
 class SettingsStore;
@@ -14,8 +17,8 @@ namespace game {
 
 class GameManager {
  public:
-  /// The single object, created on first use.
-  static GameManager* Instance();
+  /// The session's game manager.
+  static GameManager* Instance(engine::Context& c) { return &c.session<GameManager>(); }
 
   bool CamerMovement = false;
   bool Tapped = false;
@@ -34,7 +37,7 @@ class GameManager {
   int counter = 0;
 
   /// Settings-store key of the highest chain progress reached (the largest SelectedLevel, 2 to 5).
-  static constexpr const char* kUnlockedLevelKey = "UnlockedLevel";
+  static constexpr const char* kUnlockedLevelKey = keys::kUnlockedLevel;
   static constexpr int kMaxLevel = 5;  // every chain finished
   /// Stores SelectedLevel when it is above what the store holds (the selection screen and the finale call
   /// it when they start: every chain end passes through one of them).
@@ -43,9 +46,6 @@ class GameManager {
   [[nodiscard]] static int rememberedProgress(const engine::SettingsStore& settings);
 
   static void describe(engine::TypeBuilder<GameManager>& t);
-
- private:
-  static GameManager* instance;
 };
 
 }  // namespace game

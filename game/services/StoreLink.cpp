@@ -1,0 +1,72 @@
+#include "game/services/StoreLink.h"
+
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Device.h"
+#include "game/services/ParentalGate.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kRefusedLog = "store page not opened: not a package identifier: ";
+constexpr size_t kLoggedIdLength = 120;  // enough to recognise a mistake, not a wall of text
+
+/// The identifier as it may appear in a log line: printable and not too long.
+std::string shown(std::string_view id) {
+  std::string out(id.substr(0, kLoggedIdLength));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+  if (id.size() > kLoggedIdLength) out += "...";
+  return "\"" + out + "\"";
+}
+}  // namespace
+
+namespace store {
+
+bool isPackageIdentifier(std::string_view id) {
+  int segments = 0;
+  size_t start = 0;
+  while (true) {
+    size_t dot = id.find('.', start);
+    std::string_view segment =
+        id.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (segment.empty()) return false;
+    for (char c : segment)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    ++segments;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return segments >= 2;
+}
+
+// Every character outside the unreserved set is escaped, so the identifier can only ever be the query
+// value, never a second parameter or a fragment.
+std::string detailsLink(std::string_view packageId) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (char ch : packageId) {
+    auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      encoded += ch;
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 0xf];
+    }
+  }
+  return engine::Device::storeLink(encoded);
+}
+
+bool openDetailsPage(engine::Device& device, std::string_view packageId) {
+  if (!isPackageIdentifier(packageId)) {
+    engine::log(kRefusedLog + shown(packageId));
+    return false;
+  }
+  return ParentalGate::OpenUrl(device, detailsLink(packageId));
+}
+
+}  // namespace store
+
+}  // namespace game

@@ -43,7 +43,8 @@ void AttacherObjects::start() {
 
 void AttacherObjects::update() {
   if (engine::SceneObject* end = endPoint.get())
-    end->transform().setPosition(endingMovingPoint.checked("AttacherObjects.endingMovingPoint").transform().position());
+    end->transform().setPosition(
+        endingMovingPoint.checked("AttacherObjects.endingMovingPoint").transform().position());
 }
 
 void AttacherObjects::InteractedWith() {
@@ -62,22 +63,22 @@ void AttacherObjects::InteractedWith() {
       if (area->arrayOfPoints.empty()) {
         object().setParent(&area->object(), true);
         transform().setLocalScale(originalScale);
-        PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType, area->myAudioSource.get());
+        PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType,
+                                    area->myAudioSource.get());
         ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), kDefaultLayer);
-        ItemMover::stop = false;  // at rest where it was let go
-        return;
+        return;  // at rest where it was let go
       }
       int point = FindNearestAvailableChildPointInArea(i);
       if (point < 0) continue;
-      PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType, area->myAudioSource.get());
+      PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType,
+                                  area->myAudioSource.get());
       engine::SceneObject& target = area->arrayOfPoints[static_cast<size_t>(point)].checked("point");
       object().setParent(&target, true);
       transform().setLocalScale(originalScale);
       ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), kDefaultLayer);
       // The lock goes once the item hangs on its point.
-      engine::tween::move(object(), target.transform().position(), kSlideSeconds).onComplete(this, [] {
-        ItemMover::stop = false;
-      });
+      engine::tween::move(object(), target.transform().position(), kSlideSeconds)
+          .onComplete(this, [rest = ItemMover::keepRest()] {});
       return;
     }
   }
@@ -89,7 +90,8 @@ void AttacherObjects::ResetAttacherObject() {
   object().setParent(initParent.get(), true);
   transform().setLocalScale(originalScale);
   transform().setLocalEulerAngles(originalRotation);
-  engine::tween::moveLocal(object(), initialPosition, kSlideSeconds).onComplete(this, [] { ItemMover::stop = false; });
+  engine::tween::moveLocal(object(), initialPosition, kSlideSeconds)
+      .onComplete(this, [rest = ItemMover::keepRest()] {});
 }
 
 void AttacherObjects::describe(engine::TypeBuilder<AttacherObjects>& t) {

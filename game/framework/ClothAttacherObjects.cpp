@@ -43,8 +43,10 @@ void ClothAttacherObjects::start() {
 
 void ClothAttacherObjects::applyLook(bool folded) {
   engine::SpriteRenderer& sprite = mySpriteRenderer.checked("ClothAttacherObjects.mySpriteRenderer");
-  sprite.sprite = folded ? variant(arrayOfFoldedTextures, currentIndexHolding, "ClothAttacherObjects.arrayOfFoldedTextures")
-                         : variant(arrayofUnFoldedTexture, currentIndexHolding, "ClothAttacherObjects.arrayofUnFoldedTexture");
+  sprite.sprite = folded ? variant(arrayOfFoldedTextures, currentIndexHolding,
+                                   "ClothAttacherObjects.arrayOfFoldedTextures")
+                         : variant(arrayofUnFoldedTexture, currentIndexHolding,
+                                   "ClothAttacherObjects.arrayofUnFoldedTexture");
   // The box follows the picture, so a folded garment is picked where it is drawn.
   if (auto* box = ownBox(); box && sprite.sprite) {
     engine::Vec2 size = sprite.sprite->worldSize();
@@ -68,7 +70,6 @@ void ClothAttacherObjects::hideFirstChild() {
 
 void ClothAttacherObjects::settled() {
   ChangeMySortingOrderAccordingToWorld();
-  ItemMover::stop = false;
 }
 
 bool ClothAttacherObjects::isFoldedArea(const engine::Collider& c) const {
@@ -105,26 +106,22 @@ bool ClothAttacherObjects::placeInto(int index, PlacingObjectData& area, bool by
     if (folded) applyLook(true);
     ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kDefaultLayer);
     ChildOfPAO = true;
-    if (!byRay) {
-      ItemMover::stop = false;
-      return true;
-    }
+    if (!byRay) return true;
     engine::Vec3 to{position().x, areaObject.transform().position().y, 0};
-    engine::tween::move(object(), to, kFallSeconds).onComplete(this, [] { ItemMover::stop = false; });
+    engine::tween::move(object(), to, kFallSeconds).onComplete(this, [rest = ItemMover::keepRest()] {});
     return true;
   }
   int pointIndex = FindNearestAvailableChildPointInArea(index);
   if (pointIndex < 0) return false;
-  if (!byRay) PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
+  if (!byRay)
+    PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
   engine::SceneObject& point = area.arrayOfPoints[static_cast<size_t>(pointIndex)].checked("point");
   object().setParent(&point, true);
   transform().setLocalScale(originalScale);
   if (folded) applyLook(true);
   ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kDefaultLayer);
-  engine::tween::move(object(), point.transform().position(), kSnapSeconds).onComplete(this, [this] {
-    ChildOfPAO = true;
-    ItemMover::stop = false;
-  });
+  engine::tween::move(object(), point.transform().position(), kSnapSeconds)
+      .onComplete(this, [this, rest = ItemMover::keepRest()] { ChildOfPAO = true; });
   if (area.isTouchedObjectReset && !byRay) {
     engine::tween::scale(object(), 0.0f, kSnapSeconds).onComplete(this, [this] {
       object().setParent(nullptr, true);
@@ -208,7 +205,8 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
     return;
   }
   applyLook(true);
-  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] { settled(); });
+  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds)
+      .onComplete(this, [this, rest = ItemMover::keepRest()] { settled(); });
 }
 
 void ClothAttacherObjects::GoToGround() {
@@ -225,8 +223,9 @@ void ClothAttacherObjects::GoToGround() {
   applyLook(true);
   hideFirstChild();
   if (!nearest) return;
-  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds)
-      .onComplete(this, [this] { ChangeMySortingOrderAccordingToWorld(); });
+  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] {
+    ChangeMySortingOrderAccordingToWorld();
+  });
 }
 
 void ClothAttacherObjects::describe(engine::TypeBuilder<ClothAttacherObjects>& t) {

@@ -7,8 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "game/framework/TapContainer.h"
 #include "engine/render/AnimationClip.h"
+#include "game/framework/TapContainer.h"
 
 namespace game {
 
@@ -28,7 +28,8 @@ class CurtainHandler : public TapContainer {
 
   void start() override;
 
-  void OnTouchBegin(engine::Vec3 screenPosition) override;
+  void OnTouchBegin(const engine::PointerEvent& press) override;
+  [[nodiscard]] engine::SceneObject* hitPicture(engine::Vec2 world) override;
   void OpenTheLocker();
   void CloseTheLocker();
   void LockObjects();

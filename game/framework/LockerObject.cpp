@@ -5,7 +5,6 @@
 #include "engine/time/Tween.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/ContainerContents.h"
-#include "game/framework/ItemMover.h"
 
 namespace game {
 
@@ -25,16 +24,28 @@ void LockerObject::start() {
   if (!isAngleBased) {
     // Taken once, before the first close hides the open pictures.
     for (size_t i = 0; i < OpenStateImage.size(); ++i)
-      openStateBound[i] = pictureBounds(OpenStateImage[i].checked("LockerObject.OpenStateImage"), isColliderBased);
+      openStateBound[i] =
+          pictureBounds(OpenStateImage[i].checked("LockerObject.OpenStateImage"), isColliderBased);
     closeStateBound = pictureBounds(CloseStateImage.checked("LockerObject.CloseStateImage"), isColliderBased);
   }
   currentState = lockerState::close;
   CloseTheLocker();
 }
 
-void LockerObject::OnTouchBegin(engine::Vec3 screenPosition) {
+engine::SceneObject* LockerObject::hitPicture(engine::Vec2 p) {
+  if (isAngleBased)
+    return colliderBounds(object().requireComponent<engine::Collider>()).contains(p) ? &object() : nullptr;
+  if (currentState == lockerState::open) {
+    for (size_t i = 0; i < openStateBound.size(); ++i)
+      if (openStateBound[i].contains(p)) return &OpenStateImage.at(i).checked("LockerObject.OpenStateImage");
+    return nullptr;
+  }
+  return closeStateBound.contains(p) ? &CloseStateImage.checked("LockerObject.CloseStateImage") : nullptr;
+}
+
+void LockerObject::OnTouchBegin(const engine::PointerEvent& press) {
   if (!containerTapAllowed()) return;
-  engine::Vec2 p = pressPoint(engine(), screenPosition);
+  const engine::Vec2 p = press.world;
   if (isAngleBased) {
     if (!colliderBounds(object().requireComponent<engine::Collider>()).contains(p)) return;
     CameraController::stop = true;
@@ -46,13 +57,11 @@ void LockerObject::OnTouchBegin(engine::Vec3 screenPosition) {
   if (currentState == lockerState::open) {
     for (const engine::Rect& box : openStateBound) {
       if (!box.contains(p)) continue;
-      CameraController::stop = true;
-      ItemMover::stop = true;
+      takeTouch(engine(), press, *this);
       setCurrentState(lockerState::close);
     }
   } else if (closeStateBound.contains(p)) {
-    CameraController::stop = true;
-    ItemMover::stop = true;
+    takeTouch(engine(), press, *this);
     setCurrentState(lockerState::open);
   }
 }
@@ -61,10 +70,11 @@ void LockerObject::OpenTheLocker() {
   playEffect(openingSound);
   if (isAngleBased) {
     engine::Vec3 world = transform().eulerAngles();
-    engine::tween::rotateLocal(object(), {world.x, rotationAngleY, world.z}, kTurnSeconds).onComplete(this, [this] {
-      UnlockObjects();
-      stop = false;
-    });
+    engine::tween::rotateLocal(object(), {world.x, rotationAngleY, world.z}, kTurnSeconds)
+        .onComplete(this, [this] {
+          UnlockObjects();
+          stop = false;
+        });
     return;
   }
   CloseStateImage.checked("LockerObject.CloseStateImage").setActive(false);

@@ -1,7 +1,7 @@
 #include "game/framework/ObjectGenerator.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
@@ -22,7 +22,8 @@ void ObjectGenerator::start() {
 }
 
 void ObjectGenerator::dropAtPoint(engine::SceneObject& item) {
-  item.transform().setPosition(instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
+  item.transform().setPosition(
+      instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
   item.requireComponent<Interactable>().InteractedWith();
 }
 
@@ -37,23 +38,23 @@ void ObjectGenerator::onPointerDown() {
     engine::SceneObject& back = object().child(1);
     back.setActive(true);
     back.requireComponent<Interactable>().isAllowToDrag = true;
-    back.transform().setPosition(instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
+    back.transform().setPosition(
+        instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position());
     back.requireComponent<Interactable>().InteractedWith();
     back.setParent(nullptr, true);
     return;
   }
   if (currentIndexToActive >= stock) currentIndexToActive = 0;
-  engine::SceneObject& item =
-      arrayOfObjectsHolding.at(static_cast<size_t>(currentIndexToActive)).checked("ObjectGenerator.arrayOfObjectsHolding");
+  engine::SceneObject& item = arrayOfObjectsHolding.at(static_cast<size_t>(currentIndexToActive))
+                                  .checked("ObjectGenerator.arrayOfObjectsHolding");
   item.setParent(nullptr, true);
   item.setActive(true);
   item.requireComponent<Interactable>().isAllowToDrag = true;
   if (isObjectPickWhenClick) {
-    engine::Vec2 screen = engine().input().pointerPosition();
-    engine::Vec2 world = engine().camera().screenToWorld(screen);
-    item.transform().setPosition({world.x, world.y, 0});
+    const engine::PointerEvent finger = engine().pointer().current();
+    item.transform().setPosition({finger.world.x, finger.world.y, 0});
     engine().physics().syncTransforms();  // the press looks for the item where it now is
-    ItemMover::instance.checked("ItemMover.instance").OnTouchBegin({screen.x, screen.y, 0});
+    ItemMover::instance.checked("ItemMover.instance").OnTouchBegin(finger);
   } else {
     dropAtPoint(item);
   }

@@ -1,7 +1,7 @@
 #include "game/framework/SwitcherObject.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -23,12 +23,9 @@ void SwitcherObject::start() {
 }
 
 void SwitcherObject::update() {
-  engine::Input& input = engine().input();
-  if (input.pointerDown()) {
-    engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
-    Tapped({p.x, p.y, 0});
-  }
-  if (input.pointerUp() && !GameManager::Instance()->InputLocked()) CameraController::stop = false;
+  const engine::PointerRouter::Primary pointer = engine().pointer().primary();
+  if (pointer.down) Tapped({pointer.event.world.x, pointer.event.world.y, 0});
+  if (pointer.up && !GameManager::Instance()->InputLocked()) CameraController::stop = false;
 }
 
 void SwitcherObject::Tapped(engine::Vec3 worldPosition) {

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Clock.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
-#include "game/framework/ItemMover.h"
 #include "game/gadgets/GadgetSupport.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundManager.h"
@@ -48,10 +47,12 @@ void ForBaking::update() {
     isTapped = false;
   }
 
-  if (e.input().pointerDown() && zone.enabled() && gadgets::boxContains(zone, gadgets::pointerWorld(e))) {
+  const engine::PointerRouter::Primary pointer = e.pointer().primary();
+  if (pointer.down && zone.enabled() && gadgets::boxContains(zone, pointer.event.world)) {
     if (GameManager::Instance()->ForUI) return;
+    // The finger is the oven's until it lifts: it lifts nothing else.
     CameraController::stop = true;
-    ItemMover::stop = true;
+    e.pointer().claim(pointer.event.pointerId, *this);
     isTapped = true;
     ovenDoor->setEnabled(false);  // the door stays shut while it bakes
     zone.setEnabled(false);
@@ -60,9 +61,8 @@ void ForBaking::update() {
     if (workingAnimation)
       if (auto* animator = getComponent<engine::AnimationPlayer>()) animator->play(workingAnimation->name);
   }
-  if (e.input().pointerUp() && isTapped) {
+  if (pointer.up && isTapped) {
     CameraController::stop = false;
-    ItemMover::stop = false;
     isTapped = false;
   }
   if (startBaking) {

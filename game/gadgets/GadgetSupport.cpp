@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -11,7 +11,7 @@
 namespace game::gadgets {
 
 engine::Vec2 pointerWorld(engine::Engine& e) {
-  return e.camera().screenToWorld(e.input().pointerPosition());
+  return e.pointer().primary().event.world;
 }
 
 bool boxContains(const engine::BoxCollider& box, engine::Vec2 p) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
@@ -36,7 +36,7 @@ void WaterCanFill::update() {
   }
 
   engine::Engine& e = engine();
-  if (e.input().pointerDown() &&
+  if (e.pointer().primary().down &&
       gadgets::boxContains(TapToPress->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e))) {
     if (TapClick && SoundManager::instance) SoundManager::instance->PlayEffect(TapClick);
     auto& animator = TapToPress->requireComponent<engine::AnimationPlayer>();

@@ -68,7 +68,6 @@ void resetGameState() {
   game::ItemMover::instance.reset();
   game::ItemMover::selectedItem.reset();
   game::ItemMover::previousPosition = {};
-  game::ItemMover::stop = false;
   game::MainScript::instance.reset();
   game::MainScript::TouchBegin.clear();
   game::MainScript::TouchMoved.clear();

@@ -58,8 +58,12 @@ class CharacterPanelTest : public RoomFixture {
       bar->ButtonYPositionWithShowingPanel = -100;
       bar->MakeScalingUpFactor_CharacterScale = true;
       for (int i = 0; i < 4; ++i)
-        e.world().createObject("Slot" + std::to_string(i), strip)->transform().setLocalPosition({i * 3.0f - 4.5f, -1.2f, 0});
-      for (int i = 0; i < 3; ++i) slotted[i] = character("Kid" + std::to_string(i), e.world().find("Slot" + std::to_string(i)));
+        e.world()
+            .createObject("Slot" + std::to_string(i), strip)
+            ->transform()
+            .setLocalPosition({i * 3.0f - 4.5f, -1.2f, 0});
+      for (int i = 0; i < 3; ++i)
+        slotted[i] = character("Kid" + std::to_string(i), e.world().find("Slot" + std::to_string(i)));
     });
   }
   void openPanel() {
@@ -114,7 +118,7 @@ TEST_F(CharacterPanelTest, ACharacterHeldOverTakenSlotsPushesItsNeighboursAside)
   release();
   EXPECT_EQ(slotOf(slotted[0]), "Slot2");
   EXPECT_EQ(game::ItemMover::selectedItem.get(), nullptr);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(CharacterPanelTest, ACharacterDroppedOnTheOpenStripGoesIntoTheNearestFreeSlotAndLetsGoOfItsItems) {

@@ -14,7 +14,9 @@ using roomtest::Vec3;
 
 class CharacterTest : public RoomFixture {
  protected:
-  engine::AnimationClipRef clip(const std::string& name) { return e.assets().get<engine::AnimationClip>(name); }
+  engine::AnimationClipRef clip(const std::string& name) {
+    return e.assets().get<engine::AnimationClip>(name);
+  }
 
   /// A character with its feet at `at`: a body sprite, an animator, and two hand areas (each with a point).
   game::CharacterManager* character(const std::string& name, Vec3 at, SceneObject* parent = nullptr) {
@@ -31,14 +33,16 @@ class CharacterTest : public RoomFixture {
     auto* animator = o->addComponent<engine::Animator>();
     animator->clips = {clip("Ideal Position"), clip("Sit")};
     auto* c = o->addComponent<game::CharacterManager>();
-    c->CharacterVoices = {shelltest::ShellFixture::clip("voiceLily1"), shelltest::ShellFixture::clip("voiceLily2"),
+    c->CharacterVoices = {shelltest::ShellFixture::clip("voiceLily1"),
+                          shelltest::ShellFixture::clip("voiceLily2"),
                           shelltest::ShellFixture::clip("voiceLily3")};
     c->isInCharacterBar = false;
     c->AutoGetParts = true;
     for (const char* hand : {"PlacingObjectForLeftHand", "PlacingObjectForRightHand"}) {
       auto* a = area(hand, {0, 0, 0}, 1, {0.8f, 0.8f});
       a->object().setParent(o, false);
-      a->transform().setLocalPosition({std::string(hand).find("Left") != std::string::npos ? -0.7f : 0.7f, 1, 0});
+      a->transform().setLocalPosition(
+          {std::string(hand).find("Left") != std::string::npos ? -0.7f : 0.7f, 1, 0});
     }
     return c;
   }
@@ -114,7 +118,10 @@ TEST_F(CharacterTest, LiftedFromThePanelAndDroppedInTheSkyItGoesBackToTheNearest
     bar = strip->addComponent<game::CharacterBarController>();
     bar->isAutoGetStandingPoints = true;
     for (int i = 0; i < 3; ++i)
-      e.world().createObject("Slot" + std::to_string(i), strip)->transform().setLocalPosition({i * 3.0f - 3, -1, 0});
+      e.world()
+          .createObject("Slot" + std::to_string(i), strip)
+          ->transform()
+          .setLocalPosition({i * 3.0f - 3, -1, 0});
     c = character("Mom", {0, 0, 0}, e.world().find("Slot1"));
     c->isInCharacterBar = true;
   });
@@ -132,7 +139,7 @@ TEST_F(CharacterTest, LiftedFromThePanelAndDroppedInTheSkyItGoesBackToTheNearest
   EXPECT_EQ(s->sortingLayerName, "Character_Layer");
   EXPECT_EQ(s->sortingOrder, initialOrder);
   EXPECT_NEAR(c->transform().localScale().x, 0.7f, 1e-4f);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(CharacterTest, LiftedInTheRoomAndDroppedWhereNothingIsItIsDroppedOnceMoreWhereItWasLifted) {
@@ -143,7 +150,7 @@ TEST_F(CharacterTest, LiftedInTheRoomAndDroppedWhereNothingIsItIsDroppedOnceMore
   c->InteractedWith();
   EXPECT_NEAR(c->transform().position().x, 2, 1e-4f);
   EXPECT_NEAR(c->transform().position().y, 1, 1e-4f);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 // Characters the scene puts in the room settle onto their floor without a sound (nobody dropped them);

@@ -27,8 +27,13 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
+/// The drag lock as scripts read it (ItemMover.stop).
+inline bool dragLocked() {
+  const game::ItemMover* m = game::ItemMover::instance.get();
+  return m && m->busy();
+}
+
 inline void resetFrameworkStatics() {
-  game::ItemMover::stop = false;
   game::ItemMover::selectedItem.reset();
   game::ItemMover::previousPosition = {};
   game::CameraController::stop = false;
@@ -103,7 +108,8 @@ class RoomFixture : public ::testing::Test, public shelltest::ShellFixture {
     return o->addComponent<game::Interactable>();
   }
   /// A trigger area centred on `at` with `points` anchor points (children, in a row 1 apart) or none.
-  game::PlacingObjectData* area(const std::string& name, Vec3 at, int points, Vec2 size = {4, 2}, int order = 0) {
+  game::PlacingObjectData* area(const std::string& name, Vec3 at, int points, Vec2 size = {4, 2},
+                                int order = 0) {
     SceneObject* o = e.world().createObject(name);
     o->transform().setPosition(at);
     auto* s = o->addComponent<engine::SpriteRenderer>();

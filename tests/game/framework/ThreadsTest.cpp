@@ -19,7 +19,8 @@ class ThreadsTest : public RoomFixture {
   engine::PrefabRef cord() {
     auto p = std::make_shared<engine::Prefab>();
     p->name = "Cord";
-    p->tree = nlohmann::json::parse(R"({"name": "Cord", "tag": "Thread", "components": [{"type": "LineRenderer"},
+    p->tree =
+        nlohmann::json::parse(R"({"name": "Cord", "tag": "Thread", "components": [{"type": "LineRenderer"},
         {"type": "ThreadRenderer", "arrayOfThreadPoints": ["A", "B"]}], "children": [{"name": "A"}, {"name": "B"}]})");
     return p;
   }
@@ -41,9 +42,7 @@ class ThreadsTest : public RoomFixture {
     listArea(h, cradle);
     return h;
   }
-  static Vec3 tail(game::AttacherObjects* h) {
-    return h->thread()->line().getPosition(1);
-  }
+  static Vec3 tail(game::AttacherObjects* h) { return h->thread()->line().getPosition(1); }
 };
 
 TEST_F(ThreadsTest, TheCordFollowsTheHandsetAndAMissedDropSlidesItHome) {
@@ -65,12 +64,12 @@ TEST_F(ThreadsTest, TheCordFollowsTheHandsetAndAMissedDropSlidesItHome) {
   EXPECT_NEAR(tail(h).y, end.y, 0.01f);
   release();
   advance(0.1f);
-  EXPECT_TRUE(game::ItemMover::stop);  // still sliding
+  EXPECT_TRUE(roomtest::dragLocked());  // still sliding
   advance(0.3f);
   EXPECT_EQ(h->object().parent(), cradle->arrayOfPoints[0].get());
   EXPECT_NEAR(h->transform().position().x, 0, 0.01f);
   EXPECT_NEAR(h->transform().position().y, 0, 0.01f);  // never falls to the floor
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(ThreadsTest, AFullCradleSendsTheHandsetBackAndReEnablingDrawsANewCord) {

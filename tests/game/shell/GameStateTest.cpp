@@ -26,8 +26,8 @@ TEST(GameStateTest, TheResetPutsBackWhatAnEarlierTestLeft) {
   game::RewardedVideo::adUnitId = "unit";
   game::Loading::hopOrigin = "BugerCutting";
   game::LoadingMenuScene::hopOrigin = "BugerCutting";
-  game::CameraController::stop = game::ItemMover::stop = game::TouchController::IsStop = true;
-  game::MainScript::TouchMoved.add([&] { ++calls; });
+  game::CameraController::stop = game::TouchController::IsStop = true;
+  game::MainScript::TouchMoved.add([&](const engine::PointerEvent&) { ++calls; });
   game::MainScript::maxHeightFromCenter = 3;
   game::Interactable::enabledItems.emplace_back();
 
@@ -41,8 +41,8 @@ TEST(GameStateTest, TheResetPutsBackWhatAnEarlierTestLeft) {
   EXPECT_TRUE(game::RewardedVideo::adUnitId.empty());
   EXPECT_TRUE(game::Loading::hopOrigin.empty());
   EXPECT_TRUE(game::LoadingMenuScene::hopOrigin.empty());
-  EXPECT_FALSE(game::CameraController::stop || game::ItemMover::stop || game::TouchController::IsStop);
-  game::MainScript::TouchMoved.raise();
+  EXPECT_FALSE(game::CameraController::stop || game::TouchController::IsStop);
+  game::MainScript::TouchMoved.raise({});
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(game::MainScript::maxHeightFromCenter, 0);
   EXPECT_TRUE(game::Interactable::enabledItems.empty());

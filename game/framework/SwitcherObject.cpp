@@ -24,7 +24,10 @@ void SwitcherObject::start() {
 
 void SwitcherObject::update() {
   const engine::PointerRouter::Primary pointer = engine().pointer().primary();
-  if (pointer.down) Tapped({pointer.event.world.x, pointer.event.world.y, 0});
+  // Only a press this object owns (every switch on it toggles with it).
+  const engine::Component* owner = pointer.event.owner.get();
+  if (pointer.down && owner && &owner->object() == &object())
+    Tapped({pointer.event.world.x, pointer.event.world.y, 0});
   if (pointer.up && !GameManager::Instance()->InputLocked()) CameraController::stop = false;
 }
 
@@ -88,7 +91,20 @@ engine::Task SwitcherObject::burst() {
   stopSound();
 }
 
+void SwitcherObject::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
+
 void SwitcherObject::onEnable() {
+  // A switch takes a press only where it is drawn on top: a press on an item in front of the lamp lifts
+  // the item and leaves the lamp as it is.
+  targetId_ = engine().pointer().addPressTarget(
+      *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
+        if (GameManager::Instance()->InputLocked() || ItemMover::selectedItem) return std::nullopt;
+        if (!colliderBounds(object().requireComponent<engine::BoxCollider>()).contains(p.world))
+          return std::nullopt;
+        return engine().pointer().drawnKey(object(), p.world);
+      });
   if (!started_ || !isTapped) return;
   if (touchCount) {
     stopSound();

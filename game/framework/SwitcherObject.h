@@ -29,6 +29,7 @@ class SwitcherObject : public engine::Component {
   bool touchCount = true;  // true while off
 
   void onEnable() override;
+  void onDisable() override;
   void start() override;
   void update() override;
 
@@ -43,6 +44,7 @@ class SwitcherObject : public engine::Component {
   engine::Task burst();
 
   bool isTapped = false;
+  int targetId_ = 0;
   bool started_ = false;
 };
 

@@ -98,8 +98,14 @@ ItemMover::Settling ItemMover::untilRest() {
   return s;
 }
 
+namespace {
+// An item is a thing of its own: one placed on another does not lift the other's picture.
+bool isItem(const engine::SceneObject& o) {
+  return o.getComponent<Interactable>() != nullptr;
+}
+}  // namespace
+
 Interactable* ItemMover::itemAt(engine::Vec2 world) const {
-  auto isItem = [](const engine::SceneObject& o) { return o.getComponent<Interactable>() != nullptr; };
   engine::Collider* c = const_cast<ItemMover*>(this)->engine().pointer().pick(
       world, kPickRadius, layerMask(),
       [](engine::Collider& c) {
@@ -116,9 +122,7 @@ std::optional<long long> ItemMover::wouldLift(const engine::PointerEvent& press)
   if (router.claimedBy(press.pointerId)) return std::nullopt;
   Interactable* item = itemAt(press.world);
   if (!item) return std::nullopt;
-  return router.drawnKey(item->object(), press.world, [](const engine::SceneObject& o) {
-    return o.getComponent<Interactable>() != nullptr;
-  });
+  return router.drawnKey(item->object(), press.world, isItem);
 }
 
 uint32_t ItemMover::layerMask() const {

@@ -1,8 +1,8 @@
 #pragma once
-// The drag engine of a pretend-play room. It listens to MainScript's touch events, lifts the top-most
-// draggable item under the finger into "Drag_Layer", moves it with the finger inside the room's stops
-// (scaling it by its height when the room asks for it), and 0.05 s after the release hands it to the
-// item's own drop handling (Interactable::InteractedWith).
+// The drag engine of a pretend-play room. It listens to MainScript's touch events, lifts the draggable
+// item drawn on top under the finger (PointerRouter::pick) into "Drag_Layer", moves it with the finger inside
+// the room's stops (scaling it by its height when the room asks for it), and 0.05 s after the release hands
+// it to the item's own drop handling (Interactable::InteractedWith).
 //
 // The drag lock (`stop`, read-only: while it is set a press lifts nothing) is no flag anyone sets or
 // clears. It holds while an item is held, while a dropped item settles, and while the press's finger

@@ -21,6 +21,19 @@ void playEffect(const engine::AudioClipRef& clip) {
 
 }  // namespace
 
+void ForBaking::onEnable() {
+  targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
+    engine::BoxCollider* zone = myCollider.get();
+    if (!zone || !zone->enabled() || GameManager::Instance()->ForUI || !gadgets::boxContains(*zone, p))
+      return nullptr;
+    return &object();
+  });
+}
+
+void ForBaking::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
+
 void ForBaking::start() {
   myCollider = &object().requireComponent<engine::BoxCollider>();
   myCollider->setEnabled(false);
@@ -48,8 +61,10 @@ void ForBaking::update() {
   }
 
   const engine::PointerRouter::Primary pointer = e.pointer().primary();
-  if (pointer.down && zone.enabled() && gadgets::boxContains(zone, pointer.event.world)) {
-    if (GameManager::Instance()->ForUI) return;
+  const bool onZone = pointer.down && zone.enabled() && gadgets::boxContains(zone, pointer.event.world);
+  if (onZone && GameManager::Instance()->ForUI) return;
+  // Only a press the oven owns: an item drawn in front of it takes the press instead.
+  if (onZone && pointer.event.isFor(this)) {
     // The finger is the oven's until it lifts: it lifts nothing else.
     CameraController::stop = true;
     e.pointer().claim(pointer.event.pointerId, *this);

@@ -49,6 +49,19 @@ bool JucierMachine::readyToJuice() const {
          gadgets::hasChild(*JucierChild);
 }
 
+void JucierMachine::onEnable() {
+  targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
+    engine::BoxCollider* zone = myCollider.get();
+    if (!zone || GameManager::Instance()->ForUI || !readyToJuice() || !gadgets::boxContains(*zone, p))
+      return nullptr;
+    return &object();
+  });
+}
+
+void JucierMachine::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
+
 void JucierMachine::update() {
   engine::Engine& e = engine();
   const engine::PointerRouter::Primary pointer = e.pointer().primary();
@@ -56,7 +69,8 @@ void JucierMachine::update() {
   const bool forUi = GameManager::Instance()->ForUI;
   if (pointer.down && !forUi) {
     const engine::Vec2 p = gadgets::pointerWorld(e);
-    if (readyToJuice() && gadgets::boxContains(*myCollider, p)) juice();
+    // Only a press the machine owns: a fruit drawn in front of it takes the press instead.
+    if (pointer.event.isFor(this) && readyToJuice() && gadgets::boxContains(*myCollider, p)) juice();
     if (JUG->parent() && gadgets::boxContains(JUG->parent()->requireComponent<engine::BoxCollider>(), p))
       JUGCollider->setActive(true);
   }

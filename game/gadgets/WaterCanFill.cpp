@@ -14,6 +14,19 @@
 
 namespace game {
 
+void WaterCanFill::onEnable() {
+  targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
+    engine::SceneObject* tap = TapToPress.get();
+    if (!tap) return nullptr;
+    auto* zone = tap->getComponent<engine::BoxCollider>();
+    return zone && gadgets::boxContains(*zone, p) ? tap : nullptr;
+  });
+}
+
+void WaterCanFill::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
+
 void WaterCanFill::start() {
   WaterRunning = getComponent<engine::AudioSource>();
 }
@@ -36,7 +49,7 @@ void WaterCanFill::update() {
   }
 
   engine::Engine& e = engine();
-  if (e.pointer().primary().down &&
+  if (gadgets::pressedOn(e, *this) &&
       gadgets::boxContains(TapToPress->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e))) {
     if (TapClick && SoundManager::instance) SoundManager::instance->PlayEffect(TapClick);
     auto& animator = TapToPress->requireComponent<engine::AnimationPlayer>();

@@ -105,7 +105,6 @@ struct Room {
   }
   void putBack() {
     game::ItemMover::selectedItem.reset();
-    game::ItemMover::stop = false;
     game::CameraController::stop = false;
   }
 };
@@ -118,7 +117,7 @@ void BM_PressPickUp(benchmark::State& state) {
   int lifted = 0;
   for (auto _ : state) {
     if (sync) room.e.physics().syncTransforms();
-    room.mover->OnTouchBegin({press.x, press.y, 0});
+    room.mover->OnTouchBegin(room.e.pointer().eventAt(press, 0));
     lifted += game::ItemMover::selectedItem ? 1 : 0;
     room.putBack();
   }
@@ -130,12 +129,11 @@ BENCHMARK(BM_PressPickUp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_MoveFrame(benchmark::State& state) {
   Room room(false);
   const Vec2 press = room.e.camera().worldToScreen({0.0f, -0.6f});
-  room.mover->OnTouchBegin({press.x, press.y, 0});
+  room.mover->OnTouchBegin(room.e.pointer().eventAt(press, 0));
   if (!game::ItemMover::selectedItem) return state.SkipWithError("nothing lifted");
-  room.e.input().pushMove(0, {1500, 300});
-  room.e.input().beginFrame();
+  const engine::PointerEvent finger = room.e.pointer().eventAt({1500, 300}, 0);
   long long before = allocations.load();
-  for (auto _ : state) room.mover->OnTouchMoved();
+  for (auto _ : state) room.mover->OnTouchMoved(finger);
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
                                                 static_cast<double>(state.iterations()));
 }

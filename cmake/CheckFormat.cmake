@@ -3,6 +3,7 @@
 # Fails, naming each file and line, when a C++ file of the engine, the game, the executable, the tests or
 # the benchmarks is not as clang-format (the root's .clang-format) would write it. `clang-format -i FILE`
 # mends one.
+cmake_policy(SET CMP0009 NEW)  # a symlinked folder is not walked twice
 if(NOT CLANG_FORMAT)
   message(FATAL_ERROR "clang-format is not installed (tools/packages.txt lists it; tools/setup installs it)")
 endif()

@@ -43,7 +43,7 @@ void Input::beginFrame() {
     t.phase = TouchPhase::Stationary;
     t.delta = {};
   }
-  pointerDown_ = pointerUp_ = false;
+  pointerDown_ = pointerUp_ = pointerCanceled_ = false;
   backDown_ = backUp_ = false;
 
   std::vector<int> changed;  // touches whose phase changed (began/ended) this frame
@@ -94,16 +94,30 @@ void Input::beginFrame() {
   for (auto& t : touches_)
     if (t.phase == TouchPhase::Moved && t.delta == Vec2{}) t.phase = TouchPhase::Stationary;
 
-  // The primary pointer follows touch 0 (the mouse).
-  bool held = false;
-  for (auto& t : touches_) {
-    if (t.id != 0) continue;
-    pointerPosition_ = t.position;
-    if (t.phase == TouchPhase::Began) pointerDown_ = true;
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) pointerUp_ = true;
-    held = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+  // The primary pointer is the first finger down while no other is primary (the mouse is always that
+  // one). It stays primary until it lifts; a finger that went down meanwhile never takes over, so a second
+  // finger cannot steal or break what the first one holds.
+  ++frame_;
+  const Touch* primary = nullptr;
+  for (auto& t : touches_)
+    if (t.id == primaryId_) primary = &t;
+  if (!primary)
+    for (auto& t : touches_)
+      if (t.phase == TouchPhase::Began) {
+        primary = &t;
+        primaryId_ = t.id;
+        break;
+      }
+  if (!primary) {
+    primaryId_ = kNoTouch;
+    pointerHeld_ = false;
+    return;
   }
-  pointerHeld_ = held;
+  pointerPosition_ = primary->position;
+  pointerDown_ = primary->phase == TouchPhase::Began;
+  pointerUp_ = primary->phase == TouchPhase::Ended || primary->phase == TouchPhase::Canceled;
+  pointerCanceled_ = primary->phase == TouchPhase::Canceled;
+  pointerHeld_ = !pointerUp_;
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ struct Touch {
 
 class Input {
  public:
+  static constexpr int kNoTouch = -1;
+
   // Backend side.
   void pushDown(int id, Vec2 screen);
   void pushMove(int id, Vec2 screen);
@@ -38,11 +40,18 @@ class Input {
   [[nodiscard]] const Touch& touch(int index) const;
   [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
 
-  /// The primary pointer is touch 0 (the mouse on a desktop).
+  /// The primary pointer: the first finger down while no other is (the mouse on a desktop); it stays
+  /// primary until it lifts, whatever other fingers do meanwhile.
   [[nodiscard]] bool pointerDown() const { return pointerDown_; }
   [[nodiscard]] bool pointerHeld() const { return pointerHeld_; }
   [[nodiscard]] bool pointerUp() const { return pointerUp_; }
   [[nodiscard]] Vec2 pointerPosition() const { return pointerPosition_; }
+  /// The primary pointer's finger, or kNoTouch while there is none.
+  [[nodiscard]] int pointerId() const { return primaryId_; }
+  /// Its release this frame was a cancel by the system (pointerUp() is true too).
+  [[nodiscard]] bool pointerCanceled() const { return pointerCanceled_; }
+  /// Counts beginFrame() calls: tells a reader whether the touches changed since it last looked.
+  [[nodiscard]] unsigned long long frame() const { return frame_; }
 
   [[nodiscard]] bool backKeyDown() const { return backDown_; }
   [[nodiscard]] bool backKeyHeld() const { return backHeld_; }
@@ -67,8 +76,10 @@ class Input {
 
   std::deque<Event> queue_;
   std::vector<Touch> touches_;
-  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false, pointerCanceled_ = false;
   Vec2 pointerPosition_;
+  int primaryId_ = kNoTouch;
+  unsigned long long frame_ = 0;
   bool backDown_ = false, backHeld_ = false, backUp_ = false;
   bool multiTouch_ = true;
   bool pointerOverUi_ = false;

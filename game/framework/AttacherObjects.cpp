@@ -66,8 +66,7 @@ void AttacherObjects::InteractedWith() {
         PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType,
                                     area->myAudioSource.get());
         ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), kDefaultLayer);
-        ItemMover::stop = false;  // at rest where it was let go
-        return;
+        return;  // at rest where it was let go
       }
       int point = FindNearestAvailableChildPointInArea(i);
       if (point < 0) continue;
@@ -78,9 +77,8 @@ void AttacherObjects::InteractedWith() {
       transform().setLocalScale(originalScale);
       ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), kDefaultLayer);
       // The lock goes once the item hangs on its point.
-      engine::tween::move(object(), target.transform().position(), kSlideSeconds).onComplete(this, [] {
-        ItemMover::stop = false;
-      });
+      engine::tween::move(object(), target.transform().position(), kSlideSeconds)
+          .onComplete(this, [rest = ItemMover::keepRest()] {});
       return;
     }
   }
@@ -92,9 +90,8 @@ void AttacherObjects::ResetAttacherObject() {
   object().setParent(initParent.get(), true);
   transform().setLocalScale(originalScale);
   transform().setLocalEulerAngles(originalRotation);
-  engine::tween::moveLocal(object(), initialPosition, kSlideSeconds).onComplete(this, [] {
-    ItemMover::stop = false;
-  });
+  engine::tween::moveLocal(object(), initialPosition, kSlideSeconds)
+      .onComplete(this, [rest = ItemMover::keepRest()] {});
 }
 
 void AttacherObjects::describe(engine::TypeBuilder<AttacherObjects>& t) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -55,19 +55,19 @@ void CameraController::update() {
   GameManager& game = *GameManager::Instance(context());
   if (game.InputLocked()) return;
   engine::Engine& e = engine();
-  const engine::Input& input = e.input();
-  if (input.pointerDown()) {
-    if (input.pointerOverUi() || e.ui().selected() || stop) return;
+  const engine::PointerRouter::Primary pointer = e.pointer().primary();
+  if (pointer.down) {
+    if (pointer.overUi || e.ui().selected() || stop) return;
     if (bgTransform) computeLimits();
-    engine::Vec2 p = input.pointerPosition();
+    engine::Vec2 p = pointer.event.screen;
     TouchStartingPosition = {p.x, p.y, 0};
     CameraStartingPostion = transform().position();
     onTouchMove = true;
-  } else if (input.pointerUp()) {
+  } else if (pointer.up) {
     onTouchMove = false;
   } else if (onTouchMove) {
     if (stop) return;
-    engine::Vec2 p = input.pointerPosition();
+    engine::Vec2 p = pointer.event.screen;
     currentTouchPosition = {p.x, p.y, 0};
     const engine::Camera& camera = e.camera();
     engine::Vec2 delta =

@@ -1,11 +1,11 @@
 #include "game/framework/CellDoorHandler.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/ContainerContents.h"
-#include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/state/SoundManager.h"
 
@@ -18,13 +18,30 @@ bool zoneHit(const engine::Collider& zone, engine::Vec2 p) {
 }  // namespace
 
 void CellDoorHandler::onEnable() {
-  beginId_ = MainScript::TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });
-  endedId_ = MainScript::TouchEnded.add(this, [this] { OnTouchEnded(); });
+  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) {
+    if (p.isFor(this)) OnTouchBegin(p);
+  });
+  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
+  targetId_ = engine().pointer().addPressTarget(
+      *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
+        if (!containerTapAllowed() || working) return std::nullopt;
+        engine::SceneObject* zone = hitZone(p.world);
+        if (!zone) return std::nullopt;
+        return pressKeyOf(engine(), *zone, p);
+      });
 }
 
 void CellDoorHandler::onDisable() {
   MainScript::TouchBegin.remove(beginId_);
   MainScript::TouchEnded.remove(endedId_);
+  engine().pointer().removePressTarget(targetId_);
+}
+
+engine::SceneObject* CellDoorHandler::hitZone(engine::Vec2 p) {
+  engine::Collider& open = OpenState.checked("CellDoorHandler.OpenState");
+  if (zoneHit(open, p)) return &open.object();
+  engine::Collider& closed = CloseState.checked("CellDoorHandler.CloseState");
+  return zoneHit(closed, p) ? &closed.object() : nullptr;
 }
 
 void CellDoorHandler::start() {
@@ -36,20 +53,18 @@ void CellDoorHandler::start() {
     LockCell();
 }
 
-void CellDoorHandler::OnTouchBegin(engine::Vec3 screenPosition) {
+void CellDoorHandler::OnTouchBegin(const engine::PointerEvent& press) {
   if (!containerTapAllowed()) return;
-  engine::Vec2 p = pressPoint(engine(), screenPosition);
+  const engine::Vec2 p = press.world;
   if (working) return;
   // Both zones are tested in the one press: the zones must not overlap.
   if (zoneHit(OpenState.checked("CellDoorHandler.OpenState"), p)) {
-    CameraController::stop = true;
-    ItemMover::stop = true;
+    takeTouch(engine(), press, *this);
     LockCell();
     isOpen = false;
   }
   if (zoneHit(CloseState.checked("CellDoorHandler.CloseState"), p)) {
-    CameraController::stop = true;
-    ItemMover::stop = true;
+    takeTouch(engine(), press, *this);
     UnlockCell();
     isOpen = true;
   }

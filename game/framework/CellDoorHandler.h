@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/physics/Collider.h"
 
 namespace game {
@@ -27,7 +28,7 @@ class CellDoorHandler : public engine::Component {
   void onDisable() override;
   void start() override;
 
-  void OnTouchBegin(engine::Vec3 screenPosition);
+  void OnTouchBegin(const engine::PointerEvent& press);
   void OnTouchEnded();
 
   static void describe(engine::TypeBuilder<CellDoorHandler>& t);
@@ -39,7 +40,9 @@ class CellDoorHandler : public engine::Component {
 
   bool working = false;
   bool isFirst = false;
-  int beginId_ = 0, endedId_ = 0;
+  /// The zone a press at `world` lands on, or nullptr.
+  [[nodiscard]] engine::SceneObject* hitZone(engine::Vec2 world);
+  int beginId_ = 0, endedId_ = 0, targetId_ = 0;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
@@ -32,9 +31,9 @@ void CharacterBarController::awake() {
 }
 
 void CharacterBarController::onEnable() {
-  beginId_ = MainScript::TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });
-  movedId_ = MainScript::TouchMoved.add(this, [this] { OnTouchMoved(); });
-  endedId_ = MainScript::TouchEnded.add(this, [this] { OnTouchEnded(); });
+  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) { OnTouchBegin(p); });
+  movedId_ = MainScript::TouchMoved.add(this, [this](const engine::PointerEvent& p) { OnTouchMoved(p); });
+  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
 }
 
 void CharacterBarController::onDisable() {
@@ -210,13 +209,11 @@ int CharacterBarController::FindTheNearestChildPoint(engine::Vec3 at) const {
   return chosen;
 }
 
-void CharacterBarController::OnTouchBegin(engine::Vec3 screenPosition) {
-  engine::Engine& e = engine();
-  engine::Vec2 world = e.camera().screenToWorld(screenPosition.xy());
-  location = {world.x, world.y, 0};
+void CharacterBarController::OnTouchBegin(const engine::PointerEvent& press) {
+  location = {press.world.x, press.world.y, 0};
   if (stop || !insideStrip(location) || GameManager::Instance(context())->InputLocked()) return;
   CameraController::stop = true;
-  TouchStartingPosition = screenPosition;
+  TouchStartingPosition = {press.screen.x, press.screen.y, 0};
   PanelStartingPostion = transform().localPosition();
   onTouchMove = true;
 }
@@ -235,12 +232,11 @@ void CharacterBarController::makeRoomAt(int free, int wanted) {
     for (int k = free + 1; k <= wanted; ++k) shift(k, k - 1);
 }
 
-void CharacterBarController::OnTouchMoved() {
+void CharacterBarController::OnTouchMoved(const engine::PointerEvent& finger) {
   if (stop || !onTouchMove) return;
   engine::Engine& e = engine();
-  engine::Vec2 pointer = e.input().pointerPosition();
-  engine::Vec2 world = e.camera().screenToWorld(pointer);
-  location = {world.x, world.y, 0};
+  const engine::Vec2 pointer = finger.screen;
+  location = {finger.world.x, finger.world.y, 0};
   if (engine::SceneObject* held = ItemMover::selectedItem.get()) {
     if (!held->compareTag(Interactable::kCharacterTag) || !insideStrip(held->transform().position())) return;
     int wanted = FindTheNearestChildPoint(held->transform().position());
@@ -253,7 +249,7 @@ void CharacterBarController::OnTouchMoved() {
   }
   if (!insideStrip(location)) return;
   currentTouchPosition = {pointer.x, pointer.y, 0};
-  float dx = (e.camera().screenToWorld(pointer) - e.camera().screenToWorld(TouchStartingPosition.xy())).x;
+  float dx = (finger.world - e.camera().screenToWorld(TouchStartingPosition.xy())).x;
   engine::Vec3 local = transform().localPosition();
   local.x = std::clamp(PanelStartingPostion.x + dx, minimum_CameraX, maximum_CameraX);
   transform().setLocalPosition(local);
@@ -296,7 +292,6 @@ void CharacterBarController::OnTouchEnded() {
       if (engine::SceneObject* p = point.get(); p && p->childCount() > 0)
         if (auto* item = p->child(0).getComponent<Interactable>()) item->ResetMe();
   if (auto* col = held->getComponent<engine::Collider>()) col->setEnabled(true);
-  ItemMover::stop = false;
 }
 
 void CharacterBarController::describe(engine::TypeBuilder<CharacterBarController>& t) {

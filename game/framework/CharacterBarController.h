@@ -12,6 +12,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 
@@ -57,8 +58,8 @@ class CharacterBarController : public engine::Component {
   [[nodiscard]] int FindTheNearestChild_WithoutParent(const engine::SceneObject& character) const;
   /// The slot nearest to a world point, every slot counted.
   [[nodiscard]] int FindTheNearestChildPoint(engine::Vec3 at) const;
-  void OnTouchBegin(engine::Vec3 screenPosition);
-  void OnTouchMoved();
+  void OnTouchBegin(const engine::PointerEvent& press);
+  void OnTouchMoved(const engine::PointerEvent& finger);
   void OnTouchEnded();
 
   /// Characters standing in slots now, left to right.

@@ -127,14 +127,11 @@ bool CharacterManager::placeCharacter(int index, PlacingObjectData& area, bool b
     ChangeMySortingOrderAccordingToWorld();
     if (byRay) {
       engine::Vec3 to{position().x, areaObject.transform().position().y, 0};
-      engine::tween::move(object(), to, kFallSeconds).onComplete(this, [] { ItemMover::stop = false; });
-    } else {
-      ItemMover::stop = false;
+      engine::tween::move(object(), to, kFallSeconds).onComplete(this, [rest = ItemMover::keepRest()] {});
     }
     lastInteractedWithObject = &areaObject;
     return true;
   }
-  ItemMover::stop = true;
   int pointIndex = FindNearestAvailableChildPointInArea(index);
   if (pointIndex < 0) return false;
   PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
@@ -150,11 +147,10 @@ bool CharacterManager::placeCharacter(int index, PlacingObjectData& area, bool b
   engine::Ref<PlacingObjectData> areaRef(&area);
   engine::Ref<engine::SceneObject> pointRef(&point);
   engine::tween::move(object(), point.transform().position(), kSnapSeconds)
-      .onComplete(this, [this, areaRef, pointRef] {
+      .onComplete(this, [this, areaRef, pointRef, rest = ItemMover::untilRest()] {
         PlacingObjectData& a = *areaRef;
         if (a.SetMeAfterPlacing)
           ChangeMySortingOrderAccordingToGround(a.getSortingOrderToPlace(), kDefaultLayer);
-        ItemMover::stop = false;
         a.PlayObjectPlacedEvent(pointRef.get());
       });
   if (area.clipToPlay) {
@@ -192,7 +188,6 @@ void CharacterManager::InteractedWith() {
     ChangeMySortingOrderAccordingToWorld();
     enableOwnAreaColliders(true);
     playLanding();
-    ItemMover::stop = false;
     return;
   }
   engine::SceneObject* below = nullptr;
@@ -223,23 +218,20 @@ void CharacterManager::DetectNearestGround(bool onGround) {
       object().setParent(ground, true);
       ChangeMySortingOrderAccordingToWorld();
       playLanding();
-      ItemMover::stop = false;
       return;
     }
   engine::SceneObject* nearest = nearestGroundBelow();
   if (!nearest) {
     ResetMyCharacter();
-    ItemMover::stop = false;
     return;
   }
   enableOwnAreaColliders(true);
   engine::Ref<engine::SceneObject> groundRef(nearest);
   engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds)
-      .onComplete(this, [this, groundRef] {
+      .onComplete(this, [this, groundRef, rest = ItemMover::keepRest()] {
         object().setParent(groundRef.get(), true);
         ChangeMySortingOrderAccordingToWorld();
         playLanding();
-        ItemMover::stop = false;
       });
 }
 
@@ -266,7 +258,6 @@ void CharacterManager::ResetMyCharacter() {
   }
   float s = bar ? bar->CharacterScalingUpFactor : originalScale.x;
   transform().setLocalScale({s, s, 1});
-  ItemMover::stop = false;
 }
 
 // ---- animation hooks ----

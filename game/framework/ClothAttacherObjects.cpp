@@ -70,7 +70,6 @@ void ClothAttacherObjects::hideFirstChild() {
 
 void ClothAttacherObjects::settled() {
   ChangeMySortingOrderAccordingToWorld();
-  ItemMover::stop = false;
 }
 
 bool ClothAttacherObjects::isFoldedArea(const engine::Collider& c) const {
@@ -107,12 +106,9 @@ bool ClothAttacherObjects::placeInto(int index, PlacingObjectData& area, bool by
     if (folded) applyLook(true);
     ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kDefaultLayer);
     ChildOfPAO = true;
-    if (!byRay) {
-      ItemMover::stop = false;
-      return true;
-    }
+    if (!byRay) return true;
     engine::Vec3 to{position().x, areaObject.transform().position().y, 0};
-    engine::tween::move(object(), to, kFallSeconds).onComplete(this, [] { ItemMover::stop = false; });
+    engine::tween::move(object(), to, kFallSeconds).onComplete(this, [rest = ItemMover::keepRest()] {});
     return true;
   }
   int pointIndex = FindNearestAvailableChildPointInArea(index);
@@ -124,10 +120,8 @@ bool ClothAttacherObjects::placeInto(int index, PlacingObjectData& area, bool by
   transform().setLocalScale(originalScale);
   if (folded) applyLook(true);
   ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kDefaultLayer);
-  engine::tween::move(object(), point.transform().position(), kSnapSeconds).onComplete(this, [this] {
-    ChildOfPAO = true;
-    ItemMover::stop = false;
-  });
+  engine::tween::move(object(), point.transform().position(), kSnapSeconds)
+      .onComplete(this, [this, rest = ItemMover::keepRest()] { ChildOfPAO = true; });
   if (area.isTouchedObjectReset && !byRay) {
     engine::tween::scale(object(), 0.0f, kSnapSeconds).onComplete(this, [this] {
       object().setParent(nullptr, true);
@@ -211,9 +205,8 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
     return;
   }
   applyLook(true);
-  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] {
-    settled();
-  });
+  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds)
+      .onComplete(this, [this, rest = ItemMover::keepRest()] { settled(); });
 }
 
 void ClothAttacherObjects::GoToGround() {

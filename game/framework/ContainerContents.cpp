@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/Camera.h"
@@ -23,8 +24,14 @@ bool containerTapAllowed() {
   return !gm->ForUI && !ItemMover::selectedItem && !gm->ForMiniGame;
 }
 
-engine::Vec2 pressPoint(engine::Engine& e, engine::Vec3 screen) {
-  return e.camera().screenToWorld(screen.xy());
+long long pressKeyOf(engine::Engine& e, const engine::SceneObject& picture,
+                     const engine::PointerEvent& press) {
+  return e.pointer().drawnKey(picture, press.world);
+}
+
+void takeTouch(engine::Engine& e, const engine::PointerEvent& press, engine::Component& owner) {
+  CameraController::stop = true;
+  e.pointer().claim(press.pointerId, owner);
 }
 
 engine::Rect colliderBounds(const engine::Collider& c) {
@@ -82,7 +89,8 @@ void releaseContainerLocks(bool alsoWhileDragging) {
   if (gm->InputLocked()) return;
   if (alsoWhileDragging && ItemMover::selectedItem) return;
   CameraController::stop = false;
-  ItemMover::stop = false;
+  if (!alsoWhileDragging)
+    if (ItemMover* mover = ItemMover::instance.get()) mover->endDragLock();
 }
 
 }  // namespace game

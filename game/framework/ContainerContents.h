@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -18,8 +19,12 @@ namespace game {
 /// False while the settings panel is open, a mini-game owns the input or an item is being dragged: a
 /// container then ignores the press.
 [[nodiscard]] bool containerTapAllowed();
-/// The world point (z 0) of a press at `screen` pixels.
-[[nodiscard]] engine::Vec2 pressPoint(engine::Engine& e, engine::Vec3 screen);
+/// How high `picture` is drawn under the press (PointerRouter::drawnKey): a container's bid for a press
+/// that lands on one of its pictures.
+[[nodiscard]] long long pressKeyOf(engine::Engine& e, const engine::SceneObject& picture,
+                                   const engine::PointerEvent& press);
+/// A container takes the press: the camera does not pan and nothing is lifted while this finger is down.
+void takeTouch(engine::Engine& e, const engine::PointerEvent& press, engine::Component& owner);
 /// World box of a collider (box, circle or capsule: its object's scale applied, rotation ignored); an empty
 /// box at the object when the collider has no extent.
 [[nodiscard]] engine::Rect colliderBounds(const engine::Collider& c);
@@ -33,7 +38,9 @@ void setGovernedItemsDraggable(const std::vector<engine::Ref<engine::Collider>>&
                                bool pointsOnly, bool wholeSubtree);
 /// Plays a clip on the scene's effect channel (nothing for none).
 void playEffect(const engine::AudioClipRef& clip);
-/// The pointer-up of a container: clears the pan and drag locks unless the input belongs to a panel.
+/// The pointer-up of a container: clears the pan lock unless the input belongs to a panel (the finger's
+/// claim ends by itself); a container that works on its own also ends the drag's lock
+/// (ItemMover::endDragLock()).
 void releaseContainerLocks(bool alsoWhileDragging);
 
 }  // namespace game

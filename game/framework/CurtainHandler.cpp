@@ -5,7 +5,6 @@
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/ContainerContents.h"
-#include "game/framework/ItemMover.h"
 
 namespace game {
 
@@ -29,16 +28,19 @@ void CurtainHandler::start() {
   CloseTheLocker();
 }
 
-void CurtainHandler::OnTouchBegin(engine::Vec3 screenPosition) {
+engine::SceneObject* CurtainHandler::hitPicture(engine::Vec2 p) {
+  const engine::Rect& box = currentState == curtainState::close ? closeStateBound : openStateBound;
+  return box.contains(p) ? &CurtainObject.checked("CurtainHandler.CurtainObject") : nullptr;
+}
+
+void CurtainHandler::OnTouchBegin(const engine::PointerEvent& press) {
   if (!containerTapAllowed()) return;
-  engine::Vec2 p = pressPoint(engine(), screenPosition);
+  const engine::Vec2 p = press.world;
   if (currentState == curtainState::close && closeStateBound.contains(p)) {
-    CameraController::stop = true;
-    ItemMover::stop = true;
+    takeTouch(engine(), press, *this);
     setCurrentState(curtainState::open);
   } else if (currentState == curtainState::open && openStateBound.contains(p)) {
-    CameraController::stop = true;
-    ItemMover::stop = true;
+    takeTouch(engine(), press, *this);
     setCurrentState(curtainState::close);
   }
 }

@@ -28,7 +28,8 @@ class CurtainHandler : public TapContainer {
 
   void start() override;
 
-  void OnTouchBegin(engine::Vec3 screenPosition) override;
+  void OnTouchBegin(const engine::PointerEvent& press) override;
+  [[nodiscard]] engine::SceneObject* hitPicture(engine::Vec2 world) override;
   void OpenTheLocker();
   void CloseTheLocker();
   void LockObjects();

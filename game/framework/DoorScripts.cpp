@@ -1,7 +1,7 @@
 #include "game/framework/DoorScripts.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -20,11 +20,29 @@ bool spriteHit(engine::SceneObject& picture, engine::Vec2 p) {
 }  // namespace
 
 void DoorScripts::onEnable() {
-  beginId_ = MainScript::TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });
+  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) {
+    if (p.isFor(this)) OnTouchBegin(p);
+  });
+  // A door takes a press only where its picture is drawn on top: a press on a character standing in
+  // front of it lifts the character and leaves the door alone.
+  targetId_ = engine().pointer().addPressTarget(
+      *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
+        if (GameManager::Instance(context())->ForUI) return std::nullopt;
+        engine::SceneObject* picture = hitPicture(p.world);
+        if (!picture) return std::nullopt;
+        return engine().pointer().drawnKey(*picture, p.world);
+      });
 }
 
 void DoorScripts::onDisable() {
   MainScript::TouchBegin.remove(beginId_);
+  engine().pointer().removePressTarget(targetId_);
+}
+
+engine::SceneObject* DoorScripts::hitPicture(engine::Vec2 p) {
+  engine::SceneObject& closed = closeDoor.checked("DoorScripts.closeDoor");
+  engine::SceneObject& shown = closed.activeSelf() ? closed : openDoor.checked("DoorScripts.openDoor");
+  return spriteHit(shown, p) ? &shown : nullptr;
 }
 
 void DoorScripts::start() {
@@ -46,8 +64,8 @@ void DoorScripts::openTheDoor() {
   nextButton.checked("DoorScripts.nextButton").object().setActive(true);
 }
 
-void DoorScripts::OnTouchBegin(engine::Vec3 screenPosition) {
-  engine::Vec2 p = engine().camera().screenToWorld(screenPosition.xy());
+void DoorScripts::OnTouchBegin(const engine::PointerEvent& press) {
+  const engine::Vec2 p = press.world;
   if (GameManager::Instance(context())->ForUI) return;
   engine::SceneObject& closed = closeDoor.checked("DoorScripts.closeDoor");
   if (closed.activeSelf()) {

@@ -9,6 +9,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/ui/Button.h"
 
 namespace game {
@@ -27,7 +28,7 @@ class DoorScripts : public engine::Component {
   void onDisable() override;
   void start() override;
 
-  void OnTouchBegin(engine::Vec3 screenPosition);
+  void OnTouchBegin(const engine::PointerEvent& press);
 
   static void describe(engine::TypeBuilder<DoorScripts>& t);
 
@@ -38,7 +39,9 @@ class DoorScripts : public engine::Component {
   engine::Task leave();
 
   bool stop = false;
-  int beginId_ = 0;
+  /// The door's picture shown now, if a press at `world` lands on it; nullptr otherwise.
+  [[nodiscard]] engine::SceneObject* hitPicture(engine::Vec2 world);
+  int beginId_ = 0, targetId_ = 0;
 };
 
 }  // namespace game

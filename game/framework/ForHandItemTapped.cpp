@@ -1,8 +1,7 @@
 #include "game/framework/ForHandItemTapped.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/SortingTools.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
@@ -17,17 +16,21 @@ void ForHandItemTapped::start() {
 }
 
 void ForHandItemTapped::update() {
-  engine::Input& input = engine().input();
-  if (input.pointerDown()) {
-    engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
+  const engine::PointerRouter::Primary pointer = engine().pointer().primary();
+  if (pointer.down) {
+    engine::Vec2 p = pointer.event.world;
     GameManager* gm = GameManager::Instance(context());
     if (colliderBounds(myCollider.checked("ForHandItemTapped.myCollider")).contains(p) && !gm->ForUI &&
         !gm->ForMiniGame) {
+      // The finger is this prop's until it lifts: it lifts nothing else.
       CameraController::stop = true;
-      ItemMover::stop = true;
+      engine().pointer().claim(pointer.event.pointerId, *this);
       Interactable& item = ObjectToSwitch.checked("ForHandItemTapped.ObjectToSwitch");
       engine::SceneObject& o = item.object();
-      ItemMover::selectedItem = &o;
+      if (ItemMover* mover = ItemMover::instance.get())
+        mover->takeOver(o, pointer.event);
+      else
+        ItemMover::selectedItem = &o;
       engine::setSortingLayer(o, ItemMover::kDragLayer, true);
       o.setParent(nullptr, true);
       o.transform().setLocalScale(item.originalScale);
@@ -36,9 +39,8 @@ void ForHandItemTapped::update() {
       isTapped = true;
     }
   }
-  if (input.pointerUp() && isTapped) {
+  if (pointer.up && isTapped) {
     CameraController::stop = false;
-    ItemMover::stop = false;
     isTapped = false;
   }
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
@@ -28,9 +28,9 @@ void HingeMachinesObjects::onPointerDown() {
 
 void HingeMachinesObjects::onPointerDrag() {
   engine::Engine& e = engine();
-  engine::Vec2 screen = e.input().pointerPosition();
-  curScreenPoint = {screen.x, screen.y, 0};
-  engine::Vec2 world = e.camera().screenToWorld(screen);
+  const engine::PointerEvent& finger = e.pointer().current();
+  curScreenPoint = {finger.screen.x, finger.screen.y, 0};
+  engine::Vec2 world = finger.world;
   curPosition = engine::Vec3{world.x, world.y, 0} - offset;
   IK_CCD.checked("HingeMachinesObjects.IK_CCD").transform().setPosition(curPosition);
   if (engine::SceneObject* focus = focusPoint.get()) {

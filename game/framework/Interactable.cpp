@@ -317,12 +317,10 @@ void Interactable::putIntoFreeArea(PlacingObjectData& area, bool byRay) {
     engine::tween::move(object(), to, kFallSeconds).onComplete(this, [this] { ChildOfPAO = true; });
   }
   playStateOn(object(), animationToTrigger);
-  ItemMover::stop = false;
   lastInteractedWithObject = &areaObject;
 }
 
 bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
-  ItemMover::stop = true;
   int pointIndex = FindNearestAvailableChildPointInArea(index);
   if (pointIndex < 0) return false;
   PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
@@ -337,11 +335,13 @@ bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
 
   engine::Ref<PlacingObjectData> areaRef(&area);
   engine::Ref<engine::SceneObject> pointRef(&point);
-  auto arrived = [this, areaRef, pointRef] {
+  // The snap keeps the drag lock until it arrives (or dies); the area-animation path below lets it go
+  // early, since that snap never arrives.
+  auto rest = std::make_shared<ItemMover::Settling>(ItemMover::untilRest());
+  auto arrived = [this, areaRef, pointRef, rest] {
     PlacingObjectData& a = *areaRef;
     if (a.SetMeAfterPlacing) ChangeMySortingOrderAccordingToGround(a.getSortingOrderToPlace(), kDefaultLayer);
     a.PlayObjectPlacedEvent(pointRef.get());
-    ItemMover::stop = false;
   };
   if (byRay)
     engine::tween::moveLocal(object(), {0, 0, 0}, kSnapSeconds).onComplete(this, arrived);
@@ -365,12 +365,12 @@ bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
     }
   } else if (!byRay && animationToTrigger && area.enabled() && isAllowToChangeAnimation) {
     // The area plays the item's clip itself: the item stays exactly on the point and the snap never
-    // ends. It is at rest now, so the drag lock goes with the touch that set it.
+    // ends. It is at rest now, so the paused snap does not keep the drag lock.
     engine().tweens().pause(object());
     transform().setLocalPosition({0, 0, 0});
     playStateOn(areaObject, animationToTrigger);
     if (auto* owner = areaObject.getComponent<Interactable>()) owner->isAllowToChangeAnimation = false;
-    ItemMover::stop = false;
+    rest->reset();
   }
   lastInteractedWithObject = &areaObject;
   return true;
@@ -406,7 +406,6 @@ void Interactable::InteractedWith() {
     object().setParent(ground->parent(), true);
     ChangeMySortingOrderAccordingToWorld();
     PlayLandingSound();
-    ItemMover::stop = false;
     return;
   }
   engine::SceneObject* below = nullptr;
@@ -438,7 +437,6 @@ void Interactable::DetectNearestGround(bool onGround) {
     if (groundUnder(kAreaRadius)) {
       ChangeMySortingOrderAccordingToWorld();
       PlayLandingSound();
-      ItemMover::stop = false;
     } else {
       DetectNearestGround(false);
     }
@@ -450,11 +448,11 @@ void Interactable::DetectNearestGround(bool onGround) {
     ResetMe();
     return;
   }
-  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds).onComplete(this, [this] {
-    ItemMover::stop = false;
-    ChangeMySortingOrderAccordingToWorld();
-    PlayLandingSound();
-  });
+  engine::tween::moveY(object(), nearest->transform().position().y, kFallSeconds)
+      .onComplete(this, [this, rest = ItemMover::keepRest()] {
+        ChangeMySortingOrderAccordingToWorld();
+        PlayLandingSound();
+      });
 }
 
 engine::SceneObject* Interactable::groundUnder(float radius) const {
@@ -483,7 +481,6 @@ engine::SceneObject* Interactable::nearestGroundBelow() const {
 void Interactable::ResetMe() {
   if (deleteOnReset) {
     engine().world().destroy(&object());
-    ItemMover::stop = false;
     return;
   }
   engine::SceneObject* home = initParent.get();
@@ -528,7 +525,6 @@ void Interactable::ResetMe() {
   } else {
     ChangeMySortingOrderAccordingToGround(initSortingOrder, kDefaultLayer);
   }
-  ItemMover::stop = false;
 }
 
 // ---- sounds ----

@@ -13,8 +13,10 @@
 // Deriving (characters, clothes, attachments, gadgets' items):
 // - InteractedWith() is the drop handling. ItemMover calls it 0.05 s after the release, with the item
 //   detached from any parent and still in "Drag_Layer"; ResetMe() and gadgets handing an item over call
-//   it too. Whatever path it takes must end with the item at rest somewhere a child can reach and must
-//   clear ItemMover::stop once it is at rest (at once, or when its settling tween ends).
+//   it too. Whatever path it takes must end with the item at rest somewhere a child can reach. A path
+//   that settles through a tween keeps a copy of ItemMover::keepRest() in it (a snap onto a point:
+//   ItemMover::untilRest()), so the drag lock holds until the item arrives; a path that is at rest at
+//   once keeps nothing.
 // - DetectNearestGround(onGround) is the ground detection: true first looks for ground right under the
 //   item, false lets it fall (or rise) vertically onto the nearest ground below. With no ground at all
 //   it returns the item to its start (ResetMe), so nothing is left hanging with the drag lock set.

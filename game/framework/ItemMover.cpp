@@ -5,7 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
@@ -29,29 +29,100 @@ constexpr int kVoicesToPick = 3;  // a lifted character says one of its first th
 engine::Ref<ItemMover> ItemMover::instance;
 engine::Ref<engine::SceneObject> ItemMover::selectedItem;
 engine::Vec3 ItemMover::previousPosition;
-bool ItemMover::stop = false;
 
 void ItemMover::awake() {
   instance = this;
-  // A scene left in the middle of a drag or a settle must not hand its drag lock to the next room.
+  // A scene left in the middle of a drag must not hand its item to the next room.
   selectedItem.reset();
-  stop = false;
 }
 
 void ItemMover::onEnable() {
-  beginId_ = MainScript::TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });
-  movedId_ = MainScript::TouchMoved.add(this, [this] { OnTouchMoved(); });
-  endedId_ = MainScript::TouchEnded.add(this, [this] { OnTouchEnded(); });
+  beginId_ =
+      MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) { press(p, p.isFor(this)); });
+  movedId_ = MainScript::TouchMoved.add(this, [this](const engine::PointerEvent& p) { OnTouchMoved(p); });
+  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
+  targetId_ = engine().pointer().addPressTarget(
+      *this, [this](const engine::PointerEvent& p) { return wouldLift(p); });
 }
 
 void ItemMover::onDisable() {
   MainScript::TouchBegin.remove(beginId_);
   MainScript::TouchMoved.remove(movedId_);
   MainScript::TouchEnded.remove(endedId_);
+  engine().pointer().removePressTarget(targetId_);
 }
 
 void ItemMover::start() {
   screenMaxHeight = MainScript::maxHeightFromCenter;
+}
+
+void ItemMover::update() {
+  // A finger the system cancelled raises no TouchEnded: the item it held is let go as if it had lifted,
+  // instead of hanging in the drag layer until some later touch ends.
+  if (!selectedItem || releasing_ || drag_.live()) return;
+  const engine::PointerRouter::Primary p = engine().pointer().primary();
+  if (p.up && !p.canceled && p.event.pointerId == drag_.pointerId()) return;  // TouchEnded comes this frame
+  OnTouchEnded();
+}
+
+void ItemMover::takeOver(engine::SceneObject& item, const engine::PointerEvent& finger) {
+  selectedItem = &item;
+  drag_ = engine().pointer().hold(finger, *this);
+  releasing_ = false;
+  dragLock_ = true;
+}
+
+bool ItemMover::busy() const {
+  if (selectedItem || !settling_.expired()) return true;
+  engine::PointerRouter& router = const_cast<ItemMover*>(this)->engine().pointer();
+  const engine::PointerRouter::Primary p = router.primary();
+  return p.held && router.claimedBy(p.event.pointerId);
+}
+
+ItemMover::Settling ItemMover::keepRest() {
+  ItemMover* mover = instance.get();
+  return mover ? mover->settling_.lock() : nullptr;
+}
+
+void ItemMover::endDragLock() {
+  dragLock_ = false;
+  settling_.reset();
+}
+
+ItemMover::Settling ItemMover::untilRest() {
+  ItemMover* mover = instance.get();
+  if (!mover) return std::make_shared<int>(0);
+  if (Settling s = mover->settling_.lock()) return s;
+  Settling s = std::make_shared<int>(0);
+  mover->settling_ = s;
+  return s;
+}
+
+namespace {
+// An item is a thing of its own: one placed on another does not lift the other's picture.
+bool isItem(const engine::SceneObject& o) {
+  return o.getComponent<Interactable>() != nullptr;
+}
+}  // namespace
+
+Interactable* ItemMover::itemAt(engine::Vec2 world) const {
+  engine::Collider* c = const_cast<ItemMover*>(this)->engine().pointer().pick(
+      world, kPickRadius, layerMask(),
+      [](engine::Collider& c) {
+        auto* item = c.object().getComponent<Interactable>();
+        return item && item->isAllowToDrag;
+      },
+      isItem);
+  return c ? c->object().getComponent<Interactable>() : nullptr;
+}
+
+std::optional<long long> ItemMover::wouldLift(const engine::PointerEvent& press) const {
+  if (GameManager::Instance(context())->InputLocked() || selectedItem || busy()) return std::nullopt;
+  engine::PointerRouter& router = const_cast<ItemMover*>(this)->engine().pointer();
+  if (router.claimedBy(press.pointerId)) return std::nullopt;
+  Interactable* item = itemAt(press.world);
+  if (!item) return std::nullopt;
+  return router.drawnKey(item->object(), press.world, isItem);
 }
 
 uint32_t ItemMover::layerMask() const {
@@ -65,25 +136,20 @@ uint32_t ItemMover::layerMask() const {
   return mask_;
 }
 
-void ItemMover::OnTouchBegin(engine::Vec3 screenPosition) {
+void ItemMover::OnTouchBegin(const engine::PointerEvent& press) {
+  this->press(press, true);
+}
+
+void ItemMover::press(const engine::PointerEvent& press, bool owned) {
   GameManager& game = *GameManager::Instance(context());
   if (game.InputLocked() || selectedItem) return;
   engine::Engine& e = engine();
-  engine::Vec2 world = e.camera().screenToWorld(screenPosition.xy());
-  location = {world.x, world.y, 0};
-  if (stop) return;
+  location = {press.world.x, press.world.y, 0};
+  // Not this mover's press (a door or a container is drawn on top under the finger), or the finger is
+  // taken by a prop, or a dropped item is still settling.
+  if (!owned || busy() || e.pointer().claimedBy(press.pointerId)) return;
 
-  Interactable* chosen = nullptr;
-  int best = kNoOrder;
-  for (engine::Collider* c : e.physics().overlapCircle(world, kPickRadius, layerMask())) {
-    auto* item = c->object().getComponent<Interactable>();
-    if (!item || !item->isAllowToDrag) continue;
-    int order = item->GetHighestSortingOrderTapping();
-    if (order > best) {
-      best = order;
-      chosen = item;
-    }
-  }
+  Interactable* chosen = itemAt(press.world);
   if (!chosen) return;
   engine::SceneObject& o = chosen->object();
   auto* animator = o.getComponent<engine::AnimationPlayer>();
@@ -100,8 +166,10 @@ void ItemMover::OnTouchBegin(engine::Vec3 screenPosition) {
   }
 
   CameraController::stop = true;
-  stop = true;
   selectedItem = &o;
+  drag_ = e.pointer().hold(press, *this);
+  releasing_ = false;
+  dragLock_ = true;
 
   o.setParent(nullptr, true);
   o.transform().setLocalScale(chosen->originalScale);
@@ -112,8 +180,7 @@ void ItemMover::OnTouchBegin(engine::Vec3 screenPosition) {
   chosen->ChildOfPAO = false;
   chosen->OnLifted();
   engine::setSortingLayer(o, kDragLayer, true);
-  engine::Vec2 finger = e.camera().screenToWorld(e.input().pointerPosition());
-  offset = o.transform().position() - engine::Vec3{finger.x, finger.y, 0};
+  offset = o.transform().position() - engine::Vec3{press.world.x, press.world.y, 0};
   // Nothing can be dropped onto the item while it travels.
   for (PlacingObjectData* area : o.getComponentsInChildren<PlacingObjectData>(true))
     if (engine::Collider* c = area->myCollider2D.get()) c->setEnabled(false);
@@ -122,14 +189,12 @@ void ItemMover::OnTouchBegin(engine::Vec3 screenPosition) {
   chosen->StopLoopSound();
 }
 
-void ItemMover::OnTouchMoved() {
+void ItemMover::OnTouchMoved(const engine::PointerEvent& finger) {
   engine::SceneObject* item = selectedItem.get();
   if (!item) return;
-  engine::Engine& e = engine();
-  const engine::Camera& camera = e.camera();
-  engine::Vec2 pointer = e.input().pointerPosition();
-  curScreenPoint = {pointer.x, pointer.y, 0};
-  engine::Vec2 world = camera.screenToWorld(pointer);
+  const engine::Camera& camera = engine().camera();
+  curScreenPoint = {finger.screen.x, finger.screen.y, 0};
+  engine::Vec2 world = finger.world;
   curPosition = {world.x + offset.x, world.y + offset.y, item->transform().position().z};
   const float cameraY = camera.position().y;
   curPosition.y = std::clamp(curPosition.y, cameraY - screenMaxHeight, cameraY + screenMaxHeight);
@@ -149,6 +214,7 @@ void ItemMover::ChangeMyScaleAccordingToWorld(engine::SceneObject& target) const
 }
 
 void ItemMover::OnTouchEnded() {
+  if (selectedItem) releasing_ = true;
   startCoroutine(x(selectedItem));
 }
 
@@ -159,12 +225,21 @@ engine::Task ItemMover::x(engine::Ref<engine::SceneObject> released) {
   engine::SceneObject* o = selectedItem.get();
   if (o && o == released.get()) {
     auto& item = o->requireComponent<Interactable>();
+    // The lock passes from the hold to the settling: the drop handling keeps a copy of this token in
+    // whatever brings the item to rest, and it ends when the last copy goes.
+    Settling rest = dragLock_ ? untilRest() : nullptr;
+    dragLock_ = false;
     selectedItem.reset();
+    drag_ = {};
+    releasing_ = false;
     item.EndAction();
     item.InteractedWith();
     if (engine::SceneObject* shown = item.ObjectToTurnOnTap.get()) shown->setActive(false);
   }
-  if (!selectedItem) CameraController::stop = false;
+  if (!selectedItem) {
+    releasing_ = false;
+    CameraController::stop = false;
+  }
 }
 
 void ItemMover::describe(engine::TypeBuilder<ItemMover>& t) {
@@ -177,7 +252,11 @@ void ItemMover::describe(engine::TypeBuilder<ItemMover>& t) {
       .field("minScaling", &ItemMover::minScaling)
       .field("maxScaling", &ItemMover::maxScaling)
       .staticField("selectedItem", &ItemMover::selectedItem)
-      .staticField("stop", &ItemMover::stop);
+      .field("stop", &ItemMover::stop);
 }
 
 }  // namespace game
+
+engine::FieldValue engine::FieldCodec<game::DragLockFlag>::write(const game::DragLockFlag& f) {
+  return {f.mover && f.mover->busy()};
+}

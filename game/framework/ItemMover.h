@@ -1,13 +1,23 @@
 #pragma once
-// The drag engine of a pretend-play room. It listens to MainScript's touch events, lifts the top-most
-// draggable item under the finger into "Drag_Layer", moves it with the finger inside the room's stops
-// (scaling it by its height when the room asks for it), and 0.05 s after the release hands it to the
-// item's own drop handling (Interactable::InteractedWith).
+// The drag engine of a pretend-play room. It listens to MainScript's touch events, lifts the draggable
+// item drawn on top under the finger (PointerRouter::pick) into "Drag_Layer", moves it with the finger inside
+// the room's stops (scaling it by its height when the room asks for it), and 0.05 s after the release hands
+// it to the item's own drop handling (Interactable::InteractedWith).
 //
-// Its static fields are the framework's shared drag state. `stop` is the drag lock: while it is set a
-// press lifts nothing. ItemMover sets it at each pick-up and never clears it itself: the drop handling
-// clears it once the item is at rest, and props that own a touch (containers, the character panel) set it
-// for that touch and clear it when the touch ends.
+// The drag lock (`stop`, read-only: while it is set a press lifts nothing) is no flag anyone sets or
+// clears. It holds while an item is held, while a dropped item settles, and while the press's finger
+// belongs to a prop that took it (PointerRouter::claim):
+// - the drag is a hold on its finger (PointerRouter::Hold): it ends when the finger lifts or is cancelled,
+//   or with the scene;
+// - the release hands the lock to the drop as a settling token: the drop handling keeps a copy
+//   (keepRest()) in the tween that brings the item to rest, and the lock ends when the last copy goes,
+//   that is when the tween completes or dies, and at once when the drop handling keeps none. A snap onto
+//   a point locks until it arrives even when nothing else did (untilRest());
+// - a claim ends with its finger.
+// A container's pointer-up ends the drag's part of the lock early (endDragLock(), as containers always
+// did): the drop that follows then locks only while it snaps.
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +25,23 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/input/PointerRouter.h"
 
 namespace game {
 
+class ItemMover;
+
+/// The drag lock as scripts read it (`ItemMover.stop`): true while the mover is busy. Content cannot set it.
+struct DragLockFlag {
+  const ItemMover* mover = nullptr;
+};
+
 class ItemMover : public engine::Component {
  public:
+  /// Kept by what brings a dropped item to rest; the drag lock holds while any copy lives.
+  using Settling = std::shared_ptr<const void>;
+
   static constexpr float kPickRadius = 0.1f;
   static constexpr float kReleaseDelay = 0.05f;  // seconds between the release and the drop handling
   static constexpr const char* kDragLayer = "Drag_Layer";
@@ -27,7 +49,7 @@ class ItemMover : public engine::Component {
   static engine::Ref<ItemMover> instance;
   static engine::Ref<engine::SceneObject> selectedItem;  // the item being dragged
   static engine::Vec3 previousPosition;                  // where it was when it was lifted
-  static bool stop;                                      // the drag lock
+  DragLockFlag stop{this};                               // the drag lock, read-only (see above)
 
   engine::Ref<engine::SceneObject> leftStop, rightStop;              // their world x bound a dragged item
   std::vector<std::string> interactableLayer{"InteractableObject"};  // object layers searched at a press
@@ -41,10 +63,28 @@ class ItemMover : public engine::Component {
   void onEnable() override;
   void onDisable() override;
   void start() override;
+  void update() override;
 
-  void OnTouchBegin(engine::Vec3 screenPosition);
-  void OnTouchMoved();
+  /// Lifts the item on top under the press, unless the mover is busy or the finger is taken. The touch
+  /// events call it for the presses the mover owns; a generator that hands a fresh item to the finger
+  /// calls it directly.
+  void OnTouchBegin(const engine::PointerEvent& press);
+  void OnTouchMoved(const engine::PointerEvent& finger);
   void OnTouchEnded();
+  /// Hands `item` to the finger of `finger` as if it had been lifted (a prop that gives an item to the
+  /// hand): it follows the finger and is dropped when that finger lifts.
+  void takeOver(engine::SceneObject& item, const engine::PointerEvent& finger);
+  /// True while an item is held, a dropped one settles, or the primary finger is taken by a prop.
+  [[nodiscard]] bool busy() const;
+  /// The settling token of the drop under way, or a new one when there is none: a snap keeps a copy in
+  /// its tween, so the lock holds until it arrives.
+  [[nodiscard]] static Settling untilRest();
+  /// The settling token of the drop under way, or none: a fall or a slide keeps a copy in its tween, so
+  /// the drop's lock lasts until it has come to rest.
+  [[nodiscard]] static Settling keepRest();
+  /// Ends the lock the drag holds from its lift to the rest of what it dropped (a settle under way no
+  /// longer locks; a snap that starts later does).
+  void endDragLock();
   /// Applies the height scaling to `target` (nothing unless isScalingEffectUse).
   void ChangeMyScaleAccordingToWorld(engine::SceneObject& target) const;
 
@@ -56,14 +96,32 @@ class ItemMover : public engine::Component {
  private:
   engine::Task x(engine::Ref<engine::SceneObject> released);  // the release sequence
   [[nodiscard]] uint32_t layerMask() const;
+  void press(const engine::PointerEvent& press, bool owned);
+  /// The draggable item drawn on top under the press, or nullptr.
+  [[nodiscard]] class Interactable* itemAt(engine::Vec2 world) const;
+  /// Whether the mover would lift something at this press (its press probe).
+  [[nodiscard]] std::optional<long long> wouldLift(const engine::PointerEvent& press) const;
 
   engine::Vec3 location;
   engine::Vec3 offset;
   engine::Vec3 curScreenPoint, curPosition;
   float screenMaxHeight = 0;
-  int beginId_ = 0, movedId_ = 0, endedId_ = 0;
+  int beginId_ = 0, movedId_ = 0, endedId_ = 0, targetId_ = 0;
+  engine::PointerRouter::Hold drag_;  // the finger that holds selectedItem
+  bool releasing_ = false;            // the release sequence is under way
+  bool dragLock_ = false;             // the drag's lock passes to its drop (endDragLock() clears it)
+  std::weak_ptr<const void> settling_;
   mutable uint32_t mask_ = 0;
   mutable bool maskKnown_ = false;
 };
 
 }  // namespace game
+
+template <>
+struct engine::FieldCodec<game::DragLockFlag> : engine::FieldCodecBase<game::DragLockFlag> {
+  [[noreturn]] static game::DragLockFlag read(const nlohmann::json& j, LoadContext&) {
+    detail::wrongType(j, "nothing: the drag lock is read-only");
+  }
+  static FieldValue write(const game::DragLockFlag& f);
+  static nlohmann::json schema() { return {{"readOnly", true}, {"type", "boolean"}}; }
+};

@@ -5,7 +5,6 @@
 #include "engine/time/Tween.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/ContainerContents.h"
-#include "game/framework/ItemMover.h"
 
 namespace game {
 
@@ -33,9 +32,20 @@ void LockerObject::start() {
   CloseTheLocker();
 }
 
-void LockerObject::OnTouchBegin(engine::Vec3 screenPosition) {
+engine::SceneObject* LockerObject::hitPicture(engine::Vec2 p) {
+  if (isAngleBased)
+    return colliderBounds(object().requireComponent<engine::Collider>()).contains(p) ? &object() : nullptr;
+  if (currentState == lockerState::open) {
+    for (size_t i = 0; i < openStateBound.size(); ++i)
+      if (openStateBound[i].contains(p)) return &OpenStateImage.at(i).checked("LockerObject.OpenStateImage");
+    return nullptr;
+  }
+  return closeStateBound.contains(p) ? &CloseStateImage.checked("LockerObject.CloseStateImage") : nullptr;
+}
+
+void LockerObject::OnTouchBegin(const engine::PointerEvent& press) {
   if (!containerTapAllowed()) return;
-  engine::Vec2 p = pressPoint(engine(), screenPosition);
+  const engine::Vec2 p = press.world;
   if (isAngleBased) {
     if (!colliderBounds(object().requireComponent<engine::Collider>()).contains(p)) return;
     CameraController::stop = true;
@@ -47,13 +57,11 @@ void LockerObject::OnTouchBegin(engine::Vec3 screenPosition) {
   if (currentState == lockerState::open) {
     for (const engine::Rect& box : openStateBound) {
       if (!box.contains(p)) continue;
-      CameraController::stop = true;
-      ItemMover::stop = true;
+      takeTouch(engine(), press, *this);
       setCurrentState(lockerState::close);
     }
   } else if (closeStateBound.contains(p)) {
-    CameraController::stop = true;
-    ItemMover::stop = true;
+    takeTouch(engine(), press, *this);
     setCurrentState(lockerState::open);
   }
 }

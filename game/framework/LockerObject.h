@@ -32,7 +32,8 @@ class LockerObject : public TapContainer {
 
   void start() override;
 
-  void OnTouchBegin(engine::Vec3 screenPosition) override;
+  void OnTouchBegin(const engine::PointerEvent& press) override;
+  [[nodiscard]] engine::SceneObject* hitPicture(engine::Vec2 world) override;
   void OpenTheLocker();
   void CloseTheLocker();
   void LockObjects();

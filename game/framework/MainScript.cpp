@@ -1,7 +1,7 @@
 #include "game/framework/MainScript.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/platform/Device.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -31,27 +31,19 @@ void MainScript::start() {
 
 void MainScript::update() {
   engine::Engine& e = engine();
-  const engine::Input& input = e.input();
-  if (input.touchCount() == 0) return;
-  // Later fingers are never looked at, whatever the multi-touch switch says.
-  const engine::Touch& touch = input.touch(0);
-  auto each = [&](auto& event, auto&&... args) {
-    event.raiseEach([&](const auto& handler) { e.guard(this, "touch event", [&] { handler(args...); }); });
+  // The router follows the first finger; later fingers are never looked at, whatever the multi-touch
+  // switch says.
+  const engine::PointerRouter::Primary p = e.pointer().primary();
+  auto each = [&](auto& event) {
+    event.raiseEach([&](const auto& handler) { e.guard(this, "touch event", [&] { handler(p.event); }); });
   };
-  switch (touch.phase) {
-    case engine::TouchPhase::Began:
-      if (input.pointerOverUi() || e.ui().selected()) return;
-      each(TouchBegin, engine::Vec3{touch.position.x, touch.position.y, 0});
-      break;
-    case engine::TouchPhase::Moved:
-      each(TouchMoved);
-      break;
-    case engine::TouchPhase::Ended:
-      each(TouchEnded);
-      break;
-    case engine::TouchPhase::Stationary:
-    case engine::TouchPhase::Canceled:
-      break;
+  if (p.down) {
+    if (p.overUi || e.ui().selected()) return;
+    each(TouchBegin);
+  } else if (p.up) {
+    if (!p.canceled) each(TouchEnded);
+  } else if (p.moved) {
+    each(TouchMoved);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The touch dispatcher of a pretend-play scene. It turns the first touch into three scene-wide events
-// (began, moved, ended) and publishes the scene values the rest of the framework reads: the background,
-// half its height, and the lowest sorting order of items standing in the world.
+// The touch dispatcher of a pretend-play scene. It turns the primary pointer, as the engine's pointer
+// router follows it, into three scene-wide events (began, moved, ended) and publishes the scene values the
+// rest of the framework reads: the background, half its height, and the lowest sorting order of items
+// standing in the world.
 //
 // Subscribers add their handlers when they are enabled and remove the same handlers when they are
 // disabled; handlers run in the order they were added, each at the callback boundary on its own.
@@ -12,19 +13,21 @@
 #include "engine/core/Math.h"
 #include "engine/core/MulticastEvent.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/PointerEvent.h"
 
 namespace game {
 
-/// Handler types, named as the events are.
-using TouchBeginHandler = engine::MulticastEvent<engine::Vec3>;  // screen pixels (x, y, 0)
-using TouchMovedHandler = engine::MulticastEvent<>;
-using TouchEndedHandler = engine::MulticastEvent<>;
+/// Handler types, named as the events are. Each carries the finger, its screen point and its world point;
+/// a press also names the press target drawn on top under it (PointerEvent::owner).
+using TouchBeginHandler = engine::MulticastEvent<const engine::PointerEvent&>;
+using TouchMovedHandler = engine::MulticastEvent<const engine::PointerEvent&>;
+using TouchEndedHandler = engine::MulticastEvent<const engine::PointerEvent&>;
 
 class MainScript : public engine::Component {
  public:
   static engine::Ref<MainScript> instance;
 
-  /// A touch began outside the user interface; the argument is its screen position in pixels, z = 0.
+  /// A touch began outside the user interface.
   static TouchBeginHandler TouchBegin;
   /// The first touch moved this frame.
   static TouchMovedHandler TouchMoved;

@@ -1,7 +1,7 @@
 #include "game/framework/ObjectGenerator.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
@@ -51,11 +51,10 @@ void ObjectGenerator::onPointerDown() {
   item.setActive(true);
   item.requireComponent<Interactable>().isAllowToDrag = true;
   if (isObjectPickWhenClick) {
-    engine::Vec2 screen = engine().input().pointerPosition();
-    engine::Vec2 world = engine().camera().screenToWorld(screen);
-    item.transform().setPosition({world.x, world.y, 0});
+    const engine::PointerEvent finger = engine().pointer().current();
+    item.transform().setPosition({finger.world.x, finger.world.y, 0});
     engine().physics().syncTransforms();  // the press looks for the item where it now is
-    ItemMover::instance.checked("ItemMover.instance").OnTouchBegin({screen.x, screen.y, 0});
+    ItemMover::instance.checked("ItemMover.instance").OnTouchBegin(finger);
   } else {
     dropAtPoint(item);
   }

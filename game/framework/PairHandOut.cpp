@@ -75,7 +75,6 @@ void PairHandOut::update() {
   carrier->isAllowToDrag = false;
   carrier->setEnabled(false);
   if (auto* box = getComponent<engine::Collider>()) box->setEnabled(false);
-  ItemMover::stop = false;
 }
 
 void PairHandOut::SendHome() {

@@ -1,7 +1,7 @@
 #include "game/framework/SwitcherObject.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -23,12 +23,12 @@ void SwitcherObject::start() {
 }
 
 void SwitcherObject::update() {
-  engine::Input& input = engine().input();
-  if (input.pointerDown()) {
-    engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
-    Tapped({p.x, p.y, 0});
-  }
-  if (input.pointerUp() && !GameManager::Instance(context())->InputLocked()) CameraController::stop = false;
+  const engine::PointerRouter::Primary pointer = engine().pointer().primary();
+  // Only a press this object owns (every switch on it toggles with it).
+  const engine::Component* owner = pointer.event.owner.get();
+  if (pointer.down && owner && &owner->object() == &object())
+    Tapped({pointer.event.world.x, pointer.event.world.y, 0});
+  if (pointer.up && !GameManager::Instance(context())->InputLocked()) CameraController::stop = false;
 }
 
 void SwitcherObject::Tapped(engine::Vec3 worldPosition) {
@@ -91,7 +91,20 @@ engine::Task SwitcherObject::burst() {
   stopSound();
 }
 
+void SwitcherObject::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
+
 void SwitcherObject::onEnable() {
+  // A switch takes a press only where it is drawn on top: a press on an item in front of the lamp lifts
+  // the item and leaves the lamp as it is.
+  targetId_ = engine().pointer().addPressTarget(
+      *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
+        if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem) return std::nullopt;
+        if (!colliderBounds(object().requireComponent<engine::BoxCollider>()).contains(p.world))
+          return std::nullopt;
+        return engine().pointer().drawnKey(object(), p.world);
+      });
   if (!started_ || !isTapped) return;
   if (touchCount) {
     stopSound();

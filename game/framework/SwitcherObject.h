@@ -30,6 +30,7 @@ class SwitcherObject : public engine::Component {
   bool touchCount = true;  // true while off
 
   void onEnable() override;
+  void onDisable() override;
   void start() override;
   void update() override;
 
@@ -44,6 +45,7 @@ class SwitcherObject : public engine::Component {
   engine::Task burst();
 
   bool isTapped = false;
+  int targetId_ = 0;
   bool started_ = false;
 };
 

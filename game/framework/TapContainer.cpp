@@ -1,6 +1,8 @@
 #include "game/framework/TapContainer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/runtime/Engine.h"
 #include "game/framework/ContainerContents.h"
 #include "game/framework/MainScript.h"
 
@@ -8,14 +10,24 @@ namespace game {
 
 void TapContainer::onEnable() {
   if (!isWorkingIndependently) return;
-  beginId_ = MainScript::TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });
-  endedId_ = MainScript::TouchEnded.add(this, [this] { OnTouchEnded(); });
+  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) {
+    if (p.isFor(this)) OnTouchBegin(p);
+  });
+  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
+  targetId_ = engine().pointer().addPressTarget(
+      *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
+        if (!containerTapAllowed()) return std::nullopt;
+        engine::SceneObject* picture = hitPicture(p.world);
+        if (!picture) return std::nullopt;
+        return pressKeyOf(engine(), *picture, p);
+      });
 }
 
 void TapContainer::onDisable() {
   if (beginId_) MainScript::TouchBegin.remove(beginId_);
   if (endedId_) MainScript::TouchEnded.remove(endedId_);
-  beginId_ = endedId_ = 0;
+  if (targetId_) engine().pointer().removePressTarget(targetId_);
+  beginId_ = endedId_ = targetId_ = 0;
 }
 
 void TapContainer::OnTouchEnded() {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/physics/Collider.h"
 
 namespace game {
@@ -19,9 +20,12 @@ class TapContainer : public engine::Component {
   void onEnable() override;
   void onDisable() override;
 
-  virtual void OnTouchBegin(engine::Vec3 screenPosition) = 0;
-  /// Clears the pan and drag locks the press set.
+  /// A press this container owns (it is drawn on top under the finger, see hitPicture()).
+  virtual void OnTouchBegin(const engine::PointerEvent& press) = 0;
+  /// Clears the pan lock the press set.
   void OnTouchEnded();
+  /// The picture of this container a press at `world` lands on now, or nullptr.
+  [[nodiscard]] virtual engine::SceneObject* hitPicture(engine::Vec2 world) = 0;
 
   static void describe(engine::TypeBuilder<TapContainer>& t);
 
@@ -31,7 +35,7 @@ class TapContainer : public engine::Component {
   void setContents(bool allowed, bool wholeSubtree);
 
  private:
-  int beginId_ = 0, endedId_ = 0;
+  int beginId_ = 0, endedId_ = 0, targetId_ = 0;
 };
 
 }  // namespace game

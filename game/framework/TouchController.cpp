@@ -1,11 +1,10 @@
 #include "game/framework/TouchController.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SortingTools.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
@@ -40,26 +39,20 @@ int TouchController::GetHighestSortingOrder(const engine::SceneObject& object) {
 }
 
 engine::SceneObject* TouchController::gettingtheSelectedObject(engine::Vec2 world) const {
-  int best = 0;
-  engine::SceneObject* chosen = nullptr;
-  for (engine::Collider* c : engine().physics().overlapCircle(world, kPickRadius)) {
-    int order = GetHighestSortingOrder(c->object());
-    if (order > best) {
-      best = order;
-      chosen = &c->object();
-    }
-  }
-  return chosen;
+  // Objects whose sprites all sit at order 0 or below are never picked; of the rest, the one drawn on top.
+  engine::Collider* c = const_cast<TouchController*>(this)->engine().pointer().pick(
+      world, kPickRadius, engine::Layers::kAll,
+      [](engine::Collider& c) { return GetHighestSortingOrder(c.object()) > 0; });
+  return c ? &c->object() : nullptr;
 }
 
 void TouchController::update() {
   if (IsStop) return;
   engine::Engine& e = engine();
-  const engine::Input& input = e.input();
-  if (input.pointerDown()) {
-    if (input.pointerOverUi() || e.ui().selected()) return;
-    engine::Vec2 world = e.camera().screenToWorld(input.pointerPosition());
-    engine::SceneObject* picked = gettingtheSelectedObject(world);
+  const engine::PointerRouter::Primary pointer = e.pointer().primary();
+  if (pointer.down) {
+    if (pointer.overUi || e.ui().selected()) return;
+    engine::SceneObject* picked = gettingtheSelectedObject(pointer.event.world);
     SelectedItem = picked;
     if (picked) {
       stop = true;
@@ -69,11 +62,11 @@ void TouchController::update() {
     } else {
       engine::log(kNothingLog);
     }
-  } else if (input.pointerHeld()) {
+  } else if (pointer.held) {
     if (onTouchMove) return;
     if (engine::SceneObject* o = SelectedItem.get())
       if (auto* h = o->getComponent<ActionHandler>(); h && h->isDragable) h->drag();
-  } else if (input.pointerUp()) {
+  } else if (pointer.up) {
     if (!onTouchMove)
       if (engine::SceneObject* o = SelectedItem.get()) {
         if (auto* h = o->getComponent<ActionHandler>()) h->release();

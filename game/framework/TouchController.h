@@ -1,6 +1,6 @@
 #pragma once
-// A second picker, independent of MainScript: the top-most object under the primary pointer by sprite
-// sorting order gets its ActionHandler's press, drag and release actions.
+// A picker of its own beside MainScript's events: the object drawn on top under the primary pointer (by the
+// pointer router's rule) gets its ActionHandler's press, drag and release actions.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,8 +22,8 @@ class TouchController : public engine::Component {
   void start() override;
   void update() override;
 
-  /// The object to pick at a world point: of the colliders within 0.1, the first whose object's highest
-  /// sprite order is strictly above every earlier one's and above 0; nullptr when none is.
+  /// The object to pick at a world point: of the colliders within 0.1 whose object has a sprite above
+  /// order 0, the one drawn on top (PointerRouter::pick); nullptr when none is.
   [[nodiscard]] engine::SceneObject* gettingtheSelectedObject(engine::Vec2 world) const;
   /// The highest sorting order over the sprite renderers of the object and its descendants, inactive ones
   /// included; -1 without any.

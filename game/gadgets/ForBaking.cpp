@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Clock.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
-#include "game/framework/ItemMover.h"
 #include "game/gadgets/GadgetSupport.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
@@ -22,6 +21,20 @@ void playEffect(const engine::AudioClipRef& clip) {
 }
 
 }  // namespace
+
+void ForBaking::onEnable() {
+  targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
+    engine::BoxCollider* zone = myCollider.get();
+    if (!zone || !zone->enabled() || GameManager::Instance(context())->ForUI ||
+        !gadgets::boxContains(*zone, p))
+      return nullptr;
+    return &object();
+  });
+}
+
+void ForBaking::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
 
 void ForBaking::start() {
   myCollider = &object().requireComponent<engine::BoxCollider>();
@@ -49,10 +62,14 @@ void ForBaking::update() {
     isTapped = false;
   }
 
-  if (e.input().pointerDown() && zone.enabled() && gadgets::boxContains(zone, gadgets::pointerWorld(e))) {
-    if (GameManager::Instance(context())->ForUI) return;
+  const engine::PointerRouter::Primary pointer = e.pointer().primary();
+  const bool onZone = pointer.down && zone.enabled() && gadgets::boxContains(zone, pointer.event.world);
+  if (onZone && GameManager::Instance(context())->ForUI) return;
+  // Only a press the oven owns: an item drawn in front of it takes the press instead.
+  if (onZone && pointer.event.isFor(this)) {
+    // The finger is the oven's until it lifts: it lifts nothing else.
     CameraController::stop = true;
-    ItemMover::stop = true;
+    e.pointer().claim(pointer.event.pointerId, *this);
     isTapped = true;
     ovenDoor->setEnabled(false);  // the door stays shut while it bakes
     zone.setEnabled(false);
@@ -61,9 +78,8 @@ void ForBaking::update() {
     if (workingAnimation)
       if (auto* animator = getComponent<engine::AnimationPlayer>()) animator->play(workingAnimation->name);
   }
-  if (e.input().pointerUp() && isTapped) {
+  if (pointer.up && isTapped) {
     CameraController::stop = false;
-    ItemMover::stop = false;
     isTapped = false;
   }
   if (startBaking) {

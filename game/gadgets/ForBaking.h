@@ -34,6 +34,8 @@ class ForBaking : public engine::Component {
   engine::Ref<engine::ParticleEffect> bakedEffect;
   engine::AudioClipRef bakedSound;
 
+  void onEnable() override;
+  void onDisable() override;
   void start() override;
   void update() override;
 
@@ -48,6 +50,7 @@ class ForBaking : public engine::Component {
   bool hasChild = false;
   bool isTapped = false;
   bool startBaking = false;
+  int targetId_ = 0;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -11,7 +11,23 @@
 namespace game::gadgets {
 
 engine::Vec2 pointerWorld(engine::Engine& e) {
-  return e.camera().screenToWorld(e.input().pointerPosition());
+  return e.pointer().primary().event.world;
+}
+
+int bidForPresses(engine::Component& owner, std::function<const engine::SceneObject*(engine::Vec2)> picture) {
+  engine::PointerRouter& router = owner.engine().pointer();
+  return router.addPressTarget(
+      owner,
+      [&router, picture = std::move(picture)](const engine::PointerEvent& p) -> std::optional<long long> {
+        const engine::SceneObject* hit = picture(p.world);
+        if (!hit) return std::nullopt;
+        return router.drawnKey(*hit, p.world);
+      });
+}
+
+bool pressedOn(engine::Engine& e, const engine::Component& owner) {
+  const engine::PointerRouter::Primary p = e.pointer().primary();
+  return p.down && p.event.isFor(&owner);
 }
 
 bool boxContains(const engine::BoxCollider& box, engine::Vec2 p) {

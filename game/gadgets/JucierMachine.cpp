@@ -4,7 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/ContentError.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteTweens.h"
 #include "engine/runtime/Engine.h"
@@ -50,18 +50,33 @@ bool JucierMachine::readyToJuice() const {
          gadgets::hasChild(*JucierChild);
 }
 
+void JucierMachine::onEnable() {
+  targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
+    engine::BoxCollider* zone = myCollider.get();
+    if (!zone || GameManager::Instance(context())->ForUI || !readyToJuice() ||
+        !gadgets::boxContains(*zone, p))
+      return nullptr;
+    return &object();
+  });
+}
+
+void JucierMachine::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
+
 void JucierMachine::update() {
   engine::Engine& e = engine();
-  engine::Input& input = e.input();
+  const engine::PointerRouter::Primary pointer = e.pointer().primary();
   // A press on the settings panel is not a press on the machine behind it.
   const bool forUi = GameManager::Instance(context())->ForUI;
-  if (input.pointerDown() && !forUi) {
+  if (pointer.down && !forUi) {
     const engine::Vec2 p = gadgets::pointerWorld(e);
-    if (readyToJuice() && gadgets::boxContains(*myCollider, p)) juice();
+    // Only a press the machine owns: a fruit drawn in front of it takes the press instead.
+    if (pointer.event.isFor(this) && readyToJuice() && gadgets::boxContains(*myCollider, p)) juice();
     if (JUG->parent() && gadgets::boxContains(JUG->parent()->requireComponent<engine::BoxCollider>(), p))
       JUGCollider->setActive(true);
   }
-  if (input.pointerUp() && JUG->parent() &&
+  if (pointer.up && JUG->parent() &&
       gadgets::boxContains(JUG->parent()->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e)))
     JUGCollider->setActive(false);
   if (tapHint) {

@@ -57,6 +57,8 @@ class JucierMachine : public engine::Component {
   engine::AnimationClipRef idleAnimation;
   engine::AudioClipRef pouringSound;
 
+  void onEnable() override;
+  void onDisable() override;
   void start() override;
   void update() override;
 
@@ -75,6 +77,7 @@ class JucierMachine : public engine::Component {
   engine::Ref<engine::BoxCollider> myCollider;
   bool juicing_ = false;
   bool filling_ = false;  // over a glass: the tip that is under way may start the pour
+  int targetId_ = 0;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
@@ -13,6 +13,19 @@
 #include "game/state/SoundManager.h"
 
 namespace game {
+
+void WaterCanFill::onEnable() {
+  targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
+    engine::SceneObject* tap = TapToPress.get();
+    if (!tap) return nullptr;
+    auto* zone = tap->getComponent<engine::BoxCollider>();
+    return zone && gadgets::boxContains(*zone, p) ? tap : nullptr;
+  });
+}
+
+void WaterCanFill::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+}
 
 void WaterCanFill::start() {
   WaterRunning = getComponent<engine::AudioSource>();
@@ -36,7 +49,7 @@ void WaterCanFill::update() {
   }
 
   engine::Engine& e = engine();
-  if (e.input().pointerDown() &&
+  if (gadgets::pressedOn(e, *this) &&
       gadgets::boxContains(TapToPress->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e))) {
     if (TapClick && SoundManager::instance(context()))
       SoundManager::instance(context())->PlayEffect(TapClick);

@@ -23,6 +23,8 @@ class WaterCanFill : public engine::Component {
   engine::Ref<engine::SceneObject> GroundSplash;  // the puddle, grown by its local scale
   engine::AudioClipRef TapClick;
 
+  void onEnable() override;
+  void onDisable() override;
   void start() override;
   void update() override;
 
@@ -36,6 +38,7 @@ class WaterCanFill : public engine::Component {
   bool hasChild = false;
   engine::Ref<engine::AudioSource> WaterRunning;
   bool isTurned = false;
+  int targetId_ = 0;
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -165,7 +164,7 @@ void HintFor::lateUpdate() {
     return;
   }
   // Under an open popup the hint is not the thing to press; a finger already down is busy with a drag.
-  if (GameManager::Instance(context())->ForUI || engine().input().pointerHeld() || underPopup()) return;
+  if (GameManager::Instance(context())->ForUI || engine().pointer().primary().held || underPopup()) return;
   if (object().transform().lossyScale().x == 0) return;
   std::string found;
   if (reaches(found)) {

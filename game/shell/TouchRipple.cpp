@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,11 +26,11 @@ void TouchRipple::start() {
 
 // Only a press that neither the interface nor a collider takes; the scene sees the press as before.
 void TouchRipple::update() {
-  engine::Input& input = engine().input();
-  if (!input.pointerDown() || ripples_.empty()) return;
-  engine::Vec2 at = input.pointerPosition();
+  const engine::PointerRouter::Primary pointer = engine().pointer().primary();
+  if (!pointer.down || ripples_.empty()) return;
+  engine::Vec2 at = pointer.event.screen;
   if (engine().ui().raycast(at) || engine().pointer().objectAt(at)) return;
-  showAt(engine().camera().screenToWorld(at));
+  showAt(pointer.event.world);
 }
 
 void TouchRipple::showAt(engine::Vec2 world) {

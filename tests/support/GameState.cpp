@@ -16,7 +16,6 @@ void newGame() {
   game::ItemMover::instance.reset();
   game::ItemMover::selectedItem.reset();
   game::ItemMover::previousPosition = {};
-  game::ItemMover::stop = false;
   game::MainScript::instance.reset();
   game::MainScript::TouchBegin.clear();
   game::MainScript::TouchMoved.clear();

@@ -1,9 +1,8 @@
 #include "game/minigames/drag_handle/MiniGameDrag.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/state/GameManager.h"
 
@@ -16,7 +15,7 @@ bool MiniGameDrag::gateClosed() const {
 }
 
 Vec3 MiniGameDrag::pointerWorld() const {
-  engine::Vec2 p = engine().camera().screenToWorld(engine().input().pointerPosition());
+  engine::Vec2 p = engine().pointer().current().world;
   return {p.x, p.y, screenPoint.z};
 }
 

@@ -80,7 +80,7 @@ class MiniGameDrag : public engine::Component {
   [[nodiscard]] bool movedThisStep() const { return flag2 == 0; }
   void markStepHandled() { flag2 = 1; }
 
-  /// Converts the primary pointer to a world point at depth screenPoint.z (0).
+  /// The world point (at depth screenPoint.z, 0) of the finger this handle's pointer handler was sent for.
   [[nodiscard]] engine::Vec3 pointerWorld() const;
   [[nodiscard]] bool gateClosed() const;
 

@@ -5,7 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
@@ -56,12 +56,12 @@ void MeetballMaking::start() {
 
 void MeetballMaking::update() {
   if (GameManager::Instance(context())->ForUI) return;
-  engine::Input& input = engine().input();
-  engine::Vec2 p = engine().camera().screenToWorld(input.pointerPosition());
+  const engine::PointerRouter::Primary pointer = engine().pointer().primary();
+  engine::Vec2 p = pointer.event.world;
   if (!decisionDone) return;
 
   // Once the fourth meatball is on the tray the bowl slides away; it must not roll a fifth on its way.
-  if (input.pointerDown() && MeetBallCounter <= kMeatballs) {
+  if (pointer.down && MeetBallCounter <= kMeatballs) {
     engine::Rect area = BowlCopy2->requireComponent<engine::SpriteRenderer>().bounds();
     if (area.contains(p)) {
       hideCircleIndication();
@@ -69,7 +69,7 @@ void MeetballMaking::update() {
       scalling = true;
     }
   }
-  if (input.pointerUp()) onPointerReleased();
+  if (pointer.up) onPointerReleased();
 
   float dt = engine().clock().deltaTime();
   if (scalling) {

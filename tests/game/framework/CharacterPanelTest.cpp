@@ -118,7 +118,7 @@ TEST_F(CharacterPanelTest, ACharacterHeldOverTakenSlotsPushesItsNeighboursAside)
   release();
   EXPECT_EQ(slotOf(slotted[0]), "Slot2");
   EXPECT_EQ(game::ItemMover::selectedItem.get(), nullptr);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(CharacterPanelTest, ACharacterDroppedOnTheOpenStripGoesIntoTheNearestFreeSlotAndLetsGoOfItsItems) {

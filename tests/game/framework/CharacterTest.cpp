@@ -139,7 +139,7 @@ TEST_F(CharacterTest, LiftedFromThePanelAndDroppedInTheSkyItGoesBackToTheNearest
   EXPECT_EQ(s->sortingLayerName, "Character_Layer");
   EXPECT_EQ(s->sortingOrder, initialOrder);
   EXPECT_NEAR(c->transform().localScale().x, 0.7f, 1e-4f);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(CharacterTest, LiftedInTheRoomAndDroppedWhereNothingIsItIsDroppedOnceMoreWhereItWasLifted) {
@@ -150,7 +150,7 @@ TEST_F(CharacterTest, LiftedInTheRoomAndDroppedWhereNothingIsItIsDroppedOnceMore
   c->InteractedWith();
   EXPECT_NEAR(c->transform().position().x, 2, 1e-4f);
   EXPECT_NEAR(c->transform().position().y, 1, 1e-4f);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 // Characters the scene puts in the room settle onto their floor without a sound (nobody dropped them);

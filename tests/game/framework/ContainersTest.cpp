@@ -57,12 +57,12 @@ TEST_F(ContainersTest, AClosedImageLockerLocksItsItemsAndOpensOnlyOnItsClosedPic
   // On it: opened at once, the sock free 0.1 s later; the press neither lifted the sock nor panned.
   press({0, 0.1f});
   EXPECT_EQ(locker->CurrentState(), game::lockerState::open);
-  EXPECT_TRUE(game::ItemMover::stop);
+  EXPECT_TRUE(roomtest::dragLocked());
   EXPECT_TRUE(game::CameraController::stop);
   EXPECT_FALSE(game::ItemMover::selectedItem);
   EXPECT_FALSE(sock->isAllowToDrag);
   release();
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
   EXPECT_FALSE(game::CameraController::stop);
   advance(0.15f);
   EXPECT_TRUE(sock->isAllowToDrag);
@@ -85,7 +85,7 @@ TEST_F(ContainersTest, TapsOnAContainerAreIgnoredWhileAnItemIsDragged) {
   });
   press({8, 0.5f});
   ASSERT_TRUE(game::ItemMover::selectedItem);
-  locker->OnTouchBegin({screen({0, 0.1f}).x, screen({0, 0.1f}).y, 0});
+  locker->OnTouchBegin(e.pointer().eventAt(screen({0, 0.1f}), 0));
   EXPECT_EQ(locker->CurrentState(), game::lockerState::close);
 }
 

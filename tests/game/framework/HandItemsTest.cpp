@@ -107,7 +107,7 @@ TEST_F(HandItemsTest, ABoxDroppedIntoAHandHandsItsPartsToTheGripsAndWaitsForThem
   EXPECT_NEAR(right->transform().position().x, 4, 0.001f);
   EXPECT_NEAR(box->transform().position().x, -4, 0.001f);
   EXPECT_FALSE(box->isAllowToDrag);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
   press({-4, -2.5f});
   EXPECT_FALSE(game::ItemMover::selectedItem);
   release();
@@ -152,7 +152,7 @@ TEST_F(HandItemsTest, ATapOnTheHandPictureHandsTheItemToTheFingerUnlessAPanelIsO
   advance(0.8f);
   EXPECT_FALSE(game::ItemMover::selectedItem);
   EXPECT_NEAR(guitar->transform().position().y, -3, 0.01f);  // dropped like any dragged item
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 }  // namespace

@@ -13,13 +13,16 @@ using roomtest::Vec3;
 
 class InteractableTest : public RoomFixture {
  protected:
-  /// Drops `it` with its pivot at `at` as the drag engine does: detached, lock set, then the drop handling.
+  /// Drops `it` with its pivot at `at` as the drag engine does: detached, the settling under way, then
+  /// the drop handling.
   void drop(game::Interactable* it, Vec3 at, float settle = 0.8f) {
     it->object().setParent(nullptr, true);
     it->transform().setPosition(at);
-    game::ItemMover::stop = true;
     e.physics().syncTransforms();
-    it->InteractedWith();
+    {
+      game::ItemMover::Settling rest = game::ItemMover::untilRest();
+      it->InteractedWith();
+    }
     advance(settle);
   }
   [[nodiscard]] static std::string parentName(const game::Interactable* it) {
@@ -42,7 +45,7 @@ TEST_F(InteractableTest, SnapsToTheNearestFreePointThenTheNextThenFallsToTheGrou
   drop(items[0], {0.9f, 0, 0});
   EXPECT_EQ(parentName(items[0]), "Point2");
   EXPECT_TRUE(items[0]->ChildOfPAO);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
   drop(items[1], {0.9f, 0, 0});
   EXPECT_EQ(parentName(items[1]), "Point1");
   drop(items[2], {0.9f, 0, 0});
@@ -50,7 +53,7 @@ TEST_F(InteractableTest, SnapsToTheNearestFreePointThenTheNextThenFallsToTheGrou
   drop(items[3], {0.9f, 0, 0});
   EXPECT_FALSE(items[3]->ChildOfPAO) << "a full shelf is passed over";
   EXPECT_NEAR(items[3]->transform().position().y, -3, 1e-3f) << "fell onto the floor below";
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(InteractableTest, AnAreaItIsNotListedForTakesNothing) {
@@ -86,7 +89,7 @@ TEST_F(InteractableTest, NoGroundAnywhereSendsTheItemBackToItsStart) {
   drop(it, {3, 1, 0});
   EXPECT_NEAR(it->transform().position().x, -4, 1e-4f);
   EXPECT_NEAR(it->transform().position().y, 2, 1e-4f);
-  EXPECT_FALSE(game::ItemMover::stop) << "never left hanging with the drag lock set";
+  EXPECT_FALSE(roomtest::dragLocked()) << "never left hanging with the drag lock set";
 }
 
 TEST_F(InteractableTest, ReBasingKeepsTheInnerOrder) {

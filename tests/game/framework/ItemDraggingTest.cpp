@@ -31,7 +31,7 @@ class ItemDraggingTest : public RoomFixture {
 TEST_F(ItemDraggingTest, APressLiftsTheItemOnTopIntoTheDragLayerAndLocks) {
   press({0.1f, 0.5f});
   EXPECT_EQ(held(), "Over");
-  EXPECT_TRUE(game::ItemMover::stop);
+  EXPECT_TRUE(roomtest::dragLocked());
   EXPECT_TRUE(game::CameraController::stop);
   auto* s = over->getComponent<engine::SpriteRenderer>();
   EXPECT_EQ(s->sortingLayerName, "Drag_Layer");
@@ -47,7 +47,7 @@ TEST_F(ItemDraggingTest, ItemsThatMayNotBeDraggedAreSkippedAndNothingIsLiftedFor
   game::GameManager::Instance(engine::Context::current())->ForUI = true;
   press({0.1f, 0.5f});
   EXPECT_EQ(held(), "");
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(ItemDraggingTest, TheItemStopsAtTheRoomsStopsAndAtTheBackgroundsHeight) {
@@ -105,7 +105,7 @@ TEST_F(ItemDraggingTest, APressWhileAnItemSettlesLiftsNothing) {
   moveTo({5, 1});
   release();
   frames(5);  // snapping now
-  ASSERT_TRUE(game::ItemMover::stop);
+  ASSERT_TRUE(roomtest::dragLocked());
   press({0, 0.2f});
   EXPECT_EQ(held(), "");
 }
@@ -115,10 +115,12 @@ TEST_F(ItemDraggingTest, APressWhileAnItemSettlesLiftsNothing) {
 namespace {
 
 TEST_F(RoomFixture, ANewRoomStartsWithTheLocksThatTheLastOneLeftSetOpen) {
-  game::ItemMover::stop = true;
+  // The last room was left with an item in the hand and the camera locked.
+  SceneObject* left = e.world().createObject("LeftInTheHand");
+  game::ItemMover::selectedItem = left;
   game::CameraController::stop = true;
   build();
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
   EXPECT_FALSE(game::CameraController::stop);
 }
 

@@ -88,7 +88,7 @@ TEST_F(PropsTest, ADressLetGoOverACharacterSwapsWithWhatItWoreAndFallsFolded) {
   EXPECT_EQ(dress->currentIndexHolding, 2);
   EXPECT_EQ(spriteOf(*dress), "roomBedFolded_green");
   EXPECT_NEAR(dress->transform().position().y, -3.5f, 0.01f);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
   // The box fits the folded picture again (1.4 x 0.8).
   EXPECT_NEAR(dress->getComponent<engine::BoxCollider>()->size.x, 1.4f, 0.01f);
 }
@@ -138,7 +138,7 @@ TEST_F(PropsTest, AGarmentFoldsOnlyInItsFoldedAreas) {
   dragItem({-8, -2.8f}, {8, 0.2f});
   EXPECT_EQ(b->object().parent(), hook->arrayOfPoints[0].get());
   EXPECT_EQ(spriteOf(*b), "roomDress_dress_yellow");
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(PropsTest, AGarmentWithNoGroundBelowGoesBackToItsStart) {
@@ -147,7 +147,7 @@ TEST_F(PropsTest, AGarmentWithNoGroundBelowGoesBackToItsStart) {
   dragItem({-5, 2.2f}, {3, 2});
   EXPECT_NEAR(dress->transform().position().x, -5, 0.01f);
   EXPECT_EQ(spriteOf(*dress), "roomBedFolded_yellow");
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(PropsTest, ASwitchFlipsEachObjectAndPlaysItsClickOnlyWithMusicOn) {

@@ -27,8 +27,13 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
+/// The drag lock as scripts read it (ItemMover.stop).
+inline bool dragLocked() {
+  const game::ItemMover* m = game::ItemMover::instance.get();
+  return m && m->busy();
+}
+
 inline void resetFrameworkStatics() {
-  game::ItemMover::stop = false;
   game::ItemMover::selectedItem.reset();
   game::ItemMover::previousPosition = {};
   game::CameraController::stop = false;

@@ -64,12 +64,12 @@ TEST_F(ThreadsTest, TheCordFollowsTheHandsetAndAMissedDropSlidesItHome) {
   EXPECT_NEAR(tail(h).y, end.y, 0.01f);
   release();
   advance(0.1f);
-  EXPECT_TRUE(game::ItemMover::stop);  // still sliding
+  EXPECT_TRUE(roomtest::dragLocked());  // still sliding
   advance(0.3f);
   EXPECT_EQ(h->object().parent(), cradle->arrayOfPoints[0].get());
   EXPECT_NEAR(h->transform().position().x, 0, 0.01f);
   EXPECT_NEAR(h->transform().position().y, 0, 0.01f);  // never falls to the floor
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
 }
 
 TEST_F(ThreadsTest, AFullCradleSendsTheHandsetBackAndReEnablingDrawsANewCord) {

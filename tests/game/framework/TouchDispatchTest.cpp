@@ -28,12 +28,12 @@ class TouchDispatchTest : public RoomFixture {
   int ids[3] = {};
   void SetUp() override {
     build();
-    ids[0] = game::MainScript::TouchBegin.add([this](engine::Vec3 p) {
+    ids[0] = game::MainScript::TouchBegin.add([this](const engine::PointerEvent& p) {
       ++counts.began;
-      counts.at = p;
+      counts.at = {p.screen.x, p.screen.y, 0};
     });
-    ids[1] = game::MainScript::TouchMoved.add([this] { ++counts.moved; });
-    ids[2] = game::MainScript::TouchEnded.add([this] { ++counts.ended; });
+    ids[1] = game::MainScript::TouchMoved.add([this](const engine::PointerEvent&) { ++counts.moved; });
+    ids[2] = game::MainScript::TouchEnded.add([this](const engine::PointerEvent&) { ++counts.ended; });
   }
   void TearDown() override {
     game::MainScript::TouchBegin.remove(ids[0]);
@@ -106,7 +106,7 @@ TEST(MulticastEvent, RunsInOrderAndSkipsHandlersWhoseOwnerIsGoneOrRemovedMeanwhi
 
 class TouchControllerTest : public RoomFixture {};
 
-TEST_F(TouchControllerTest, PicksAboveZeroAndTheFirstReportedOnATie) {
+TEST_F(TouchControllerTest, PicksAboveZeroAndTheOneDrawnOnTopOnATie) {
   game::TouchController* picker = nullptr;
   int presses[3] = {};
   build([&] {
@@ -118,7 +118,8 @@ TEST_F(TouchControllerTest, PicksAboveZeroAndTheFirstReportedOnATie) {
       h->onPress = [&presses, i] { ++presses[i]; };
     }
   });
-  EXPECT_EQ(picker->gettingtheSelectedObject({0, 0.5f})->name(), "Thing1");
+  EXPECT_EQ(picker->gettingtheSelectedObject({0, 0.5f})->name(), "Thing2")
+      << "equal orders: the later is drawn on top";
   e.world().find("Thing1")->getComponent<engine::SpriteRenderer>()->sortingOrder = 0;
   e.world().find("Thing2")->getComponent<engine::SpriteRenderer>()->sortingOrder = 0;
   EXPECT_EQ(picker->gettingtheSelectedObject({0, 0.5f}), nullptr) << "order 0 is never picked";

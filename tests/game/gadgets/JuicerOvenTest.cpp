@@ -301,10 +301,10 @@ TEST_F(OvenTest, TheOvenBakesOnlyADishBehindItsClosedDoorAndOpensAfterFourSecond
   press({0, 4});
   EXPECT_TRUE(oven->isBaking());
   EXPECT_TRUE(game::CameraController::stop);
-  EXPECT_TRUE(game::ItemMover::stop) << "the tap on the oven lifts nothing and pans nothing";
+  EXPECT_TRUE(roomtest::dragLocked()) << "the tap on the oven lifts nothing and pans nothing";
   release();
   EXPECT_FALSE(game::CameraController::stop);
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
   EXPECT_FALSE(door->enabled()) << "the door ignores taps while it bakes";
   advance(2);
   EXPECT_NEAR(oven->Chicken->color.a, 0.5f, 0.02f);
@@ -338,7 +338,7 @@ TEST_F(OvenTest, OpeningTheDoorOrOpenSettingsLeaveTheOvenCold) {
   tapOven();
   game::GameManager::Instance(engine::Context::current())->ForUI = false;
   EXPECT_FALSE(oven->isBaking()) << "a press meant for the settings panel";
-  EXPECT_FALSE(game::ItemMover::stop);
+  EXPECT_FALSE(roomtest::dragLocked());
   tapOven();
   EXPECT_TRUE(oven->isBaking());
 }

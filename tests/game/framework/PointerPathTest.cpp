@@ -1,0 +1,107 @@
+// One pointer path through a room: one owner for a press, a drag that ends by itself, and a second finger
+// that leaves the first one's drag alone.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/framework/DoorScripts.h"
+#include "game/framework/RoomTestSupport.h"
+
+namespace {
+
+using roomtest::RoomFixture;
+using roomtest::SceneObject;
+using roomtest::Vec2;
+using roomtest::Vec3;
+
+class PointerPathTest : public RoomFixture {
+ protected:
+  game::Interactable* apple = nullptr;
+  game::Interactable* bread = nullptr;
+  game::DoorScripts* door = nullptr;
+  void SetUp() override {
+    build([&] {
+      ground("Floor", {0, -1}, 40, 4);
+      // The apple stands in front of the bottom of the door's picture (drawn at order 1).
+      SceneObject* o = e.world().createObject("Door");
+      auto picture = [&](const char* n, const char* s) {
+        SceneObject* p = e.world().createObject(n, o);
+        p->addComponent<engine::SpriteRenderer>()->sprite = sprite(s);
+        p->getComponent<engine::SpriteRenderer>()->sortingOrder = 1;
+        return p;
+      };
+      SceneObject* canvas = e.world().createObject("Canvas");
+      canvas->addComponent<engine::Canvas>();
+      door = o->addComponent<game::DoorScripts>();
+      door->closeDoor = picture("Closed", "roomDoorClosed");
+      door->openDoor = picture("Open", "roomDoorOpen");
+      door->nextButton = e.world().createObject("Next", canvas)->addComponent<engine::Button>();
+      apple = item("Apple", {0, 0, 0}, 5);
+      bread = item("Bread", {8, 0, 0}, 5);
+    });
+  }
+  [[nodiscard]] std::string held() const {
+    SceneObject* o = game::ItemMover::selectedItem.get();
+    return o ? o->name() : "";
+  }
+  [[nodiscard]] bool doorOpen() const { return door->openDoor->activeSelf(); }
+};
+
+TEST_F(PointerPathTest, APressLiftsTheThingInFrontAndLeavesTheDoorBehindIt) {
+  press({0, 0.5f});
+  EXPECT_EQ(held(), "Apple");
+  EXPECT_FALSE(doorOpen()) << "one press, one owner";
+  moveTo({4, 0.5f});
+  release();
+  advance(0.8f);
+  // Where the door shows, it takes the press, and nothing is lifted.
+  press({0, 0.5f});
+  EXPECT_TRUE(doorOpen());
+  EXPECT_EQ(held(), "");
+  release();
+}
+
+TEST_F(PointerPathTest, ADragEndsByItselfWhenTheSystemCancelsTheFinger) {
+  press({8, 0.5f});
+  moveTo({6, 3});
+  ASSERT_EQ(held(), "Bread");
+  e.input().pushCancel(0);
+  frame();
+  advance(0.8f);
+  EXPECT_EQ(held(), "") << "let go as on a lift, not left hanging in the drag layer";
+  EXPECT_NEAR(bread->transform().position().y, -1, 0.05f) << "it fell onto the floor below";
+  EXPECT_NE(bread->getComponent<engine::SpriteRenderer>()->sortingLayerName, "Drag_Layer");
+  EXPECT_FALSE(roomtest::dragLocked());
+  press({6, -0.5f});
+  EXPECT_EQ(held(), "Bread") << "and can be lifted again";
+  release();
+}
+
+TEST_F(PointerPathTest, ASecondFingerNeitherStealsNorBreaksTheDrag) {
+  press({8, 0.5f});
+  ASSERT_EQ(held(), "Bread");
+  const engine::Vec3 cameraAt = cameraObject->transform().position();
+  // A second finger on the apple and across the room: it lifts nothing, opens nothing, pans nothing.
+  e.input().pushDown(1, screen({0, 0.5f}));
+  frame();
+  for (int i = 1; i <= 4; ++i) {
+    e.input().pushMove(1, screen({-3.0f * static_cast<float>(i), 0.5f}));
+    e.input().pushMove(0, screen({8 - static_cast<float>(i), 2}));
+    frame();
+  }
+  EXPECT_EQ(held(), "Bread");
+  EXPECT_NEAR(bread->transform().position().x, 4, 0.05f) << "it follows the first finger only";
+  EXPECT_NEAR(apple->transform().position().x, 0, 1e-3f);
+  EXPECT_FALSE(doorOpen());
+  e.input().pushUp(1, screen({-12, 0.5f}));
+  frame();
+  advance(0.2f);
+  EXPECT_EQ(held(), "Bread") << "the second finger's lift drops nothing";
+  release();
+  advance(0.8f);
+  EXPECT_EQ(held(), "");
+  EXPECT_NEAR(bread->transform().position().y, -1, 0.05f);
+  EXPECT_EQ(cameraObject->transform().position().x, cameraAt.x);
+}
+
+}  // namespace

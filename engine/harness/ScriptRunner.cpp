@@ -67,11 +67,17 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
     auto kind = ev.find("ev");
     if (kind == ev.end() || !kind->is_string()) return;
     if (*kind == "log") {
-      if (auto t = ev.find("text"); t != ev.end() && t->is_string())
-        logLines_.push_back(t->get<std::string>());
+      if (auto t = ev.find("text"); t != ev.end() && t->is_string()) {
+        lastLog_ = t->get<std::string>();
+        logLines_.insert(lastLog_);
+        ++logCount_;
+      }
     } else if (*kind == "sound") {
-      if (auto c = ev.find("clip"); c != ev.end() && c->is_string())
-        playedSince_.push_back(c->get<std::string>());
+      if (auto c = ev.find("clip"); c != ev.end() && c->is_string()) {
+        std::string clip = c->get<std::string>();
+        if (std::find(playedSince_.begin(), playedSince_.end(), clip) == playedSince_.end())
+          playedSince_.push_back(std::move(clip));
+      }
     }
   });
 }
@@ -155,9 +161,9 @@ void ScriptRunner::loadFirstScene() {
   } else {
     return;
   }
-  size_t logsBefore = logLines_.size();
+  std::uint64_t logsBefore = logCount_;
   if (!scenes.loadNow(name)) {
-    std::string why = logLines_.size() > logsBefore ? logLines_.back() : "no reason given";
+    std::string why = logCount_ > logsBefore ? lastLog_ : "no reason given";
     throw Stop{{ScriptResult::Status::Failed, line,
                 "expect failed: line " + std::to_string(line) + ": start " + quote(name) +
                     ": expected the scene to load, found: " + why}};
@@ -251,9 +257,10 @@ void ScriptRunner::execute(const ScriptCommand& c) {
           }
       }
       if (!comp)
-        failExpect(c, "expected a " + c.operation.type +
-                          (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
-                          ", found none");
+        failExpect(c,
+                   "expected a " + c.operation.type +
+                       (c.operation.object.empty() ? " in the scene" : " on \"" + c.operation.object + "\"") +
+                       ", found none");
       comp->callOperation(c.operation.field);
       break;
     }
@@ -401,12 +408,14 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
       break;
     }
     case K::Value: {
-      std::string name = (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
+      std::string name =
+          (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
       o.expected = name + " = " + c.value.describe();
       const FieldInfo* f = nullptr;
       void* self = nullptr;
       if (!fieldOwner(c.field, f, self)) {
-        o.found = "no " + c.field.type + (c.field.object.empty() ? " in the scene" : " on " + quote(c.field.object));
+        o.found = "no " + c.field.type +
+                  (c.field.object.empty() ? " in the scene" : " on " + quote(c.field.object));
         break;
       }
       nlohmann::json v = f->get(self).value;
@@ -462,8 +471,8 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
     }
     case K::Log: {
       o.expected = "log line " + quote(c.text);
-      o.holds = std::find(logLines_.begin(), logLines_.end(), c.text) != logLines_.end();
-      o.found = logLines_.empty() ? "no log lines" : "the last log line " + quote(logLines_.back());
+      o.holds = logLines_.count(c.text) != 0;
+      o.found = logCount_ == 0 ? "no log lines" : "the last log line " + quote(lastLog_);
       break;
     }
     case K::Setting: {

@@ -1,5 +1,6 @@
 #include "engine/harness/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -93,8 +94,8 @@ double seconds(const Token& t) {
   double s = number(t, "seconds");
   if (s < 0) fail("bad number \"" + t.text + "\" (seconds may not be negative)");
   if (s > Script::kMaxSeconds)
-    fail("bad number \"" + t.text + "\" (at most " + std::to_string(static_cast<long long>(Script::kMaxSeconds)) +
-         " seconds, a day of play)");
+    fail("bad number \"" + t.text + "\" (at most " +
+         std::to_string(static_cast<long long>(Script::kMaxSeconds)) + " seconds, a day of play)");
   return s;
 }
 
@@ -341,6 +342,51 @@ ScriptCommand command(const std::vector<Token>& tokens) {
   return c;
 }
 
+/// The most frames `commands` can run, counting a command that runs none as one (a repeat of calls
+/// costs time too), and stopping at `most` + 1. `over` is the first command at which the sum passes `most`.
+long long worstCaseFrames(const std::vector<ScriptCommand>& commands, long long most,
+                          const ScriptCommand*& over) {
+  using K = ScriptCommand::Kind;
+  auto framesOf = [](double seconds) { return static_cast<long long>(std::llround(seconds * 60)); };
+  long long total = 0;
+  for (const ScriptCommand& c : commands) {
+    long long n = 0;
+    switch (c.kind) {
+      case K::Wait:
+      case K::Await:
+        n = framesOf(c.seconds);
+        break;
+      case K::Move:
+        n = framesOf(c.seconds) + 1;
+        break;
+      case K::Drag:
+        n = framesOf(c.seconds) + 3;
+        break;
+      case K::Frames:
+        n = c.count;
+        break;
+      case K::Tap:
+      case K::Key:
+        n = 2;
+        break;
+      case K::Repeat: {
+        const ScriptCommand* inner = nullptr;
+        long long body = worstCaseFrames(c.body, most, inner);
+        n = body > 0 && c.count > (most + 1) / body ? most + 1 : c.count * body;
+        break;
+      }
+      default:
+        break;
+    }
+    total += std::max(n, 1LL);
+    if (total > most) {
+      over = &c;
+      return most + 1;
+    }
+  }
+  return total;
+}
+
 }  // namespace
 
 std::string ScriptValue::describe() const {
@@ -398,6 +444,13 @@ std::optional<Script> Script::parse(std::string_view text, std::string& error, i
     if (open.size() > 1) {
       lineNo = open.back().second;
       fail("`repeat` without an `end`");
+    }
+    // Each limit above holds line by line; nested repeats multiply them into runs that never end.
+    const ScriptCommand* over = nullptr;
+    if (worstCaseFrames(script.commands_, kMaxTotalFrames, over) > kMaxTotalFrames) {
+      lineNo = over->line;
+      fail("the script could run for more than " + std::to_string(kMaxTotalFrames) +
+           " frames (a week of play): fewer or shorter repeats");
     }
   } catch (const SyntaxError& e) {
     errorLine = lineNo;

@@ -86,8 +86,10 @@ struct ScriptCommand {
 class Script {
  public:
   static constexpr int kMaxRepeatDepth = 64;
-  static constexpr double kMaxSeconds = 86400;                      // wait, move, drag, await
-  static constexpr long long kMaxCount = 60LL * 86400;              // frames and repeats: a day of frames
+  static constexpr double kMaxSeconds = 86400;          // wait, move, drag, await
+  static constexpr long long kMaxCount = 60LL * 86400;  // frames and repeats: a day of frames
+  /// The whole script, every repeat run to its count and every await to its time out: a week of frames.
+  static constexpr long long kMaxTotalFrames = 7 * kMaxCount;
 
   /// The whole script, or nullopt with `error` as "line N: problem".
   static std::optional<Script> parse(std::string_view text, std::string& error, int& errorLine);

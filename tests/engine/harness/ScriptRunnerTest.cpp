@@ -103,6 +103,13 @@ TEST_F(RunnerFixture, SyntaxErrorsNameTheLineAndRunNothing) {
       {"drag \"Box\" 0,0 86400.5\n", 1, "at most 86400 seconds"},
       {"frames 999999999999\n", 1, "frames: at most 5184000"},
       {"repeat 99999999999999999999\nend\n", 1, "bad number"},
+      // Within every single limit, nested repeats multiply into a run of ~2^80 frames; calls cost time too.
+      {"wait 1\nrepeat 5184000\n  repeat 5184000\n    repeat 5184000\n      frames 1\n    end\n  end\nend\n",
+       2, "more than 36288000 frames"},
+      {"repeat 5184000\n  repeat 5184000\n    call ScriptProbe.Step\n  end\nend\n", 1,
+       "more than 36288000 frames"},
+      {"wait 86400\nwait 86400\nwait 86400\nwait 86400\nwait 86400\nwait 86400\nwait 86400\nframes 2\n", 8,
+       "more than 36288000 frames"},
   };
   std::string deep;
   for (int i = 0; i < 20000; ++i) deep += "repeat 1\n";

@@ -29,7 +29,8 @@ Vec3 readVec3(const json& j, Vec3 fallback, float defaultZ) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) throw FieldError("expected [x, y] or [x, y, z]");
   for (auto& e : j)
     if (!e.is_number()) throw FieldError("expected numbers in the vector");
-  return {detail::readFloat(j[0]), detail::readFloat(j[1]), j.size() == 3 ? detail::readFloat(j[2]) : defaultZ};
+  return {detail::readFloat(j[0]), detail::readFloat(j[1]),
+          j.size() == 3 ? detail::readFloat(j[2]) : defaultZ};
 }
 
 /// A piece of content text and where in it a value came from, so a message can name line and column.
@@ -144,7 +145,8 @@ class Builder : public LoadContext {
     created_.push_back(o);
     if (!parent) roots_.push_back(o);
     for (auto& [key, value] : merged->items()) {
-      if (key == "name" || key == "components" || key == "children" || key == "template" || key == "overrides")
+      if (key == "name" || key == "components" || key == "children" || key == "template" ||
+          key == "overrides")
         continue;
       try {
         if (key == "tag") {
@@ -206,7 +208,8 @@ class Builder : public LoadContext {
       if (!ch->is_array()) fail(chAt, path, "children: expected a list");
       for (size_t i = 0; i < ch->size(); ++i) buildObject((*ch)[i], o, path, chAt.child(i), depth + 1);
     }
-    if (auto ov = j.find("overrides"); ov != j.end()) applyOverrides(*ov, o, path, at.child("overrides"), firstPending);
+    if (auto ov = j.find("overrides"); ov != j.end())
+      applyOverrides(*ov, o, path, at.child("overrides"), firstPending);
     if (!templateName.empty()) {
       expanding_.pop_back();
       scope_ = outerScope;
@@ -224,15 +227,18 @@ class Builder : public LoadContext {
       Origin targetAt = at.child(target);
       SceneObject* object = overrideTarget(root, target);
       if (!object) fail(targetAt, path, "overrides: no object \"" + target + "\" in the instance", true);
-      if (!fields.is_object()) fail(targetAt, path, "overrides: " + target + ": expected {\"Type.field\": value}");
+      if (!fields.is_object())
+        fail(targetAt, path, "overrides: " + target + ": expected {\"Type.field\": value}");
       for (auto& [typeField, value] : fields.items()) {
         Origin fieldAt = targetAt.child(typeField);
         size_t dot = typeField.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == typeField.size())
-          fail(fieldAt, path, "overrides: " + target + ": expected \"Type.field\", found \"" + typeField + "\"", true);
+          fail(fieldAt, path,
+               "overrides: " + target + ": expected \"Type.field\", found \"" + typeField + "\"", true);
         std::string type = typeField.substr(0, dot), field = typeField.substr(dot + 1);
-        auto p = std::find_if(pending_.begin() + static_cast<std::ptrdiff_t>(firstPending), pending_.end(),
-                              [&](const Pending& c) { return &c.component->object() == object && c.type->name == type; });
+        auto p = std::find_if(
+            pending_.begin() + static_cast<std::ptrdiff_t>(firstPending), pending_.end(),
+            [&](const Pending& c) { return &c.component->object() == object && c.type->name == type; });
         if (p == pending_.end())
           fail(fieldAt, path, "overrides: " + target + ": no component " + type + " on that object", true);
         p->json[field] = value;
@@ -285,7 +291,7 @@ class Builder : public LoadContext {
     std::string path;
     SceneObject* scope;  // root of the template instance the component came from, if any
     std::string scopeTemplate;
-    Origin at;                                // the component's object in its text
+    Origin at;                                 // the component's object in its text
     std::map<std::string, Origin> overridden;  // fields an instance's overrides set
   };
   static std::string childPath(const std::string& parentPath, const json& j) {
@@ -314,7 +320,8 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
     return json::parse(text, guard);
   } catch (const json::parse_error& e) {  // parse errors, and numbers too big to hold
     TextPosition p = positionAt(text, e.byte > 0 ? e.byte - 1 : 0);
-    error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": not valid JSON: " + e.what();
+    error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
+            ": not valid JSON: " + e.what();
   } catch (const json::exception& e) {
     error = label + ": not valid JSON: " + e.what();
   } catch (const TooDeep&) {
@@ -323,7 +330,8 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
       TextPosition p = positionAt(text, *offset);
       at += ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
     }
-    error = at + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels of JSON";
+    error =
+        at + ": (top): nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels of JSON";
   }
   return std::nullopt;
 }
@@ -331,21 +339,9 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
 /// The text of a content file: a regular file (not a device, a pipe or a folder) of at most `limit` bytes.
 std::optional<std::string> readContentFile(const std::filesystem::path& path, std::uintmax_t limit,
                                            std::string& error) {
+  if (!SceneLoader::checkFile(path, limit, error)) return std::nullopt;
   std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    error = path.string() + ": cannot read the file";
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    error = path.string() + ": not a regular file";
-    return std::nullopt;
-  }
   std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > limit) {
-    error = path.string() + ": larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
-    return std::nullopt;
-  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path.string() + ": cannot read the file";
@@ -358,6 +354,25 @@ std::optional<std::string> readContentFile(const std::filesystem::path& path, st
 }
 
 }  // namespace
+
+bool SceneLoader::checkFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& error) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = path.string() + ": cannot read the file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path.string() + ": not a regular file";
+    return false;
+  }
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > limit) {
+    error = path.string() + ": larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+    return false;
+  }
+  return true;
+}
 
 std::optional<SceneFile> SceneLoader::read(const std::filesystem::path& path, const std::string& sceneName,
                                            std::string& error) const {
@@ -383,14 +398,18 @@ std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::st
   if (!scene.json.is_object()) return fail(top, "(top): a scene file is a JSON object");
   for (auto& [key, value] : scene.json.items())
     if (std::find(std::begin(kTopLevelKeys), std::end(kTopLevelKeys), key) == std::end(kTopLevelKeys))
-      return fail(top.child(key), "(top): " + key + ": unknown key (a scene file has version, camera, "
-                                  "templates and objects)", true);
+      return fail(top.child(key),
+                  "(top): " + key +
+                      ": unknown key (a scene file has version, camera, "
+                      "templates and objects)",
+                  true);
   if (auto v = scene.json.find("version"); v != scene.json.end())
     if (!v->is_number_integer() || v->get<long long>() != kSceneFormatVersion)
       return fail(top.child("version"), "(top): version: this game reads scene files of version " +
                                             std::to_string(kSceneFormatVersion) + ", found " + v->dump());
   if (auto t = scene.json.find("templates"); t != scene.json.end()) {
-    if (!t->is_object()) return fail(top.child("templates"), "(top): templates: expected an object of name: object");
+    if (!t->is_object())
+      return fail(top.child("templates"), "(top): templates: expected an object of name: object");
     for (auto& [name, tree] : t->items()) {
       if (!AssetCatalogue::isContentName(name))
         return fail(top.child("templates").child(name), "templates/" + name + ": not a template name", true);
@@ -400,7 +419,8 @@ std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::st
       p->sourceText = scene.text;
       p->sourcePointer = pointerChild(pointerChild("", "templates"), name);
       p->tree = tree;
-      if (!p->tree.is_object()) return fail(top.child("templates").child(name), "templates/" + name + ": expected an object");
+      if (!p->tree.is_object())
+        return fail(top.child("templates").child(name), "templates/" + name + ": expected an object");
       if (!p->tree.contains("name")) p->tree["name"] = name;
       scene.templates[name] = p;
     }
@@ -410,7 +430,9 @@ std::optional<SceneFile> SceneLoader::parse(std::string_view text, const std::st
   // The scene manager reads the camera after the scene is built: check it here, while it can still fail.
   if (auto cam = scene.json.find("camera"); cam != scene.json.end()) {
     std::string bad;
-    auto finite = [](const json& n) { return n.is_number() && std::isfinite(n.get<double>()) && std::fabs(n.get<double>()) < 1e6; };
+    auto finite = [](const json& n) {
+      return n.is_number() && std::isfinite(n.get<double>()) && std::fabs(n.get<double>()) < 1e6;
+    };
     if (!cam->is_object()) {
       bad = "expected {\"position\": [x, y], \"halfHeight\": h}";
     } else {
@@ -453,7 +475,8 @@ SceneObject* SceneLoader::instantiate(const Prefab& prefab, SceneObject* parent,
   engine_.world().suspendLifecycle();
   SceneObject* root = nullptr;
   try {
-    root = b.buildObject(prefab.tree, nullptr, "", {prefab.sourceFile, prefab.sourceText, prefab.sourcePointer}, 1);
+    root = b.buildObject(prefab.tree, nullptr, "",
+                         {prefab.sourceFile, prefab.sourceText, prefab.sourcePointer}, 1);
     b.setFields();
   } catch (const std::exception& e) {
     log(e.what());

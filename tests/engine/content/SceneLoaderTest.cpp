@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -90,7 +91,8 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
       {R"("active": "yes")", "\"yes\"", "Root/Kid: active: expected true or false"},
       {R"("position": [1, "up"])", "[1,", "Root/Kid: position: expected numbers in the vector"},
       {R"("colour": "red")", "\"colour\"", "Root/Kid: colour: unknown key"},
-      {R"("overrides": {})", "\"overrides\"", "Root/Kid: overrides: only an instance of a template has overrides"},
+      {R"("overrides": {})", "\"overrides\"",
+       "Root/Kid: overrides: only an instance of a template has overrides"},
       {R"("children": [{"tag": "nameless"}])", "{\"tag\"",
        "Root/Kid/?: name: every object needs a \"name\" text"},
   };
@@ -109,13 +111,16 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
       {"{\"objects\": [\n  {\"name\": \"A\",, } ]}", "Case.json:2:16: not valid JSON: "},
       {R"([1, 2])", "Case.json:1:1: (top): a scene file is a JSON object"},
       {R"({"objects": {}})", "Case.json:1:13: (top): objects: expected a list"},
-      {R"({"camera": {"halfHeight": "big"}})", "Case.json:1:12: (top): camera: halfHeight: expected a number above 0"},
+      {R"({"camera": {"halfHeight": "big"}})",
+       "Case.json:1:12: (top): camera: halfHeight: expected a number above 0"},
       {R"({"camera": {"position": [0]}})", "Case.json:1:12: (top): camera: position: expected [x, y]"},
       {R"({"templates": {"T": 3}})", "Case.json:1:21: templates/T: expected an object"},
       // A misspelt key would otherwise load as an empty scene.
       {"{\"version\": 1,\n \"objets\": [{\"name\": \"A\"}]}", "Case.json:2:2: (top): objets: unknown key"},
-      {R"({"version": 2, "objects": []})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found 2"},
-      {R"({"version": "1"})", "Case.json:1:13: (top): version: this game reads scene files of version 1, found \"1\""},
+      {R"({"version": 2, "objects": []})",
+       "Case.json:1:13: (top): version: this game reads scene files of version 1, found 2"},
+      {R"({"version": "1"})",
+       "Case.json:1:13: (top): version: this game reads scene files of version 1, found \"1\""},
   };
   for (auto [text, message] : fileCases) {
     std::string error;
@@ -126,11 +131,12 @@ TEST_F(LoaderFixture, EveryContentErrorNamesFileLineColumnObjectPathAndField) {
 
 TEST_F(LoaderFixture, ErrorsInsideATemplateNameTheTemplatesOwnLine) {
   std::string error;
-  EXPECT_FALSE(build("{\"templates\": {\n"
-                     "  \"Lamp\": {\"components\": [\n"
-                     "    {\"type\": \"ScriptProbe\", \"value\": \"bright\"}]}},\n"
-                     " \"objects\": [{\"name\": \"L\", \"template\": \"Lamp\"}]}",
-                     error));
+  EXPECT_FALSE(
+      build("{\"templates\": {\n"
+            "  \"Lamp\": {\"components\": [\n"
+            "    {\"type\": \"ScriptProbe\", \"value\": \"bright\"}]}},\n"
+            " \"objects\": [{\"name\": \"L\", \"template\": \"Lamp\"}]}",
+            error));
   EXPECT_EQ(error, "Case.json:3:38: L: ScriptProbe.value: expected a number, found string");
 }
 
@@ -151,7 +157,8 @@ TEST_F(LoaderFixture, DeepNestingIsRefusedWithAMessageNotAStackOverflow) {
   // Templates placing each other count their depth too.
   std::string chain = "{\"templates\": {";
   for (int i = 0; i < 150; ++i)
-    chain += (i ? ", " : "") + std::string("\"T") + std::to_string(i) + "\": {\"children\": [{\"name\": \"c\"" +
+    chain += (i ? ", " : "") + std::string("\"T") + std::to_string(i) +
+             "\": {\"children\": [{\"name\": \"c\"" +
              (i < 149 ? ", \"template\": \"T" + std::to_string(i + 1) + "\"" : std::string()) + "}]}";
   chain += "}, \"objects\": [{\"name\": \"Top\", \"template\": \"T0\"}]}";
   EXPECT_FALSE(build(chain, error));
@@ -193,11 +200,15 @@ TEST_F(LoaderFixture, OverridesChangeOneInstanceOfATemplate) {
       {R"({"Bulb": {"value": 1}})", "Odd: overrides: Bulb: expected \"Type.field\", found \"value\""},
       {R"({"Bulb": {"Image.fillAmount": 1}})", "Odd: overrides: Bulb: no component Image on that object"},
       {R"({"Bulb": {"ScriptProbe.speed": 1}})", "Odd/Bulb: ScriptProbe.speed: unknown field"},
-      {R"({"Bulb": {"ScriptProbe.value": "x"}})", "Odd/Bulb: ScriptProbe.value: expected a number, found string"},
+      {R"({"Bulb": {"ScriptProbe.value": "x"}})",
+       "Odd/Bulb: ScriptProbe.value: expected a number, found string"},
   };
   for (auto [overrides, message] : bad) {
-    std::string text = std::string(R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
- "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") + overrides + "}]}";
+    std::string text =
+        std::string(
+            R"({"templates": {"Lamp": {"children": [{"name": "Bulb", "components": [{"type": "ScriptProbe"}]}]}},
+ "objects": [{"name": "Odd", "template": "Lamp", "overrides": )") +
+        overrides + "}]}";
     EXPECT_FALSE(build(text, error)) << overrides;
     EXPECT_EQ(error.substr(error.find(": ") + 2), message) << error;
     EXPECT_EQ(error.rfind("Case.json:2:", 0), 0u) << error;  // the line of the override
@@ -219,10 +230,12 @@ TEST_F(LoaderFixture, ABrokenSceneDoesNotStartAndThePreviousOneKeepsRunning) {
   EXPECT_EQ(probe("Probe"), first);
   EXPECT_EQ(first->frames, 3);
   ASSERT_EQ(logs.size(), 2u);
-  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json:1:28: not valid JSON: ", 0), 0u) << logs[0];
-  EXPECT_EQ(logs[1],
-            "scene \"BrokenRef\" not loaded: BrokenRef.json:2:83: Lonely: ScriptProbe.target: no object at path "
-            "\"Probe\"");
+  EXPECT_EQ(logs[0].rfind("scene \"BadJson\" not loaded: BadJson.json:1:28: not valid JSON: ", 0), 0u)
+      << logs[0];
+  EXPECT_EQ(
+      logs[1],
+      "scene \"BrokenRef\" not loaded: BrokenRef.json:2:83: Lonely: ScriptProbe.target: no object at path "
+      "\"Probe\"");
   e.scenes().loadScene("Second");
   e.frame(1 / 60.0f);
   EXPECT_EQ(e.scenes().currentName(), "Second");
@@ -324,7 +337,8 @@ struct HostileContent : ::testing::Test {
   void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(dir / p) << text; }
   std::unique_ptr<engine::Engine> open() {
     ScriptProbe::registerType();
-    auto e = std::make_unique<engine::Engine>(engine::EngineConfig{.contentDir = dir, .settingsFile = {}, .seed = 1});
+    auto e = std::make_unique<engine::Engine>(
+        engine::EngineConfig{.contentDir = dir, .settingsFile = {}, .seed = 1});
     e->trace().addListener([this](const nlohmann::json& ev) {
       if (ev["ev"] == "log") logs.push_back(ev["text"].get<std::string>());
     });
@@ -333,7 +347,8 @@ struct HostileContent : ::testing::Test {
 };
 
 TEST_F(HostileContent, SceneFilesStayInsideTheScenesFolder) {
-  for (const char* file : {"../../x.json", "/dev/zero", "/etc/passwd", "a/../../b.json", "", "C:\\\\x.json"}) {
+  for (const char* file :
+       {"../../x.json", "/dev/zero", "/etc/passwd", "a/../../b.json", "", "C:\\\\x.json"}) {
     SCOPED_TRACE(file);
     logs.clear();
     write("build.json", std::string(R"({"scenes": [{"name": "Bad", "file": ")") + file + "\"}]}");
@@ -346,25 +361,55 @@ TEST_F(HostileContent, SceneFilesStayInsideTheScenesFolder) {
   EXPECT_FALSE(open()->scenes().loadBuildList());
 }
 
-TEST_F(HostileContent, OnlyRegularFilesOfAReasonableSizeAreRead) {
-  write("build.json", R"({"scenes": ["Device", "Huge", "Folder", "Fine"]})");
+TEST_F(HostileContent, OnlyRegularFilesOfAReasonableSizeAreReadAndOthersStopTheStart) {
+  // Found at start, not when a child walks into the scene (a pipe there held the load for good).
   std::filesystem::create_symlink("/dev/zero", dir / "scenes" / "Device.json");
+  ASSERT_EQ(::mkfifo((dir / "scenes" / "Pipe.json").c_str(), 0644), 0);
   std::filesystem::create_directories(dir / "scenes" / "Folder.json");
   {
     std::ofstream huge(dir / "scenes" / "Huge.json");
     huge << "{\"objects\": [], \"pad\": \"" << std::string(engine::SceneLoader::kMaxFileBytes, ' ') << "\"}";
   }
   write("scenes/Fine.json", R"({"version": 1, "objects": [{"name": "Here"}]})");
+  for (std::string bad : {"Device", "Pipe", "Folder", "Huge"}) {
+    SCOPED_TRACE(bad);
+    logs.clear();
+    write("build.json", R"({"scenes": ["Fine", ")" + bad + "\"]}");
+    EXPECT_FALSE(open()->scenes().loadBuildList());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("scene 1 (\"" + bad + "\"): "), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find(bad + ".json: " + (bad == "Huge" ? "larger than 8 MB" : "not a regular file")),
+              std::string::npos)
+        << logs[0];
+  }
+  // A file that is missing is said when its scene is asked for (a build may list scenes still drawn).
+  write("build.json", R"({"scenes": ["Fine", "Later"]})");
   auto e = open();
   ASSERT_TRUE(e->scenes().loadBuildList());
-  EXPECT_FALSE(e->scenes().loadNow("Device"));
-  EXPECT_FALSE(e->scenes().loadNow("Huge"));
-  EXPECT_FALSE(e->scenes().loadNow("Folder"));
-  ASSERT_EQ(logs.size(), 3u);
-  EXPECT_NE(logs[0].find("Device.json: not a regular file"), std::string::npos) << logs[0];
-  EXPECT_NE(logs[1].find("Huge.json: larger than 8 MB"), std::string::npos) << logs[1];
-  EXPECT_NE(logs[2].find("Folder.json: not a regular file"), std::string::npos) << logs[2];
   EXPECT_TRUE(e->scenes().loadNow("Fine"));
+  EXPECT_FALSE(e->scenes().loadNow("Later"));
+}
+
+TEST_F(HostileContent, DuplicateScenesAndUnknownKeysInTheBuildListAreErrors) {
+  write("scenes/A.json", R"({"objects": []})");
+  struct Case {
+    const char* build;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"scenes": ["A", "B", {"name": "A", "file": "A.json"}]})",
+       "scene 2 (\"A\"): scene 0 has the same name"},
+      {R"({"scenes": ["A"], "layer": ["Front"]})", "build.json: unknown key \"layer\""},
+      {R"({"scenes": [{"name": "A", "flie": "A.json"}]})", "scene 0 (\"A\"): unknown key \"flie\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.build);
+    logs.clear();
+    write("build.json", c.build);
+    EXPECT_FALSE(open()->scenes().loadBuildList());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find(c.message), std::string::npos) << logs[0];
+  }
 }
 
 }  // namespace

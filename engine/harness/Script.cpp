@@ -347,7 +347,10 @@ ScriptCommand command(const std::vector<Token>& tokens) {
 long long worstCaseFrames(const std::vector<ScriptCommand>& commands, long long most,
                           const ScriptCommand*& over) {
   using K = ScriptCommand::Kind;
-  auto framesOf = [](double seconds) { return static_cast<long long>(std::llround(seconds * 60)); };
+  // Counted as the runner counts them, in frames of a float 1/60 s.
+  auto framesOf = [](double seconds) {
+    return static_cast<long long>(std::llround(seconds / static_cast<double>(1.0f / 60.0f)));
+  };
   long long total = 0;
   for (const ScriptCommand& c : commands) {
     long long n = 0;
@@ -404,6 +407,11 @@ std::string ScriptValue::describe() const {
   return {};
 }
 
+long long Script::worstCaseFrames() const {
+  const ScriptCommand* over = nullptr;
+  return engine::worstCaseFrames(commands_, kMaxTotalFrames, over);
+}
+
 std::optional<Script> Script::parse(std::string_view text, std::string& error, int& errorLine) {
   Script script;
   // Open repeats: where their body goes, and the line they began on.
@@ -447,7 +455,7 @@ std::optional<Script> Script::parse(std::string_view text, std::string& error, i
     }
     // Each limit above holds line by line; nested repeats multiply them into runs that never end.
     const ScriptCommand* over = nullptr;
-    if (worstCaseFrames(script.commands_, kMaxTotalFrames, over) > kMaxTotalFrames) {
+    if (engine::worstCaseFrames(script.commands_, kMaxTotalFrames, over) > kMaxTotalFrames) {
       lineNo = over->line;
       fail("the script could run for more than " + std::to_string(kMaxTotalFrames) +
            " frames (a week of play): fewer or shorter repeats");

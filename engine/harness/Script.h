@@ -95,6 +95,9 @@ class Script {
   static std::optional<Script> parse(std::string_view text, std::string& error, int& errorLine);
 
   [[nodiscard]] const std::vector<ScriptCommand>& commands() const { return commands_; }
+  /// The most frames the script can run: every repeat to its count, every await to its time out (a
+  /// command that runs no frame counts as one).
+  [[nodiscard]] long long worstCaseFrames() const;
 
  private:
   std::vector<ScriptCommand> commands_;

@@ -267,6 +267,30 @@ ScriptCondition condition(const std::vector<Token>& tokens, size_t from) {
   return c;
 }
 
+/// `SECONDS` or `MIN..MAX` at the end of an await: a time out, and the earliest the condition may hold
+/// (a bar that fills in 1 s where it should take 4 s fails `await ... 3.5..4.5`).
+void awaitTimes(const Token& t, ScriptCommand& c) {
+  size_t dots = t.quoted ? std::string::npos : t.text.find("..");
+  if (dots == std::string::npos) {
+    c.seconds = seconds(t);
+    return;
+  }
+  c.notBefore = seconds(Token{t.text.substr(0, dots)});
+  c.seconds = seconds(Token{t.text.substr(dots + 2)});
+  if (c.notBefore > c.seconds) fail("bad times \"" + t.text + "\" (the earliest is after the latest)");
+}
+
+/// `forget played` / `forget log`: what came before no longer satisfies `played` or `log`, so that the
+/// next one checks what the following commands did (a tap that should pick something up, not an earlier
+/// pick).
+void forgetCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
+  argCount(tokens, 1, 1, 1, "forget played|log");
+  if (tokens[1].quoted || (tokens[1].text != "played" && tokens[1].text != "log"))
+    fail("expected `forget played` or `forget log`");
+  c.kind = ScriptCommand::Kind::Forget;
+  c.text = tokens[1].text;
+}
+
 ScriptCommand command(const std::vector<Token>& tokens) {
   ScriptCommand c;
   const Token& head = tokens[0];
@@ -323,11 +347,13 @@ ScriptCommand command(const std::vector<Token>& tokens) {
     c.kind = K::Expect;
     c.condition = condition(tokens, 1);
   } else if (name == "await") {
-    if (tokens.size() < 3) fail("expected `await CONDITION SECONDS`");
+    if (tokens.size() < 3) fail("expected `await CONDITION SECONDS` or `await CONDITION MIN..MAX`");
     c.kind = K::Await;
-    c.seconds = seconds(tokens.back());
+    awaitTimes(tokens.back(), c);
     std::vector<Token> cond(tokens.begin(), tokens.end() - 1);
     c.condition = condition(cond, 1);
+  } else if (name == "forget") {
+    forgetCommand(tokens, c);
   } else if (name == "repeat") {
     if (tokens.size() < 2) fail("expected `repeat N [until CONDITION]`");
     c.kind = K::Repeat;

@@ -68,15 +68,17 @@ struct ScriptCommand {
     Network,
     Expect,
     Await,
-    Repeat
+    Repeat,
+    Forget
   };
   Kind kind = Kind::Wait;
   int line = 0;
   std::string source;  // the line as written, without its comment
-  std::string text;    // start: the scene name
+  std::string text;    // start: the scene name; forget: "played" or "log"
   ScriptTarget target, target2;
   ScriptFieldPath operation;                 // call: type and operation name (in `field`)
   double seconds = 0;                        // wait, move, drag, await
+  double notBefore = 0;                      // await MIN..MAX: the condition may not hold sooner
   long long count = 0;                       // frames, repeat
   bool on = false;                           // network
   std::optional<ScriptCondition> condition;  // expect, await, repeat ... until

@@ -282,14 +282,25 @@ void ScriptRunner::execute(const ScriptCommand& c) {
     case K::Await: {
       long long budget = framesFor(c.seconds);
       Outcome o = evaluate(*c.condition);
-      for (long long i = 0; !o.holds && i < budget; ++i) {
+      long long waited = 0;
+      for (; !o.holds && waited < budget; ++waited) {
         frame();
         o = evaluate(*c.condition);
       }
       if (!o.holds)
         failExpect(c, "not within " + num(c.seconds) + " s: expected " + o.expected + ", found " + o.found);
+      if (waited < framesFor(c.notBefore))
+        failExpect(c, "too soon: " + o.expected + " after " +
+                          num(static_cast<double>(waited) * kFrameSeconds) + " s, expected no sooner than " +
+                          num(c.notBefore) + " s");
       break;
     }
+    case K::Forget:
+      if (c.text == "played")
+        playedSince_.clear();
+      else
+        logLines_.clear();
+      break;
     case K::Repeat:
       for (long long i = 0; i < c.count; ++i) {
         if (c.condition && evaluate(*c.condition).holds) break;

@@ -179,6 +179,43 @@ TEST_F(RunnerFixture, AwaitRunsUntilTheConditionOrTimesOut) {
             "ScriptProbe.frames = 100, found ScriptProbe.frames = 30");
 }
 
+TEST_F(RunnerFixture, AnAwaitWithAnEarliestTimeFailsWhatHappensTooSoon) {
+  // 12 frames is 0.2 s: within 0.1..1 it passes, within 0.5..1 it came too soon.
+  ScriptResult ok = run("await value ScriptProbe.frames 12 0.1..1\n");
+  EXPECT_TRUE(ok.passed()) << ok.message;
+  ScriptResult soon = run("start \"First\"\nawait value ScriptProbe.frames 12 0.5..1\n");
+  EXPECT_EQ(soon.status, Status::Failed);
+  EXPECT_EQ(soon.line, 2);
+  EXPECT_NE(soon.message.find("too soon: ScriptProbe.frames = 12 after 0.2 s, expected no sooner than 0.5 s"),
+            std::string::npos)
+      << soon.message;
+  // A condition that holds already is too soon for any earliest time.
+  EXPECT_EQ(run("await scene \"First\" 0.1..1\n").status, Status::Failed);
+  EXPECT_EQ(run("await scene \"First\" 0..1\n").status, Status::Passed);
+  for (const char* bad :
+       {"await scene \"First\" 2..1\n", "await scene \"First\" ..1\n", "await scene \"First\" 1..x\n"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(run(bad).status, Status::ScriptError);
+  }
+}
+
+TEST_F(RunnerFixture, ForgetLetsPlayedAndLogCheckOnlyWhatComesAfter) {
+  ASSERT_TRUE(run("frames 1\n").passed());
+  e.world().find("Probe")->addComponent<InputRecorder>();
+  // An earlier sound no longer stands in for the one the next command should make.
+  ScriptResult r = runner->runText(
+      "call InputRecorder.Sound\ncall ScriptProbe.Log\nforget played\nforget log\nframes 1\n"
+      "expect played \"Pop\"\n");
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_NE(r.message.find("found no clip played"), std::string::npos) << r.message;
+  EXPECT_EQ(runner->runText("expect log \"first\"\n").status, Status::Failed);
+  EXPECT_TRUE(runner
+                  ->runText("forget played\ncall InputRecorder.Sound\nexpect played \"Pop\"\n"
+                            "call ScriptProbe.Log\nexpect log \"first\"\n")
+                  .passed());
+  EXPECT_EQ(runner->runText("forget sounds\n").status, Status::ScriptError);
+}
+
 TEST_F(RunnerFixture, RepeatStopsBeforeAnIterationOnceItsConditionHoldsAndNests) {
   ScriptResult r =
       run("repeat 100 until value ScriptProbe.frames 5\n  frames 1\nend\nexpect value ScriptProbe.frames 5\n"

@@ -220,7 +220,7 @@ ScriptCondition condition(const std::vector<Token>& tokens, size_t from) {
   } else if (kind == "value") {
     args(2, 2, "value Type.field VALUE");
     c.kind = ScriptCondition::Kind::Value;
-    c.field = fieldPath(*a, false);
+    c.field = fieldPath(*a, true);  // [i]: one entry of a list, one component of a colour or vector
     const Token& v = tokens[from + 2];
     if (v.quoted) {
       c.value.kind = ScriptValue::Kind::Text;

@@ -419,8 +419,9 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
       break;
     }
     case K::Value: {
-      std::string name =
-          (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
+      std::string name = (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." +
+                         c.field.field +
+                         (c.field.index >= 0 ? "[" + std::to_string(c.field.index) + "]" : "");
       o.expected = name + " = " + c.value.describe();
       const FieldInfo* f = nullptr;
       void* self = nullptr;
@@ -430,6 +431,10 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
         break;
       }
       nlohmann::json v = f->get(self).value;
+      if (c.field.index >= 0) {
+        auto i = static_cast<size_t>(c.field.index);
+        v = v.is_array() && i < v.size() ? nlohmann::json(v[i]) : nlohmann::json();
+      }
       o.found = name + " = " + v.dump();
       switch (c.value.kind) {
         case ScriptValue::Kind::Number:

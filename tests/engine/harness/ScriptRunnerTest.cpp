@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 
@@ -197,6 +198,18 @@ TEST_F(RunnerFixture, AnAwaitWithAnEarliestTimeFailsWhatHappensTooSoon) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(run(bad).status, Status::ScriptError);
   }
+}
+
+TEST_F(RunnerFixture, AValueConditionReadsOneEntryOfAListOrColour) {
+  ASSERT_TRUE(run("frames 1\n").passed());
+  auto* sprite = e.world().find("Probe")->addComponent<engine::SpriteRenderer>();
+  sprite->color = {1, 0.5f, 0, 0.25f};
+  EXPECT_TRUE(
+      runner->runText("expect value SpriteRenderer.color[3] 0.25\nexpect value SpriteRenderer.color[1] 0.5\n")
+          .passed());
+  ScriptResult r = runner->runText("expect value SpriteRenderer.color[7] 1\n");
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_NE(r.message.find("found SpriteRenderer.color[7] = null"), std::string::npos) << r.message;
 }
 
 TEST_F(RunnerFixture, ForgetLetsPlayedAndLogCheckOnlyWhatComesAfter) {

@@ -56,8 +56,8 @@ std::string expand(const std::string& input) {
   std::size_t a = rest.find('|'), b = a == std::string::npos ? a : rest.find('|', a + 1);
   if (b == std::string::npos) return input;
   std::string head = rest.substr(0, a), body = rest.substr(a + 1, b - a - 1), tail = rest.substr(b + 1);
-  if (!body.empty())
-    n = std::min(n, (kMostExpanded - std::min(kMostExpanded, head.size() + tail.size())) / body.size());
+  if (body.empty()) return head + tail;
+  n = std::min(n, (kMostExpanded - std::min(kMostExpanded, head.size() + tail.size())) / body.size());
   std::string out = head;
   out.reserve(head.size() + n * body.size() + tail.size());
   for (std::size_t i = 0; i < n; ++i) out += body;

@@ -20,6 +20,7 @@
 #include "engine/harness/ScriptRunner.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/LogFile.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
@@ -85,21 +86,23 @@ bool readScript(const fs::path& file, std::string& out, std::string& error) {
   return true;
 }
 
-/// A release build's window writes its log lines to kitchen.log in the user's data folder rather than
-/// hundreds of lines to the terminal (--verbose: to both). Tools and debug builds keep stderr.
-std::FILE* openLogFile(const app::CommandLine& flags) {
+/// A release build's window writes its log lines to kitchen.log beside the settings file in use rather
+/// than hundreds of lines to the terminal (--verbose: to both). Tools and debug builds keep stderr, and
+/// so does a window whose settings file is no file at all (--settings /dev/null).
+std::FILE* openLogFile(const app::CommandLine& flags, const fs::path& settingsFile) {
 #ifdef NDEBUG
-  if (flags.mode != app::CommandLine::Mode::Window) return nullptr;
-  fs::path file = engine::SettingsStore::defaultPath().parent_path() / "kitchen.log";
+  if (flags.mode != app::CommandLine::Mode::Window || settingsFile.empty()) return nullptr;
   std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  std::FILE* f = std::fopen(file.c_str(), "w");
+  auto status = fs::status(settingsFile, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return nullptr;
+  std::FILE* f = engine::openLogFile(engine::logFileBeside(settingsFile));
   if (!f) return nullptr;
   engine::setLogFile(f);
   engine::setLogToStderr(flags.verbose);
   return f;
 #else
   (void)flags;
+  (void)settingsFile;
   return nullptr;
 #endif
 }
@@ -234,7 +237,7 @@ int main(int argc, char** argv) {
                         : tool                   ? fs::path()
                                                  : engine::SettingsStore::defaultPath();
   config.seed = flags->seed;
-  std::FILE* logFile = openLogFile(*flags);
+  std::FILE* logFile = openLogFile(*flags, config.settingsFile);
   struct CloseLog {
     std::FILE* f;
     ~CloseLog() {

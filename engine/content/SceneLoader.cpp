@@ -576,21 +576,9 @@ std::optional<json> parseContent(std::string_view text, const std::string& label
 /// The text of a content file: a regular file (not a device, a pipe or a folder) of at most `limit` bytes.
 std::optional<std::string> readContentFile(const std::filesystem::path& path, std::uintmax_t limit,
                                            std::string& error) {
+  if (!SceneLoader::checkFile(path, limit, error)) return std::nullopt;
   std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    error = path.string() + ": cannot read the file";
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    error = path.string() + ": not a regular file";
-    return std::nullopt;
-  }
   std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > limit) {
-    error = path.string() + ": larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
-    return std::nullopt;
-  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path.string() + ": cannot read the file";
@@ -603,6 +591,25 @@ std::optional<std::string> readContentFile(const std::filesystem::path& path, st
 }
 
 }  // namespace
+
+bool SceneLoader::checkFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& error) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = path.string() + ": cannot read the file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path.string() + ": not a regular file";
+    return false;
+  }
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > limit) {
+    error = path.string() + ": larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+    return false;
+  }
+  return true;
+}
 
 std::optional<SceneFile> SceneLoader::read(const std::filesystem::path& path, const std::string& sceneName,
                                            std::string& error) const {

@@ -41,6 +41,9 @@ class SceneLoader {
 
   explicit SceneLoader(Context& engine) : engine_(engine) {}
 
+  /// Whether `path` is a content file that may be read: a regular file (a pipe would hold the reader for
+  /// good) of at most `limit` bytes. False with `error` ("FILE: not a regular file") otherwise.
+  static bool checkFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& error);
   /// Reads and checks the top level of a scene file. nullopt with `error` set when it cannot be used.
   std::optional<SceneFile> read(const std::filesystem::path& path, const std::string& sceneName,
                                 std::string& error) const;

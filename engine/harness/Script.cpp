@@ -221,7 +221,7 @@ ScriptCondition condition(const std::vector<Token>& tokens, size_t from) {
   } else if (kind == "value") {
     args(2, 2, "value Type.field VALUE");
     c.kind = ScriptCondition::Kind::Value;
-    c.field = fieldPath(*a, false);
+    c.field = fieldPath(*a, true);  // [i]: one entry of a list, one component of a colour or vector
     const Token& v = tokens[from + 2];
     if (v.quoted) {
       c.value.kind = ScriptValue::Kind::Text;
@@ -266,6 +266,30 @@ ScriptCondition condition(const std::vector<Token>& tokens, size_t from) {
     fail("unknown condition \"" + kind + "\"");
   }
   return c;
+}
+
+/// `SECONDS` or `MIN..MAX` at the end of an await: a time out, and the earliest the condition may hold
+/// (a bar that fills in 1 s where it should take 4 s fails `await ... 3.5..4.5`).
+void awaitTimes(const Token& t, ScriptCommand& c) {
+  size_t dots = t.quoted ? std::string::npos : t.text.find("..");
+  if (dots == std::string::npos) {
+    c.seconds = seconds(t);
+    return;
+  }
+  c.notBefore = seconds(Token{t.text.substr(0, dots)});
+  c.seconds = seconds(Token{t.text.substr(dots + 2)});
+  if (c.notBefore > c.seconds) fail("bad times \"" + t.text + "\" (the earliest is after the latest)");
+}
+
+/// `forget played` / `forget log`: what came before no longer satisfies `played` or `log`, so that the
+/// next one checks what the following commands did (a tap that should pick something up, not an earlier
+/// pick).
+void forgetCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
+  argCount(tokens, 1, 1, 1, "forget played|log");
+  if (tokens[1].quoted || (tokens[1].text != "played" && tokens[1].text != "log"))
+    fail("expected `forget played` or `forget log`");
+  c.kind = ScriptCommand::Kind::Forget;
+  c.text = tokens[1].text;
 }
 
 ScriptCommand command(const std::vector<Token>& tokens) {
@@ -324,11 +348,13 @@ ScriptCommand command(const std::vector<Token>& tokens) {
     c.kind = K::Expect;
     c.condition = condition(tokens, 1);
   } else if (name == "await") {
-    if (tokens.size() < 3) fail("expected `await CONDITION SECONDS`");
+    if (tokens.size() < 3) fail("expected `await CONDITION SECONDS` or `await CONDITION MIN..MAX`");
     c.kind = K::Await;
-    c.seconds = seconds(tokens.back());
+    awaitTimes(tokens.back(), c);
     std::vector<Token> cond(tokens.begin(), tokens.end() - 1);
     c.condition = condition(cond, 1);
+  } else if (name == "forget") {
+    forgetCommand(tokens, c);
   } else if (name == "repeat") {
     if (tokens.size() < 2) fail("expected `repeat N [until CONDITION]`");
     c.kind = K::Repeat;
@@ -341,6 +367,54 @@ ScriptCommand command(const std::vector<Token>& tokens) {
     fail("unknown command \"" + name + "\"");
   }
   return c;
+}
+
+/// The most frames `commands` can run, counting a command that runs none as one (a repeat of calls
+/// costs time too), and stopping at `most` + 1. `over` is the first command at which the sum passes `most`.
+long long worstCaseFrames(const std::vector<ScriptCommand>& commands, long long most,
+                          const ScriptCommand*& over) {
+  using K = ScriptCommand::Kind;
+  // Counted as the runner counts them, in frames of a float 1/60 s.
+  auto framesOf = [](double seconds) {
+    return static_cast<long long>(std::llround(seconds / static_cast<double>(1.0f / 60.0f)));
+  };
+  long long total = 0;
+  for (const ScriptCommand& c : commands) {
+    long long n = 0;
+    switch (c.kind) {
+      case K::Wait:
+      case K::Await:
+        n = framesOf(c.seconds);
+        break;
+      case K::Move:
+        n = framesOf(c.seconds) + 1;
+        break;
+      case K::Drag:
+        n = framesOf(c.seconds) + 3;
+        break;
+      case K::Frames:
+        n = c.count;
+        break;
+      case K::Tap:
+      case K::Key:
+        n = 2;
+        break;
+      case K::Repeat: {
+        const ScriptCommand* inner = nullptr;
+        long long body = worstCaseFrames(c.body, most, inner);
+        n = body > 0 && c.count > (most + 1) / body ? most + 1 : c.count * body;
+        break;
+      }
+      default:
+        break;
+    }
+    total += std::max(n, 1LL);
+    if (total > most) {
+      over = &c;
+      return most + 1;
+    }
+  }
+  return total;
 }
 
 }  // namespace
@@ -510,6 +584,11 @@ class ScriptReader {
 
 }  // namespace
 
+long long Script::worstCaseFrames() const {
+  const ScriptCommand* over = nullptr;
+  return engine::worstCaseFrames(commands_, kMaxTotalFrames, over);
+}
+
 std::optional<Script> Script::parse(std::string_view text, std::string& error, int& errorLine,
                                     const std::filesystem::path& file) {
   Script script;
@@ -522,6 +601,15 @@ std::optional<Script> Script::parse(std::string_view text, std::string& error, i
       return std::nullopt;
     }
     reader.read(text, file, "", "", 0);
+    // Each limit above holds line by line; nested repeats multiply them into runs that never end.
+    const ScriptCommand* over = nullptr;
+    if (engine::worstCaseFrames(script.commands_, kMaxTotalFrames, over) > kMaxTotalFrames) {
+      errorLine = over->line;
+      error = (over->where.empty() ? "line " + std::to_string(over->line) : over->where) +
+              ": the script could run for more than " + std::to_string(kMaxTotalFrames) +
+              " frames (a week of play): fewer or shorter repeats";
+      return std::nullopt;
+    }
   } catch (const SyntaxError& e) {
     errorLine = reader.errorLine_;
     error = "line " + std::to_string(errorLine) + ": " + e.message;

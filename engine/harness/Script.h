@@ -70,16 +70,18 @@ struct ScriptCommand {
     Network,
     Expect,
     Await,
-    Repeat
+    Repeat,
+    Forget
   };
   Kind kind = Kind::Wait;
   int line = 0;        // in the script that was run: for a command of an included file, the include's line
   std::string where;   // for messages: "line 12", or "parts/menu.script line 3, included from line 12"
   std::string source;  // the line as written, without its comment
-  std::string text;    // start: the scene name
+  std::string text;    // start: the scene name; forget: "played" or "log"
   ScriptTarget target, target2;
   ScriptFieldPath operation;                 // call: type and operation name (in `field`)
   double seconds = 0;                        // wait, move, drag, await
+  double notBefore = 0;                      // await MIN..MAX: the condition may not hold sooner
   long long count = 0;                       // frames, repeat
   bool on = false;                           // network
   std::optional<ScriptCondition> condition;  // expect, await, repeat ... until
@@ -94,6 +96,8 @@ class Script {
   static constexpr int kMaxIncludeDepth = 16;
   /// A script and every file it includes, counted each time it is included.
   static constexpr std::uintmax_t kMaxTotalBytes = 4 * 1024 * 1024;
+  /// The whole script, every repeat run to its count and every await to its time out: a week of frames.
+  static constexpr long long kMaxTotalFrames = 7 * kMaxCount;
 
   /// The whole script, or nullopt with `error` as "line N: problem" (or, for a problem inside an included
   /// file, "FILE line M, included from line N: problem"); `errorLine` is the line of this text. `file` is
@@ -103,6 +107,9 @@ class Script {
                                      const std::filesystem::path& file = {});
 
   [[nodiscard]] const std::vector<ScriptCommand>& commands() const { return commands_; }
+  /// The most frames the script can run: every repeat to its count, every await to its time out (a
+  /// command that runs no frame counts as one).
+  [[nodiscard]] long long worstCaseFrames() const;
 
  private:
   std::vector<ScriptCommand> commands_;

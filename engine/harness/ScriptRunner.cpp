@@ -67,11 +67,17 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
     auto kind = ev.find("ev");
     if (kind == ev.end() || !kind->is_string()) return;
     if (*kind == "log") {
-      if (auto t = ev.find("text"); t != ev.end() && t->is_string())
-        logLines_.push_back(t->get<std::string>());
+      if (auto t = ev.find("text"); t != ev.end() && t->is_string()) {
+        lastLog_ = t->get<std::string>();
+        logLines_.insert(lastLog_);
+        ++logCount_;
+      }
     } else if (*kind == "sound") {
-      if (auto c = ev.find("clip"); c != ev.end() && c->is_string())
-        playedSince_.push_back(c->get<std::string>());
+      if (auto c = ev.find("clip"); c != ev.end() && c->is_string()) {
+        std::string clip = c->get<std::string>();
+        if (std::find(playedSince_.begin(), playedSince_.end(), clip) == playedSince_.end())
+          playedSince_.push_back(std::move(clip));
+      }
     }
   });
 }
@@ -154,9 +160,9 @@ void ScriptRunner::loadFirstScene() {
   } else {
     return;
   }
-  size_t logsBefore = logLines_.size();
+  std::uint64_t logsBefore = logCount_;
   if (!scenes.loadNow(name)) {
-    std::string why = logLines_.size() > logsBefore ? logLines_.back() : "no reason given";
+    std::string why = logCount_ > logsBefore ? lastLog_ : "no reason given";
     throw Stop{{ScriptResult::Status::Failed, start ? start->line : 0,
                 "expect failed: " + (start ? start->where : std::string("line 0")) + ": start " +
                     quote(name) + ": expected the scene to load, found: " + why}};
@@ -275,14 +281,25 @@ void ScriptRunner::execute(const ScriptCommand& c) {
     case K::Await: {
       long long budget = framesFor(c.seconds);
       Outcome o = evaluate(*c.condition);
-      for (long long i = 0; !o.holds && i < budget; ++i) {
+      long long waited = 0;
+      for (; !o.holds && waited < budget; ++waited) {
         frame();
         o = evaluate(*c.condition);
       }
       if (!o.holds)
         failExpect(c, "not within " + num(c.seconds) + " s: expected " + o.expected + ", found " + o.found);
+      if (waited < framesFor(c.notBefore))
+        failExpect(c, "too soon: " + o.expected + " after " +
+                          num(static_cast<double>(waited) * kFrameSeconds) + " s, expected no sooner than " +
+                          num(c.notBefore) + " s");
       break;
     }
+    case K::Forget:
+      if (c.text == "played")
+        playedSince_.clear();
+      else
+        logLines_.clear();
+      break;
     case K::Repeat:
       for (long long i = 0; i < c.count; ++i) {
         if (c.condition && evaluate(*c.condition).holds) break;
@@ -401,8 +418,9 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
       break;
     }
     case K::Value: {
-      std::string name =
-          (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." + c.field.field;
+      std::string name = (c.field.object.empty() ? "" : quote(c.field.object) + ".") + c.field.type + "." +
+                         c.field.field +
+                         (c.field.index >= 0 ? "[" + std::to_string(c.field.index) + "]" : "");
       o.expected = name + " = " + c.value.describe();
       const FieldInfo* f = nullptr;
       void* self = nullptr;
@@ -412,6 +430,10 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
         break;
       }
       nlohmann::json v = f->get(self).value;
+      if (c.field.index >= 0) {
+        auto i = static_cast<size_t>(c.field.index);
+        v = v.is_array() && i < v.size() ? nlohmann::json(v[i]) : nlohmann::json();
+      }
       o.found = name + " = " + v.dump();
       switch (c.value.kind) {
         case ScriptValue::Kind::Number:
@@ -464,8 +486,8 @@ ScriptRunner::Outcome ScriptRunner::evaluate(const ScriptCondition& c) {
     }
     case K::Log: {
       o.expected = "log line " + quote(c.text);
-      o.holds = std::find(logLines_.begin(), logLines_.end(), c.text) != logLines_.end();
-      o.found = logLines_.empty() ? "no log lines" : "the last log line " + quote(logLines_.back());
+      o.holds = logLines_.count(c.text) != 0;
+      o.found = logCount_ == 0 ? "no log lines" : "the last log line " + quote(lastLog_);
       break;
     }
     case K::Setting: {

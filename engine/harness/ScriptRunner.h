@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -98,8 +99,12 @@ class ScriptRunner {
   Engine& engine_;
   std::optional<Script> script_;
   int traceListener_ = 0;
-  std::vector<std::string> logLines_;
-  std::vector<std::string> playedSince_;  // clips since a `played` condition last held
+  // What `log` and `played` can still ask about, each line and clip once: a run of hours logs and plays
+  // the same few things over and over.
+  std::unordered_set<std::string> logLines_;  // every distinct log line since the start
+  std::string lastLog_;
+  std::uint64_t logCount_ = 0;
+  std::vector<std::string> playedSince_;  // distinct clips since a `played` condition last held, in order
   bool pointerIsDown_ = false;
   Vec2 pointer_;  // screen pixels
   uint64_t frames_ = 0;

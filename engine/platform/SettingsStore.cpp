@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +46,7 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 /// temp file in the same folder → fsync → rename → fsync the folder (so the rename itself is durable).
+/// The new file takes the mode of the one it replaces: a player who made it private keeps it private.
 bool writeAtomically(const std::filesystem::path& file, const std::string& data, std::string& error) {
   std::filesystem::path dir = file.parent_path();
   std::error_code ec;
@@ -55,7 +57,9 @@ bool writeAtomically(const std::filesystem::path& file, const std::string& data,
     error = std::strerror(errno);
     return false;
   }
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  struct stat old {};
+  bool ok = (::stat(file.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+            writeAll(fd, data) && ::fsync(fd) == 0;
   if (!ok) error = std::strerror(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -86,11 +90,30 @@ std::filesystem::path asidePath(const std::filesystem::path& file) {
   return p;
 }
 
+/// Where `file` leads through symbolic links (a settings file kept elsewhere and linked into place is
+/// written where it lies, the link left as it is). A loop of links gives the file itself.
+std::filesystem::path followLinks(const std::filesystem::path& file) {
+  std::filesystem::path p = file;
+  std::error_code ec;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) return p.lexically_normal();
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) return file;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return file;
+}
+
+/// Refuses nesting deeper than a settings file has before the tree gets that deep: copying, writing and
+/// freeing a deep tree each cost stack in proportion to its depth.
+struct TooDeep {};
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file, std::chrono::milliseconds writeDelay)
     : file_(std::move(file)), delay_(writeDelay) {
   if (file_.empty()) return;
+  target_ = followLinks(file_);
   removeStaleTemporaries();
   load();
 }
@@ -125,8 +148,8 @@ std::filesystem::path SettingsStore::defaultPath() {
 // the middle of its own write, so only the files of processes that are gone are removed.
 void SettingsStore::removeStaleTemporaries() {
   std::error_code ec;
-  std::filesystem::path dir = file_.parent_path().empty() ? "." : file_.parent_path();
-  std::string prefix = file_.filename().string() + kTempInfix;
+  std::filesystem::path dir = target_.parent_path().empty() ? "." : target_.parent_path();
+  std::string prefix = target_.filename().string() + kTempInfix;
   for (auto it = std::filesystem::directory_iterator(dir, ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
@@ -177,9 +200,19 @@ void SettingsStore::load() {
   text.resize(kMaxFileBytes + 1);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
-  nlohmann::json j = text.size() > kMaxFileBytes
-                         ? nlohmann::json()
-                         : nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json j;
+  try {
+    auto guard = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxDepth) throw TooDeep{};
+      return true;
+    };
+    if (text.size() <= kMaxFileBytes) j = nlohmann::json::parse(text, guard, /*allow_exceptions=*/false);
+  } catch (const TooDeep&) {
+    log("settings: " + quoted(file_) + " nests deeper than " + std::to_string(kMaxDepth) +
+        " levels, more than a settings file may; settings start empty");
+    keepAside_ = true;
+    return;
+  }
   if (!j.is_object()) {
     log("settings: " + quoted(file_) +
         " is not a settings file (expected one JSON object); settings start empty");
@@ -324,11 +357,45 @@ bool SettingsStore::writeNow() {
   }
   std::vector<std::string> said;
   auto say = [&](std::string line) { said.push_back(std::move(line)); };
+  // Compact, so that what is written is never larger than the file it came from and always reads back.
+  auto dump = [](const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  };
+  std::string text = dump(j);
+  if (text.size() > kMaxFileBytes) {
+    // Numbers that are not integers may be written longer than they were read (1e5 as 100000.0): the
+    // keys the game cannot use give way to the ones it does.
+    nlohmann::json ints = nlohmann::json::object();
+    {
+      std::lock_guard lock(mutex_);
+      for (auto& [k, v] : values_) ints[k] = v;
+    }
+    text = dump(ints);
+    if (!tooLargeLogged_)
+      say("settings: " + quoted(file_) + " would grow past " + std::to_string(kMaxFileBytes) +
+          " bytes; the keys that are not integers are left out");
+    tooLargeLogged_ = true;
+  }
   bool ok = true;
-  if (keepAside_) {
+  struct stat st {};
+  if (text.size() > kMaxFileBytes) {
+    if (!failureLogged_)
+      say("settings: " + quoted(file_) + " would be larger than " + std::to_string(kMaxFileBytes) +
+          " bytes; the changes stay in memory");
+    failureLogged_ = true;
+    ok = false;
+  } else if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+    // A file made read-only is one a grown-up wants left as it is, whoever runs the game (root writes
+    // over any mode).
+    if (!readOnlyLogged_)
+      say("settings: " + quoted(file_) + " is read-only; changes stay in memory and are not written");
+    readOnlyLogged_ = true;
+    ok = false;
+  }
+  if (ok && keepAside_) {
     std::error_code ec;
-    std::filesystem::path aside = asidePath(file_);
-    std::filesystem::rename(file_, aside, ec);
+    std::filesystem::path aside = asidePath(target_);
+    std::filesystem::rename(target_, aside, ec);
     if (ec) {
       if (!asideFailureLogged_)
         say("settings: cannot move the broken file " + quoted(file_) + " aside (" + ec.message() +
@@ -342,8 +409,7 @@ bool SettingsStore::writeNow() {
   }
   if (ok) {
     std::string error;
-    ok =
-        writeAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
+    ok = writeAtomically(target_, text, error);
     if (!ok && !failureLogged_) say("settings: cannot write " + quoted(file_) + " (" + error + ")");
     failureLogged_ = !ok;
   }

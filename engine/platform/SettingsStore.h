@@ -9,12 +9,16 @@
 //
 // The file is replaced atomically: a temporary file in the same folder is written, flushed to disk and
 // renamed over the old one, so a crash leaves either the old file or the new one, never a torn mix.
+// A symbolic link is followed: the file it leads to is replaced (keeping its mode), the link stays. A
+// file without its owner's write permission is never written over (one log line); the settings then
+// live in memory only. The file is written compactly and never larger than kMaxFileBytes, so what the
+// store writes it reads back at the next start.
 // Temporary files left by a process killed in the middle of a write are removed when the store opens.
 //
-// A file that cannot be read or parsed, or is larger than kMaxFileBytes, gives empty settings and one log
-// line. It is not overwritten: the first write moves it aside to "<file>.corrupt" (or ".corrupt-2", ...
-// when an older one is there already) for a human to look at, then writes anew. Keys whose value is not
-// an integer read as missing and are written back as they were.
+// A file that cannot be read or parsed, is larger than kMaxFileBytes or nests deeper than kMaxDepth (a
+// settings file is flat) gives empty settings and one log line. It is not overwritten: the first write moves
+// it aside to "<file>.corrupt" (or ".corrupt-2", ... when an older one is there already) for a human to look
+// at, then writes anew. Keys whose value is not an integer read as missing and are written back as they were.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,6 +38,7 @@ class SettingsStore {
  public:
   static constexpr std::chrono::milliseconds kWriteDelay{200};
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+  static constexpr int kMaxDepth = 8;  // levels of JSON, the top object being the first
 
   /// Loads `file` if it exists. An empty path keeps the settings in memory only.
   explicit SettingsStore(std::filesystem::path file, std::chrono::milliseconds writeDelay = kWriteDelay);
@@ -82,6 +87,7 @@ class SettingsStore {
   void tellMessages();
 
   std::filesystem::path file_;
+  std::filesystem::path target_;  // file_ with its symbolic links followed: what is read and replaced
   std::chrono::milliseconds delay_;
 
   mutable std::mutex mutex_;  // the values and the flags below
@@ -98,6 +104,8 @@ class SettingsStore {
   bool keepAside_ = false;           // the file on disk is broken: move it aside before the first write
   bool asideFailureLogged_ = false;  // it could not be moved: said once, not at every write
   bool failureLogged_ = false;       // one log line per run of failed writes, not one per tap
+  bool readOnlyLogged_ = false;      // a read-only file: said at the first change, not at every one
+  bool tooLargeLogged_ = false;      // keys left out to stay within kMaxFileBytes: said once
 
   std::thread writer_;
 };

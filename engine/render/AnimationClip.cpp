@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "engine/core/AssetCatalogue.h"
@@ -37,6 +38,19 @@ class ClipContext : public LoadContext {
  private:
   AssetCatalogue& assets_;
 };
+
+/// A misspelt key ("lenght", "event") would otherwise leave a clip silently without what it names.
+void onlyKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const std::string& where) {
+  for (const auto& [key, value] : j.items()) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || key == k;
+    if (!ok) {
+      std::string list;
+      for (const char* k : known) list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+      fail(where + "unknown key \"" + key + "\" (expected " + list + ")");
+    }
+  }
+}
 
 float number(const nlohmann::json& j) {
   if (!j.is_number()) detail::wrongType(j, "a number");
@@ -101,6 +115,7 @@ std::array<float, 4> readValue(Property p, uint8_t channels, const nlohmann::jso
 
 AnimationTrack readTrack(const nlohmann::json& j, ClipContext& ctx, float& latest) {
   if (!j.is_object()) fail("not an object");
+  onlyKeys(j, {"path", "property", "keys"}, "");
   AnimationTrack t;
   if (auto it = j.find("path"); it != j.end() && !it->is_null()) {
     if (!it->is_string()) fail("\"path\" must be a string");
@@ -121,6 +136,7 @@ AnimationTrack readTrack(const nlohmann::json& j, ClipContext& ctx, float& lates
     try {
       if (!key.is_object() || !key.contains("time") || !key.contains("value"))
         fail("needs \"time\" and \"value\"");
+      onlyKeys(key, {"time", "value"}, "");
       float time = number(key["time"]);
       if (time < 0) fail("time is negative");
       if (!t.times.empty() && time < t.times.back()) fail("keys must be in increasing time");
@@ -169,6 +185,7 @@ size_t AnimationTrack::stepIndex(float time) const {
 std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const std::string& name, const nlohmann::json& j,
                                                              AssetCatalogue& assets) {
   if (!j.is_object()) fail("a clip must be a JSON object");
+  onlyKeys(j, {"length", "loop", "tracks", "events"}, "");
   ClipContext ctx(assets);
   auto clip = std::make_shared<AnimationClip>();
   clip->name = name;
@@ -190,6 +207,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const std::string& 
       if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("operation") ||
           !e["operation"].is_string() || e["operation"].get<std::string>().empty())
         fail("event " + std::to_string(i) + ": needs a \"time\" number and an \"operation\" name");
+      onlyKeys(e, {"time", "operation"}, "event " + std::to_string(i) + ": ");
       float time = e["time"].get<float>();
       if (time < 0) fail("event " + std::to_string(i) + ": time is negative");
       clip->events.push_back({time, e["operation"].get<std::string>()});
@@ -212,9 +230,35 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const std::string& 
 
 AnimationClipRef loadAnimationClip(const std::string& name, AssetCatalogue& assets) {
   std::filesystem::path file = assets.root() / kClipFolder / (name + kClipExtension);
-  std::ifstream in(file);
+  // What the file is comes first: opening a pipe waits for a writer that never comes.
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return nullptr;
+  if (!std::filesystem::is_regular_file(status))
+    throw std::runtime_error(file.string() + ": not a regular file");
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > AnimationClip::kMaxFileBytes)
+    throw std::runtime_error(file.string() + ": larger than " +
+                             std::to_string(AnimationClip::kMaxFileBytes / 1024) +
+                             " KB, more than a clip may be");
+  std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<size_t>(in.gcount()));
+  // Deep nesting is refused while parsing, before the tree costs stack to copy and to free.
+  struct TooDeep {};
+  nlohmann::json j;
+  try {
+    auto guard = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > AnimationClip::kMaxNesting) throw TooDeep{};
+      return true;
+    };
+    j = nlohmann::json::parse(text, guard, /*allow_exceptions=*/false);
+  } catch (const TooDeep&) {
+    throw std::runtime_error(file.string() + ": nested deeper than " +
+                             std::to_string(AnimationClip::kMaxNesting) + " levels of JSON");
+  }
   if (j.is_discarded()) throw std::runtime_error(file.string() + ": not valid JSON");
   try {
     return AnimationClip::fromJson(name, j, assets);

@@ -64,6 +64,10 @@ struct AnimationEvent {
 
 struct AnimationClip {
   static constexpr const char* kKind = "animation clip";
+  /// A clip file is a regular file of at most kMaxFileBytes nesting at most kMaxNesting levels of JSON;
+  /// the game's clips are a few KB and 6 levels deep.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+  static constexpr int kMaxNesting = 32;
   std::string name;  // content/clips/<name>.json
   float length = 0;  // seconds
   bool loop = false;
@@ -77,7 +81,8 @@ struct AnimationClip {
 
 using AnimationClipRef = std::shared_ptr<const AnimationClip>;
 
-/// The catalogue's clip loader: nullptr for a missing file, std::runtime_error for a broken one.
+/// The catalogue's clip loader: nullptr for a missing file, std::runtime_error for a broken one (not a
+/// regular file, too large or too deep, bad JSON, an unknown key or a wrong value).
 AnimationClipRef loadAnimationClip(const std::string& name, AssetCatalogue& assets);
 
 }  // namespace engine

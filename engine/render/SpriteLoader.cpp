@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,21 +207,37 @@ std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max) {
 
 SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets) {
   std::filesystem::path file = assets.root() / kSpriteFolder / (name + kSpriteExtension);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
+  // What the file is comes first: opening a pipe waits for a writer that never comes.
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return nullptr;
+  if (!std::filesystem::is_regular_file(status))
+    throw std::runtime_error(file.string() + ": not a regular file");
   // Drawing a picture costs time in proportion to its text: a picture far beyond what the game's art
   // needs would hold the frame for seconds.
-  std::error_code ec;
   if (std::uintmax_t size = std::filesystem::file_size(file, ec); ec || size > kMaxSpriteFileBytes)
     throw std::runtime_error(file.string() + ": " +
                              (ec ? "not a regular file"
                                  : "larger than " + std::to_string(kMaxSpriteFileBytes / 1024) +
                                        " KB, more than a sprite may be"));
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
   std::ostringstream text;
   text << in.rdbuf();
   auto sprite = std::make_shared<SpriteAsset>();
   try {
     SvgHeader header = parseSvgHeader(text.str());
+    // A picture is rasterised at the size it declares: a few bytes declaring 40000 pixels square would
+    // ask for gigabytes.
+    Vec2 px = header.pixelSize;
+    if (px.x > kMaxSpriteSide || px.y > kMaxSpriteSide || px.x * px.y > kMaxSpritePixels) {
+      char what[160];
+      std::snprintf(what, sizeof what,
+                    "declares %.0fx%.0f pixels, more than a sprite may be (at most %.0f a side, %.0f in all)",
+                    static_cast<double>(px.x), static_cast<double>(px.y), static_cast<double>(kMaxSpriteSide),
+                    static_cast<double>(kMaxSpritePixels));
+      throw std::runtime_error(what);
+    }
     sprite->pixelSize = header.pixelSize;
     sprite->pivot = header.pivot;
   } catch (const std::runtime_error& e) {

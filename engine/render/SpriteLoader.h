@@ -33,5 +33,9 @@ std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max);
 SpriteRef loadSprite(const std::string& name, AssetCatalogue& assets);
 /// A larger picture file is refused with a message.
 inline constexpr std::uintmax_t kMaxSpriteFileBytes = 2 * 1024 * 1024;
+/// The largest size a sprite may declare, in pixels: a side, and width times height (the widest wall of
+/// the rooms is 6400x1080).
+inline constexpr float kMaxSpriteSide = 8192;
+inline constexpr float kMaxSpritePixels = 4096.0f * 4096.0f;
 
 }  // namespace engine

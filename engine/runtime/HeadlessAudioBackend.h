@@ -1,6 +1,10 @@
 #pragma once
-// A sound device that makes no sound: it records every request for tests and models which channels are
-// playing, counting clip lengths in frames of update() (one frame is `frameSeconds`).
+// A sound device that makes no sound: it records the latest requests for tests and models which channels
+// are playing, counting clip lengths in frames of update() (one frame is `frameSeconds`). Only the last
+// kKeptRequests requests are kept: a headless run plays for hours, and what a script asks about (the
+// sounds played) comes from the trace, not from here.
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@ struct AudioRequest {
 
 class HeadlessAudioBackend : public AudioBackend {
  public:
+  static constexpr std::size_t kKeptRequests = 256;
   float frameSeconds = 1.0f / 60.0f;  // seconds of sound that one update() plays
 
   Channel openChannel() override;
@@ -33,7 +38,8 @@ class HeadlessAudioBackend : public AudioBackend {
   [[nodiscard]] bool isPlaying(Channel c) const override;
   void update() override;
 
-  [[nodiscard]] const std::vector<AudioRequest>& requests() const { return requests_; }
+  /// The latest requests (at most kKeptRequests), oldest first.
+  [[nodiscard]] const std::deque<AudioRequest>& requests() const { return requests_; }
   void clearRequests() { requests_.clear(); }
   /// One-shots of the channel still sounding.
   [[nodiscard]] int oneShotsPlaying(Channel c) const;
@@ -54,10 +60,13 @@ class HeadlessAudioBackend : public AudioBackend {
   };
   [[nodiscard]] long framesOf(const AudioClip& clip) const;
   ChannelState* find(Channel c);
-  void record(AudioRequest r) { requests_.push_back(std::move(r)); }
+  void record(AudioRequest r) {
+    if (requests_.size() == kKeptRequests) requests_.pop_front();
+    requests_.push_back(std::move(r));
+  }
 
   std::map<Channel, ChannelState> channels_;
-  std::vector<AudioRequest> requests_;
+  std::deque<AudioRequest> requests_;
   Channel next_ = 1;
 };
 

@@ -20,6 +20,11 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine), loader_(engine) {}
 
 bool SceneManager::loadBuildList() {
   auto path = engine_.assets().root() / "build.json";
+  std::string error;
+  if (!SceneLoader::checkFile(path, SceneLoader::kMaxFileBytes, error)) {
+    log("build.json: cannot read " + path.string() + " (" + error + ")");
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     log("build.json: cannot read " + path.string());
@@ -32,11 +37,18 @@ bool SceneManager::loadBuildList() {
     log("build.json: expected {\"scenes\": [...]}");
     return false;
   }
-  build_.clear();
+  // A misspelt key would otherwise leave the game without what it names, and silently.
+  for (const auto& [key, value] : j.items())
+    if (key != "scenes" && key != "layers" && key != "sortingLayers") {
+      log("build.json: unknown key \"" + key + "\" (expected \"scenes\", \"layers\", \"sortingLayers\")");
+      return false;
+    }
+  std::vector<BuildEntry> build;
   int n = 0;
   for (auto& s : j["scenes"]) {
     BuildEntry e;
     e.number = n++;
+    std::string at = "build.json: scene " + std::to_string(e.number);
     if (s.is_string()) {
       e.name = s.get<std::string>();
       e.file = e.name + ".json";
@@ -44,18 +56,38 @@ bool SceneManager::loadBuildList() {
       e.name = s["name"].get<std::string>();
       auto f = s.find("file");
       e.file = f == s.end() ? e.name + ".json" : f->is_string() ? f->get<std::string>() : std::string();
+      for (const auto& [key, value] : s.items())
+        if (key != "name" && key != "file") {
+          log(at + " (\"" + e.name + "\"): unknown key \"" + key + "\" (expected \"name\", \"file\")");
+          return false;
+        }
     } else {
-      log("build.json: scene " + std::to_string(e.number) + " needs a name");
+      log(at + " needs a name");
       return false;
     }
     // Scene files stay inside content/scenes: the name becomes a path.
     if (!AssetCatalogue::isContentName(e.file)) {
-      log("build.json: scene " + std::to_string(e.number) + " (\"" + e.name + "\"): file \"" + e.file +
-          "\" is not a file name inside scenes/");
+      log(at + " (\"" + e.name + "\"): file \"" + e.file + "\" is not a file name inside scenes/");
       return false;
     }
-    build_.push_back(std::move(e));
+    // A scene asked for by name finds the first entry of that name: a second one could never be entered.
+    for (const BuildEntry& before : build)
+      if (before.name == e.name) {
+        log(at + " (\"" + e.name + "\"): scene " + std::to_string(before.number) + " has the same name");
+        return false;
+      }
+    // A file that is there but cannot be read (a pipe, a device, a folder, one too large) stops the game
+    // now, not when a child reaches the scene; a missing one is said when the scene is asked for.
+    std::filesystem::path file = engine_.assets().root() / "scenes" / e.file;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) &&
+        !SceneLoader::checkFile(file, SceneLoader::kMaxFileBytes, error)) {
+      log(at + " (\"" + e.name + "\"): " + error);
+      return false;
+    }
+    build.push_back(std::move(e));
   }
+  build_ = std::move(build);
   if (auto l = j.find("layers"); l != j.end() && l->is_array())
     for (auto& name : *l)
       if (name.is_string()) engine_.layers().define(name.get<std::string>());

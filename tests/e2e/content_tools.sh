@@ -65,7 +65,7 @@ for bad in '../../x.json' '/dev/zero' '/etc/passwd'; do
   check "escape" 2 "is not a file name inside scenes/" -- $(headless) "$C"
 done
 C=$(content device) && ln -sf /dev/zero "$C/scenes/First.json"
-check device_file 1 "First.json: not a regular file" -- $(headless) "$C"
+check device_file 2 "First.json: not a regular file" -- $(headless) "$C"
 C=$(content deep)
 python3 -c "
 import sys

@@ -191,4 +191,20 @@ TEST_F(AudioSourceTest, ANewBackendTakesOverPlayingSources) {
   EXPECT_FLOAT_EQ(last.volume, 0.3f);
 }
 
+TEST_F(AudioSourceTest, TheHeadlessDeviceForgetsOldRequestsSoLongRunsDoNotGrow) {
+  // A scene hop opens channels, plays and closes them: hours of hops once kept every request.
+  for (int hop = 0; hop < 2000; ++hop) {
+    auto* o = e.world().createObject("Speaker");
+    AudioSource* s = o->addComponent<AudioSource>();
+    s->setClip(click);
+    s->play();
+    frames(1);
+    e.world().destroy(o);
+    frames(1);
+  }
+  EXPECT_LE(device().requests().size(), HeadlessAudioBackend::kKeptRequests);
+  EXPECT_EQ(device().openChannels(), 0);
+  EXPECT_EQ(device().requests().back().op, "close");
+}
+
 }  // namespace

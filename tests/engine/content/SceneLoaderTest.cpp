@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -482,25 +483,55 @@ TEST_F(HostileContent, SceneFilesStayInsideTheScenesFolder) {
   EXPECT_FALSE(open()->scenes().loadBuildList());
 }
 
-TEST_F(HostileContent, OnlyRegularFilesOfAReasonableSizeAreRead) {
-  write("build.json", R"({"scenes": ["Device", "Huge", "Folder", "Fine"]})");
+TEST_F(HostileContent, OnlyRegularFilesOfAReasonableSizeAreReadAndOthersStopTheStart) {
+  // Found at start, not when a child walks into the scene (a pipe there held the load for good).
   std::filesystem::create_symlink("/dev/zero", dir / "scenes" / "Device.json");
+  ASSERT_EQ(::mkfifo((dir / "scenes" / "Pipe.json").c_str(), 0644), 0);
   std::filesystem::create_directories(dir / "scenes" / "Folder.json");
   {
     std::ofstream huge(dir / "scenes" / "Huge.json");
     huge << "{\"objects\": [], \"pad\": \"" << std::string(engine::SceneLoader::kMaxFileBytes, ' ') << "\"}";
   }
   write("scenes/Fine.json", R"({"version": 1, "objects": [{"name": "Here"}]})");
+  for (std::string bad : {"Device", "Pipe", "Folder", "Huge"}) {
+    SCOPED_TRACE(bad);
+    logs.clear();
+    write("build.json", R"({"scenes": ["Fine", ")" + bad + "\"]}");
+    EXPECT_FALSE(open()->scenes().loadBuildList());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("scene 1 (\"" + bad + "\"): "), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find(bad + ".json: " + (bad == "Huge" ? "larger than 8 MB" : "not a regular file")),
+              std::string::npos)
+        << logs[0];
+  }
+  // A file that is missing is said when its scene is asked for (a build may list scenes still drawn).
+  write("build.json", R"({"scenes": ["Fine", "Later"]})");
   auto e = open();
   ASSERT_TRUE(e->scenes().loadBuildList());
-  EXPECT_FALSE(e->scenes().loadNow("Device"));
-  EXPECT_FALSE(e->scenes().loadNow("Huge"));
-  EXPECT_FALSE(e->scenes().loadNow("Folder"));
-  ASSERT_EQ(logs.size(), 3u);
-  EXPECT_NE(logs[0].find("Device.json: not a regular file"), std::string::npos) << logs[0];
-  EXPECT_NE(logs[1].find("Huge.json: larger than 8 MB"), std::string::npos) << logs[1];
-  EXPECT_NE(logs[2].find("Folder.json: not a regular file"), std::string::npos) << logs[2];
   EXPECT_TRUE(e->scenes().loadNow("Fine"));
+  EXPECT_FALSE(e->scenes().loadNow("Later"));
+}
+
+TEST_F(HostileContent, DuplicateScenesAndUnknownKeysInTheBuildListAreErrors) {
+  write("scenes/A.json", R"({"objects": []})");
+  struct Case {
+    const char* build;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"scenes": ["A", "B", {"name": "A", "file": "A.json"}]})",
+       "scene 2 (\"A\"): scene 0 has the same name"},
+      {R"({"scenes": ["A"], "layer": ["Front"]})", "build.json: unknown key \"layer\""},
+      {R"({"scenes": [{"name": "A", "flie": "A.json"}]})", "scene 0 (\"A\"): unknown key \"flie\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.build);
+    logs.clear();
+    write("build.json", c.build);
+    EXPECT_FALSE(open()->scenes().loadBuildList());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find(c.message), std::string::npos) << logs[0];
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 
@@ -103,6 +104,13 @@ TEST_F(RunnerFixture, SyntaxErrorsNameTheLineAndRunNothing) {
       {"drag \"Box\" 0,0 86400.5\n", 1, "at most 86400 seconds"},
       {"frames 999999999999\n", 1, "frames: at most 5184000"},
       {"repeat 99999999999999999999\nend\n", 1, "bad number"},
+      // Within every single limit, nested repeats multiply into a run of ~2^80 frames; calls cost time too.
+      {"wait 1\nrepeat 5184000\n  repeat 5184000\n    repeat 5184000\n      frames 1\n    end\n  end\nend\n",
+       2, "more than 36288000 frames"},
+      {"repeat 5184000\n  repeat 5184000\n    call ScriptProbe.Step\n  end\nend\n", 1,
+       "more than 36288000 frames"},
+      {"wait 86400\nwait 86400\nwait 86400\nwait 86400\nwait 86400\nwait 86400\nwait 86400\nframes 2\n", 8,
+       "more than 36288000 frames"},
   };
   std::string deep;
   for (int i = 0; i < 20000; ++i) deep += "repeat 1\n";
@@ -170,6 +178,55 @@ TEST_F(RunnerFixture, AwaitRunsUntilTheConditionOrTimesOut) {
   EXPECT_EQ(late.message,
             "expect failed: line 2: await value ScriptProbe.frames 100 0.5: not within 0.5 s: expected "
             "ScriptProbe.frames = 100, found ScriptProbe.frames = 30");
+}
+
+TEST_F(RunnerFixture, AnAwaitWithAnEarliestTimeFailsWhatHappensTooSoon) {
+  // 12 frames is 0.2 s: within 0.1..1 it passes, within 0.5..1 it came too soon.
+  ScriptResult ok = run("await value ScriptProbe.frames 12 0.1..1\n");
+  EXPECT_TRUE(ok.passed()) << ok.message;
+  ScriptResult soon = run("start \"First\"\nawait value ScriptProbe.frames 12 0.5..1\n");
+  EXPECT_EQ(soon.status, Status::Failed);
+  EXPECT_EQ(soon.line, 2);
+  EXPECT_NE(soon.message.find("too soon: ScriptProbe.frames = 12 after 0.2 s, expected no sooner than 0.5 s"),
+            std::string::npos)
+      << soon.message;
+  // A condition that holds already is too soon for any earliest time.
+  EXPECT_EQ(run("await scene \"First\" 0.1..1\n").status, Status::Failed);
+  EXPECT_EQ(run("await scene \"First\" 0..1\n").status, Status::Passed);
+  for (const char* bad :
+       {"await scene \"First\" 2..1\n", "await scene \"First\" ..1\n", "await scene \"First\" 1..x\n"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(run(bad).status, Status::ScriptError);
+  }
+}
+
+TEST_F(RunnerFixture, AValueConditionReadsOneEntryOfAListOrColour) {
+  ASSERT_TRUE(run("frames 1\n").passed());
+  auto* sprite = e.world().find("Probe")->addComponent<engine::SpriteRenderer>();
+  sprite->color = {1, 0.5f, 0, 0.25f};
+  EXPECT_TRUE(
+      runner->runText("expect value SpriteRenderer.color[3] 0.25\nexpect value SpriteRenderer.color[1] 0.5\n")
+          .passed());
+  ScriptResult r = runner->runText("expect value SpriteRenderer.color[7] 1\n");
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_NE(r.message.find("found SpriteRenderer.color[7] = null"), std::string::npos) << r.message;
+}
+
+TEST_F(RunnerFixture, ForgetLetsPlayedAndLogCheckOnlyWhatComesAfter) {
+  ASSERT_TRUE(run("frames 1\n").passed());
+  e.world().find("Probe")->addComponent<InputRecorder>();
+  // An earlier sound no longer stands in for the one the next command should make.
+  ScriptResult r = runner->runText(
+      "call InputRecorder.Sound\ncall ScriptProbe.Log\nforget played\nforget log\nframes 1\n"
+      "expect played \"Pop\"\n");
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_NE(r.message.find("found no clip played"), std::string::npos) << r.message;
+  EXPECT_EQ(runner->runText("expect log \"first\"\n").status, Status::Failed);
+  EXPECT_TRUE(runner
+                  ->runText("forget played\ncall InputRecorder.Sound\nexpect played \"Pop\"\n"
+                            "call ScriptProbe.Log\nexpect log \"first\"\n")
+                  .passed());
+  EXPECT_EQ(runner->runText("forget sounds\n").status, Status::ScriptError);
 }
 
 TEST_F(RunnerFixture, RepeatStopsBeforeAnIterationOnceItsConditionHoldsAndNests) {

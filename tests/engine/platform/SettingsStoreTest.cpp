@@ -177,6 +177,102 @@ TEST_F(SettingsStoreTest, AFileTooLargeForSettingsIsNotReadAndIsKeptAside) {
   EXPECT_LT(fs::file_size(file_), 100u);
 }
 
+TEST_F(SettingsStoreTest, AFileNestedDeeperThanSettingsAreIsKeptAsideAndStartsEmpty) {
+  // 100000 levels crashed the copy of the kept value; the store refuses them before building the tree.
+  for (int depth : {SettingsStore::kMaxDepth, 100000}) {
+    SCOPED_TRACE(depth);
+    logs_.clear();
+    fs::remove(file_.string() + ".corrupt");
+    // The top object is the first level, the value's lists the others.
+    std::string text =
+        "{\"Volume\": 3, \"Deep\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    write(text);
+    SettingsStore s(file_);
+    if (depth <= SettingsStore::kMaxDepth) {
+      EXPECT_EQ(s.getInt("Volume"), 3);
+      continue;
+    }
+    EXPECT_FALSE(s.hasKey("Volume"));
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find("nests deeper than"), std::string::npos) << logs_[0];
+    s.setInt("Music", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(read(file_.string() + ".corrupt"), text);
+    EXPECT_LT(fs::file_size(file_), 100u);
+  }
+}
+
+TEST_F(SettingsStoreTest, WhatIsWrittenAtTheLimitReadsBack) {
+  // Accepted files just under the limit (room left for the key the game adds) whose kept values are
+  // written longer when indented (a list of lists) or in any form (1e5 is written 100000.0): after a
+  // change each still opens with every key the game uses, privacy consent first of all.
+  auto fill = [](const std::string& item) {
+    std::string text = "{\"Consent\": 1, \"Kept\": [";
+    while (text.size() + 2 * item.size() + 3 <= SettingsStore::kMaxFileBytes - 64) text += item + ",";
+    return text + item + "]}";
+  };
+  for (const std::string& item : {"[\"" + std::string(100, 'x') + "\"]", std::string("1e5")}) {
+    SCOPED_TRACE(item);
+    logs_.clear();
+    std::string text = fill(item);
+    ASSERT_LE(text.size(), SettingsStore::kMaxFileBytes);
+    write(text);
+    nlohmann::json kept = nlohmann::json::parse(text)["Kept"];
+    {
+      SettingsStore s(file_);
+      ASSERT_EQ(s.getInt("Consent"), 1);
+      s.setInt("PrivacyConfirmed", 1);  // a key the file did not have
+      s.flush();
+    }
+    EXPECT_LE(fs::file_size(file_), SettingsStore::kMaxFileBytes);
+    logs_.clear();
+    SettingsStore again(file_);
+    for (auto& line : logs_) EXPECT_EQ(line.find("settings start empty"), std::string::npos) << line;
+    EXPECT_EQ(again.getInt("Consent"), 1);
+    EXPECT_EQ(again.getInt("PrivacyConfirmed"), 1);
+    if (item == "1e5") continue;  // written longer: the kept list gave way, said once
+    EXPECT_EQ(nlohmann::json::parse(read(file_))["Kept"], kept);
+  }
+}
+
+TEST_F(SettingsStoreTest, ALinkedFileIsWrittenWhereItLiesWithItsMode) {
+  fs::create_directories(dir_ / "elsewhere");
+  fs::path real = dir_ / "elsewhere" / "mine.json";
+  std::ofstream(real) << R"({"Volume": 1})";
+  ::chmod(real.c_str(), 0600);
+  fs::create_symlink("elsewhere/mine.json", file_);
+  {
+    SettingsStore s(file_);
+    EXPECT_EQ(s.getInt("Volume"), 1);
+    s.setInt("Volume", 0);
+    EXPECT_TRUE(s.flush());
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file_)));
+  EXPECT_EQ(nlohmann::json::parse(read(real))["Volume"], 0);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "elsewhere"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFileIsReadButNeverWrittenOver) {
+  write(R"({"Volume": 1})");
+  ::chmod(file_.c_str(), 0444);
+  {
+    SettingsStore s(file_);
+    EXPECT_EQ(s.getInt("Volume"), 1);
+    s.setInt("Volume", 0);
+    EXPECT_FALSE(s.flush());
+    s.setInt("Music", 0);
+    s.flush();
+    EXPECT_EQ(s.getInt("Volume", 1), 0);  // the change holds for this run
+  }
+  EXPECT_EQ(read(file_), R"({"Volume": 1})");
+  EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("is read-only"), std::string::npos) << logs_[0];
+}
+
 TEST_F(SettingsStoreTest, TemporariesOfGoneProcessesAreRemovedAtStart) {
   // A process killed in the middle of a write leaves its temporary file; a live one may still be writing.
   write("{}");

@@ -147,6 +147,38 @@ TEST_F(CharacterPanelTest, ACharacterDroppedOnTheOpenStripGoesIntoTheNearestFree
   EXPECT_FALSE(slotted[1]->arrayOfHands[1]->getComponent<engine::Collider>()->enabled());
 }
 
+TEST_F(CharacterPanelTest, AClosedOrSlidingPanelTakesNobodyEvenAtItsHiddenPlace) {
+  advance(0.9f);
+  openPanel();
+  press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
+  moveTo({2, 1});
+  release();
+  advance(0.8f);
+  ASSERT_FALSE(slotted[1]->isInCharacterBar);
+  for (float slide : {0.9f, 0.1f}) {  // closed, then still sliding shut
+    SCOPED_TRACE(slide);
+    bar->PanelButtonFunction();
+    advance(slide);
+    if (slide > 0.5f) {
+      ASSERT_FALSE(bar->isCharacterPanelOpen);
+    }
+    // Let go right over the free slot where the strip now lies, hidden below the screen.
+    press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
+    moveTo(e.world().find("Slot1")->transform().position().xy() + Vec2{0, 0.5f});
+    release();
+    advance(0.8f);
+    EXPECT_FALSE(slotted[1]->isInCharacterBar);
+    EXPECT_NE(slotOf(slotted[1]), "Slot1");
+    if (slide > 0.5f) {
+      openPanel();  // open again for the sliding case, then drag the kid back out
+      press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
+      moveTo({2, 1});
+      release();
+      advance(0.8f);
+    }
+  }
+}
+
 TEST_F(CharacterPanelTest, DraggingOnAnEmptyPartOfTheStripScrollsItWithinItsLimits) {
   advance(0.9f);
   openPanel();

@@ -56,6 +56,20 @@ TEST_F(InteractableTest, SnapsToTheNearestFreePointThenTheNextThenFallsToTheGrou
   EXPECT_FALSE(roomtest::dragLocked());
 }
 
+TEST_F(InteractableTest, LetGoOverTwoSurfacesItLandsOnTheNearerOne) {
+  // A table above the floor: a cup let go over the table stands on the table, not on the floor below it.
+  game::Interactable* it = nullptr;
+  build([&] {
+    ground("Floor", {0, -4}, 40);
+    ground("Table", {1, -1}, 4);
+    it = item("Cup", {-10, -4, 0});
+  });
+  drop(it, {0, 2, 0});
+  EXPECT_NEAR(it->transform().position().y, -1, 1e-3f) << "on the table";
+  drop(it, {8, 2, 0});
+  EXPECT_NEAR(it->transform().position().y, -4, 1e-3f) << "beside the table: on the floor";
+}
+
 TEST_F(InteractableTest, AnAreaItIsNotListedForTakesNothing) {
   game::Interactable* it = nullptr;
   build([&] {

@@ -7,10 +7,12 @@
 namespace game {
 
 bool BackKey::taken_ = false;
+bool BackKey::cardAbove_ = false;
 uint64_t BackKey::pressFrame_ = ~uint64_t{0};
 
 void BackKey::reset() {
   taken_ = false;
+  cardAbove_ = false;
   pressFrame_ = ~uint64_t{0};
 }
 
@@ -27,6 +29,12 @@ void BackKey::forgetReleased(engine::Engine& engine) {
 
 bool BackKey::takeDown(engine::Engine& engine) {
   forgetReleased(engine);
+  if (cardAbove_) return false;
+  return takeDownAbove(engine);
+}
+
+bool BackKey::takeDownAbove(engine::Engine& engine) {
+  forgetReleased(engine);
   if (!engine.input().backKeyDown() || taken_) return false;
   taken_ = true;
   return true;
@@ -34,6 +42,7 @@ bool BackKey::takeDown(engine::Engine& engine) {
 
 bool BackKey::pressFree(engine::Engine& engine) {
   forgetReleased(engine);
+  if (cardAbove_) return false;
   return (engine.input().backKeyHeld() || engine.input().backKeyDown()) && !taken_;
 }
 

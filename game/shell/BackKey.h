@@ -19,12 +19,18 @@ class BackKey {
   [[nodiscard]] static bool pressFree(engine::Engine& engine);
   /// Takes the press being held, whatever it did (an exit popup that opens on it).
   static void take(engine::Engine& engine);
+  /// A card lies over every panel (the grown-ups' gate): the back key is its alone while it is up, so the
+  /// panels under it neither close nor open on a press meant for the card.
+  static void setCardAbove(bool up) { cardAbove_ = up; }
+  /// takeDown for that card.
+  static bool takeDownAbove(engine::Engine& engine);
   /// Forgets any press, as at app start (tests that make a new engine; its frames count from zero again).
   static void reset();
 
  private:
   static void forgetReleased(engine::Engine& engine);
   static bool taken_;
+  static bool cardAbove_;
   static uint64_t pressFrame_;  // the frame the current press went down in
 };
 

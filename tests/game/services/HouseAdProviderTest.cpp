@@ -131,7 +131,8 @@ TEST(HouseAdProvider, TappingAnAdvertisedAppGoesThroughTheGateToItsStorePage) {
     EXPECT_TRUE(servicestest::answerGate());
     auto urls = f.traced("url");
     ASSERT_EQ(urls.size(), static_cast<size_t>(++opened));
-    EXPECT_EQ(urls.back()["url"], std::string("https://play.google.com/store/apps/details?id=com.littlekitchen.") + c.app);
+    EXPECT_EQ(urls.back()["url"],
+              std::string("https://play.google.com/store/apps/details?id=com.littlekitchen.") + c.app);
     EXPECT_EQ(f.traced("ad", "tap").back()["app"], std::string("com.littlekitchen.") + c.app);
   }
   // A wrong answer opens nothing.

@@ -217,7 +217,8 @@ TEST(IconAds, ATapThroughTheGateOpensTheStorePageAndHitsOnce) {
 
   m.tap("IconSlot1");
   ASSERT_TRUE(game::ParentalGate::isAsking());
-  m.tap(game::ParentalGate::instance->rightButton->name());
+  for (int i = 0; i < game::ParentalGate::kDigits; ++i)
+    m.tap(game::ParentalGate::instance->rightButton->name());
   auto urls = m.traced("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"],

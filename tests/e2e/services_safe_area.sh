@@ -23,7 +23,7 @@ tap "OkButton"
 frames 1
 # Where the rate button sits without a cut-out: 140 px from the right edge, 140 px up from the bottom.
 tap 8.2,-4.0
-expect inactive "GatePanel"
+expect value GameManager.ForUI false
 tap 6.2,-4.0
 expect active "GatePanel"
 expect played "PopUpOpen"

@@ -18,6 +18,10 @@ class IconAdsButton : public engine::Component {
   /// Runs `operations` on ServerIconAD::serverAdInstance; nothing when no list is live.
   void Press();
 
+  /// Whether the live list's popup placement would show an icon now: one of its slots has an active
+  /// record whose picture has arrived. False when no list is live or it has no popup placement.
+  [[nodiscard]] static bool popupHasIcons();
+
   static void describe(engine::TypeBuilder<IconAdsButton>& t);
 };
 

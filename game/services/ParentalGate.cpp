@@ -1,7 +1,6 @@
 #include "game/services/ParentalGate.h"
 
-#include <algorithm>
-
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -11,11 +10,12 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "game/state/BackKey.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
-// Traced as {"ev":"gate","op":"ask" (with "right": the right button's index) | "right" | "wrong" | "close" |
-// "skip"}.
+// Traced as {"ev":"gate","op":"ask" (with "right": the digits asked for) | "key" (with "digit") | "right" |
+// "wrong" | "close" | "locked" | "skip"}.
 
 namespace game {
 
@@ -24,18 +24,11 @@ namespace {
 constexpr const char* kTraceEvent = "gate";
 constexpr const char* kNoGate =
     "grown-ups' gate: the template \"ParentalGate\" is missing; the link stays closed";
-constexpr const char* kQuestion = "Grown-ups only:\nwhat is %1 plus %2?";
-constexpr std::size_t kAnswers = 3;
-
-constexpr const char* kNumberWords[] = {"zero",     "one",      "two",      "three",   "four",    "five",
-                                        "six",      "seven",    "eight",    "nine",    "ten",     "eleven",
-                                        "twelve",   "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
-                                        "eighteen", "nineteen", "twenty"};
-
-std::string inWords(int n) {
-  if (n >= 0 && n < static_cast<int>(std::size(kNumberWords))) return kNumberWords[n];
-  return std::to_string(n);
-}
+constexpr const char* kQuestion = "Grown-ups only:\ntap ";
+constexpr const char* kLockedText = "Too many wrong answers.\nPlease try again in a minute.";
+constexpr std::size_t kKeys = 10;
+constexpr const char* kNumberWords[kKeys] = {"zero", "one", "two",   "three", "four",
+                                             "five", "six", "seven", "eight", "nine"};
 
 void trace(const char* op) {
   engine::Engine::current().trace().emit({{"ev", kTraceEvent}, {"op", op}});
@@ -46,10 +39,10 @@ void trace(const char* op) {
 void ParentalGate::awake() {
   if (!instance(context())) instance(context()) = this;
   engine::Ref<ParentalGate> self(this);
-  for (std::size_t i = 0; i < answerButtons.size(); ++i)
-    if (engine::Button* b = answerButtons[i].get())
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (engine::Button* b = keys[i].get())
       b->addListener([self, i] {
-        if (ParentalGate* g = self.get()) g->answer(static_cast<int>(i));
+        if (ParentalGate* g = self.get()) g->Press(static_cast<int>(i));
       });
   if (engine::Button* b = closeButton.get())
     b->addListener([self] {
@@ -58,8 +51,16 @@ void ParentalGate::awake() {
   if (engine::SceneObject* p = panel.get()) p->setActive(false);
 }
 
+// The gate lies over every panel, so the back key closes it before anything under it hears the press.
+void ParentalGate::update() {
+  if (isAsking() && instance(context()).get() == this && BackKey::takeDownAbove(engine())) Close();
+}
+
 void ParentalGate::onDestroy() {
-  if (instance(context()).get() == this) instance(context()).reset();
+  if (instance(context()).get() == this) {
+    instance(context()).reset();
+    BackKey::setCardAbove(context(), false);
+  }
 }
 
 ParentalGate* ParentalGate::find() {
@@ -72,10 +73,10 @@ ParentalGate* ParentalGate::find() {
     return nullptr;
   }
   e.world().markPersistent(root);
-  if (!instance(engine::Context::current()))
-    instance(engine::Context::current()) = root->getComponent<ParentalGate>();
-  if (!instance(engine::Context::current())) engine::log(kNoGate);
-  return instance(engine::Context::current()).get();
+  engine::Ref<ParentalGate>& gate = instance(engine::Context::current());
+  if (!gate) gate = root->getComponent<ParentalGate>();
+  if (!gate) engine::log(kNoGate);
+  return gate.get();
 }
 
 void ParentalGate::Ask(std::function<void()> leave) {
@@ -101,64 +102,93 @@ bool ParentalGate::isAsking() {
   return p && p->activeSelf();
 }
 
-void ParentalGate::open(std::function<void()> leave) {
-  engine::SceneObject& card = *panel;
-  if (answerButtons.size() != kAnswers) engine::missing("ParentalGate.answerButtons: three buttons");
-  if (!card.activeSelf()) savedForUI_ = GameManager::Instance(context())->ForUI;
-  leave_ = std::move(leave);
-
-  engine::Random& random = engine().random();
-  const int a = random.range(smallest, largest + 1), b = random.range(smallest, largest + 1);
-  const int sum = a + b;
-  // Two wrong answers near the right one, so that guessing by size does not help.
-  std::vector<int> answers{sum};
-  while (answers.size() < kAnswers) {
-    int wrong = sum + random.range(-3, 4);
-    if (wrong > 0 && std::find(answers.begin(), answers.end(), wrong) == answers.end())
-      answers.push_back(wrong);
-  }
-  rightAnswer = random.range(0, static_cast<int>(kAnswers));
-  std::swap(answers[0], answers[static_cast<std::size_t>(rightAnswer)]);
-
-  std::string text = kQuestion;
-  text.replace(text.find("%1"), 2, inWords(a));
-  text.replace(text.find("%2"), 2, inWords(b));
-  question->text = text;
-  for (std::size_t i = 0; i < kAnswers; ++i) {
-    engine::Button& button = *answerButtons[i];
-    engine::Text* label = button.object().getComponentInChildren<engine::Text>(true);
-    if (!label) engine::missing("a Text under the gate's answer button " + button.object().name());
-    label->text = std::to_string(answers[i]);
-  }
-  rightButton = &answerButtons[static_cast<std::size_t>(rightAnswer)]->object();
-
-  GameManager::Instance(context())->ForUI = true;
-  card.setActive(true);
-  playEffect(&SoundManager::PopUpOpen);
-  // Which button is right, for tools that play the grown-up (the player never sees the trace).
-  engine().trace().emit({{"ev", kTraceEvent}, {"op", "ask"}, {"right", rightAnswer}});
+bool ParentalGate::locked() const {
+  return lockedUntil_ >= 0 && engine().clock().unscaledTime() < lockedUntil_;
 }
 
-void ParentalGate::answer(int index) {
-  if (!isAsking()) return;
+void ParentalGate::open(std::function<void()> leave) {
+  engine::SceneObject& card = *panel;
+  if (keys.size() != kKeys) engine::missing("ParentalGate.keys: ten keys, 0 to 9");
+  if (!card.activeSelf()) savedForUI_ = GameManager::Instance(context())->ForUI;
+  GameManager::Instance(context())->ForUI = true;
+  BackKey::setCardAbove(context(), true);
+  card.setActive(true);
+  playEffect(&SoundManager::PopUpOpen);
+  if (locked()) {
+    leave_ = nullptr;  // nothing opens from a locked gate, not even once it unlocks
+    showLocked();
+    return;
+  }
+  leave_ = std::move(leave);
+  if (engine::SceneObject* p = pad.get()) p->setActive(true);
+
+  // Each digit drawn on its own, so every one of the thousand answers is as likely as another.
+  engine::Random& random = engine().random();
+  code_.clear();
+  typed_.clear();
+  std::string text = kQuestion;
+  for (int i = 0; i < kDigits; ++i) {
+    const int digit = random.range(0, static_cast<int>(kKeys));
+    code_ += static_cast<char>('0' + digit);
+    text += kNumberWords[digit];
+    text += i + 1 < kDigits ? ", " : "";
+  }
+  question->text = text;
+  showEntered();
+  pointAtNextKey();
+  // Which keys are right, for tools that play the grown-up (the player never sees the trace).
+  engine().trace().emit({{"ev", kTraceEvent}, {"op", "ask"}, {"right", code_}});
+}
+
+void ParentalGate::showLocked() {
+  question->text = kLockedText;
+  if (engine::SceneObject* p = pad.get()) p->setActive(false);
+  code_.clear();
+  typed_.clear();
+  showEntered();
+  pointAtNextKey();
+  trace("locked");
+}
+
+void ParentalGate::showEntered() {
+  engine::Text* text = entered.get();
+  if (!text) return;
+  std::string marks;
+  for (int i = 0; i < kDigits; ++i) {
+    if (i > 0) marks += ' ';
+    marks += i < static_cast<int>(typed_.size()) ? typed_[static_cast<std::size_t>(i)] : '_';
+  }
+  text->text = code_.empty() ? "" : marks;
+}
+
+void ParentalGate::pointAtNextKey() {
+  rightAnswer = -1;
+  rightButton.reset();
+  if (typed_.size() >= code_.size()) return;
+  rightAnswer = code_[typed_.size()] - '0';
+  if (static_cast<std::size_t>(rightAnswer) < keys.size())
+    if (engine::Button* b = keys[static_cast<std::size_t>(rightAnswer)].get()) rightButton = &b->object();
+}
+
+// The answer is judged only once all its digits are in, so the card never tells which digit was wrong.
+void ParentalGate::Press(int digit) {
+  if (!isAsking() || code_.empty() || digit < 0 || digit >= static_cast<int>(kKeys)) return;
   playEffect(&SoundManager::buttonClick);
-  const bool right = index == rightAnswer;
+  typed_ += static_cast<char>('0' + digit);
+  engine().trace().emit({{"ev", kTraceEvent}, {"op", "key"}, {"digit", digit}});
+  showEntered();
+  pointAtNextKey();
+  if (typed_.size() < code_.size()) return;
+  const bool right = typed_ == code_;
   trace(right ? "right" : "wrong");
+  wrongInARow_ = right ? 0 : wrongInARow_ + 1;
+  if (wrongInARow_ >= wrongsToLock) {
+    wrongInARow_ = 0;
+    lockedUntil_ = engine().clock().unscaledTime() + lockSeconds;
+  }
   std::function<void()> leave = std::exchange(leave_, nullptr);
   close();
   if (right && leave) leave();
-}
-
-void ParentalGate::Answer1() {
-  answer(0);
-}
-
-void ParentalGate::Answer2() {
-  answer(1);
-}
-
-void ParentalGate::Answer3() {
-  answer(2);
 }
 
 void ParentalGate::Close() {
@@ -171,23 +201,25 @@ void ParentalGate::Close() {
 
 void ParentalGate::close() {
   if (engine::SceneObject* p = panel.get()) p->setActive(false);
+  code_.clear();
+  typed_.clear();
   rightAnswer = -1;
   rightButton.reset();
+  BackKey::setCardAbove(context(), false);
   GameManager::Instance(context())->ForUI = savedForUI_;
 }
 
 void ParentalGate::describe(engine::TypeBuilder<ParentalGate>& t) {
   t.field("panel", &ParentalGate::panel);
   t.field("question", &ParentalGate::question);
-  t.field("answerButtons", &ParentalGate::answerButtons);
+  t.field("entered", &ParentalGate::entered);
+  t.field("pad", &ParentalGate::pad);
+  t.field("keys", &ParentalGate::keys);
   t.field("closeButton", &ParentalGate::closeButton);
-  t.field("smallest", &ParentalGate::smallest);
-  t.field("largest", &ParentalGate::largest);
+  t.field("wrongsToLock", &ParentalGate::wrongsToLock);
+  t.field("lockSeconds", &ParentalGate::lockSeconds);
   t.field("rightAnswer", &ParentalGate::rightAnswer);
   t.field("rightButton", &ParentalGate::rightButton);
-  t.op("Answer1", &ParentalGate::Answer1);
-  t.op("Answer2", &ParentalGate::Answer2);
-  t.op("Answer3", &ParentalGate::Answer3);
   t.op("Close", &ParentalGate::Close);
 }
 

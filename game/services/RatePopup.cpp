@@ -74,10 +74,20 @@ void RatePopup::RateNow() {
   if (!isShown()) return;
   playClick();
   engine().trace().emit({{"ev", kTraceEvent}, {"op", "RateNow"}});
-  rate::Answered(true);
+  // Counted as "later" until the grown-ups pass the gate and the store page opens: a child who taps
+  // "rate now" and then closes the gate must not end the prompt for good.
+  rate::Answered(false);
   // Closed first: the gate takes over the input lock from here and gives it back as the popup left it.
   close();
-  ParentalGate::OpenUrl(engine().device(), engine::Device::storeLink(engine().device().packageId()));
+  engine::Device& device = engine().device();
+  const std::string link = engine::Device::storeLink(device.packageId());
+  if (!engine::Device::isOpenableUrl(link)) {
+    device.openUrl(link);  // refused there, with its log line
+    return;
+  }
+  ParentalGate::Ask([&device, link] {
+    if (device.openUrl(link)) rate::Answered(true);
+  });
 }
 
 void RatePopup::Later() {

@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
-#include "game/shell/BackKey.h"
+#include "game/state/BackKey.h"
 #include "game/state/GameManager.h"
 
 namespace game {

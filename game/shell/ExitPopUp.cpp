@@ -5,8 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
-#include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
+#include "game/state/BackKey.h"
 #include "game/state/SoundManager.h"
 
 namespace game {

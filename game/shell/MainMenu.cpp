@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/IconAdsButton.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -38,6 +39,14 @@ void MainMenu::start() {
     PrivacyBox->setActive(true);
     ExitIsOk(context()) = false;
   }
+  update();
+}
+
+void MainMenu::update() {
+  engine::SceneObject* button = MoreGames.get();
+  if (!button) return;
+  const bool any = IconAdsButton::popupHasIcons();
+  if (button->activeSelf() != any) button->setActive(any);
 }
 
 void MainMenu::initializeAdsAndShowBanner() {
@@ -74,7 +83,8 @@ void MainMenu::describe(engine::TypeBuilder<MainMenu>& t) {
       .sessionField("ExitIsOk", &MainMenu::Session::ExitIsOk)
       .field("SettingButton", &MainMenu::SettingButton)
       .field("PrivacyPolicy", &MainMenu::PrivacyPolicy)
-      .field("RateUs", &MainMenu::RateUs);
+      .field("RateUs", &MainMenu::RateUs)
+      .field("MoreGames", &MainMenu::MoreGames);
   t.op("PlayFunction", &MainMenu::PlayFunction).op("RateUsButton", &MainMenu::RateUsButton);
 }
 

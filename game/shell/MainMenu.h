@@ -29,8 +29,12 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::Button> SettingButton;
   engine::Ref<engine::Button> PrivacyPolicy;
   engine::Ref<engine::Button> RateUs;
+  // Shown only while the icon popup it opens has an icon to show (none offline, with a failing server or
+  // the placeholder address); it comes up when the icons arrive later.
+  engine::Ref<engine::SceneObject> MoreGames;
 
   void start() override;
+  void update() override;
 
   // Click handlers, bound in the scene.
   void PlayFunction();

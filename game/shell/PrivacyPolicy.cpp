@@ -4,8 +4,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/MobAdsNetwork.h"
-#include "game/shell/BackKey.h"
 #include "game/shell/MainMenu.h"
+#include "game/state/BackKey.h"
 #include "game/state/SettingsKeys.h"
 #include "game/state/SoundManager.h"
 

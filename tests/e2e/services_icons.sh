@@ -57,6 +57,9 @@ expect value GameManager.ForUI false
 tap "IconSlot1"
 expect active "GatePanel"
 tap ParentalGate.rightButton
+tap ParentalGate.rightButton
+expect active "GatePanel"
+tap ParentalGate.rightButton
 expect inactive "GatePanel"
 # Game time runs far ahead of the clock here: long enough for the hit to reach the server before the end.
 wait 300

@@ -1,6 +1,6 @@
 #!/bin/bash
 # A phone with a cut-out of 200 pixels at its right edge (--safe-area 0,0,200,0): the main menu's right-hand
-# buttons move in by as much, so a finger where they sit on a plain screen touches nothing, and one 200
+# buttons (the rate button at the bottom right here) move in by as much, so a finger where they sit on a plain screen touches nothing, and one 200
 # pixels further in reaches them. The headless screen is 1920x1080 at 100 pixels per world unit. The same
 # taps on a plain screen find the button where it always is.
 set -u
@@ -21,14 +21,14 @@ start "MainMenu"
 frames 2
 tap "OkButton"
 frames 1
-# Where the "more games" button sits without a cut-out: 150 px from the right edge.
-tap 8.1,-1.1
-expect inactive "IconPopup"
-tap 6.1,-1.1
-expect active "IconPopup"
+# Where the rate button sits without a cut-out: 140 px from the right edge, 140 px up from the bottom.
+tap 8.2,-4.0
+expect value GameManager.ForUI false
+tap 6.2,-4.0
+expect active "GatePanel"
 expect played "PopUpOpen"
-tap "IconPopupClose"
-expect inactive "IconPopup"
+tap "GateClose"
+expect inactive "GatePanel"
 SCRIPT
 
 play plain <<'SCRIPT'
@@ -36,8 +36,8 @@ start "MainMenu"
 frames 2
 tap "OkButton"
 frames 1
-tap 8.1,-1.1
-expect active "IconPopup"
+tap 8.2,-4.0
+expect active "GatePanel"
 SCRIPT
 
 exit $((failures > 0))

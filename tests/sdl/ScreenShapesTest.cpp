@@ -18,6 +18,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/harness/HarnessTypes.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
@@ -29,6 +30,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/services/HouseAdProvider.h"
+#include "game/services/PopupDimmer.h"
+#include "game/services/SafeAreaPanel.h"
 #include "sdl/SoftwareCanvas.h"
 
 using namespace engine;
@@ -43,6 +46,14 @@ struct Shape {
   int w, h;
 };
 constexpr Shape kShapes[] = {{"16:9", 384, 216}, {"20:9", 480, 216}, {"4:3", 288, 216}, {"16:10", 346, 216}};
+// A phone's cut-out (a camera notch or hole) on one side of the screen: as deep as a real one, 132 pixels of
+// a 1080-pixel screen's short side.
+struct CutOut {
+  const char* side;
+  float left, top, right;
+};
+constexpr float kCutOutDepth = 132.0f / 1080;  // of the screen's height
+constexpr CutOut kCutOuts[] = {{"left", 1, 0, 0}, {"right", 0, 0, 1}, {"top", 0, 1, 0}};
 // Moments checked: the first frame for the picture only (buttons may still be flying in), then twice once
 // the scene's opening moves (curtains, buttons tweening in) have settled.
 struct Moment {
@@ -244,6 +255,54 @@ TEST_P(ScreenShapesTest, WhatAppearsLaterStaysClearOfTheAdvertisingStrip) {
         EXPECT_FALSE(intersects(*r, *strip, 1))
             << at << ": \"" << x->name() << "\" (shown later, under \"" << o->name() << "\") at "
             << describe(*r) << " would lie under the advertising strip " << describe(*strip);
+      }
+    }
+  }
+}
+
+// With a cut-out at the left, the right or the top, on the three shapes phones and tablets have, every button
+// a child can press now and every card or strip of a panel fitted to the safe area (a popup's card, the
+// advertising strip, the selection screen's chain cards) lies clear of it.
+TEST_P(ScreenShapesTest, WithACutOutNoButtonOrCardLiesUnderIt) {
+  const std::string scene = GetParam();
+  for (const Shape& s : kShapes) {
+    if (std::string(s.name) == "16:10") continue;
+    for (const CutOut& cut : kCutOuts) {
+      Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+      ASSERT_TRUE(e.scenes().loadBuildList());
+      e.camera().setScreenSize(static_cast<float>(s.w), static_cast<float>(s.h));
+      const float depth = kCutOutDepth * static_cast<float>(s.h);
+      e.device().simulateCutOuts(SafeAreaInsets{cut.left * depth, cut.top * depth, cut.right * depth, 0});
+      const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
+      const Rect notch = cut.left > 0    ? Rect{{0, 0}, {depth, h}}
+                         : cut.right > 0 ? Rect{{w - depth, 0}, {w, h}}
+                                         : Rect{{0, h - depth}, {w, h}};
+      ASSERT_TRUE(e.scenes().loadNow(scene)) << scene;
+      double now = 0;
+      for (const Moment& moment : kMoments) {
+        if (!moment.buttons) continue;
+        while (now < moment.at && !e.quitRequested()) {
+          e.frame(kFrame);
+          now += kFrame;
+        }
+        const std::string at = scene + " at " + s.name + " with a cut-out at the " + cut.side + " after " +
+                               std::to_string(moment.at) + " s";
+        for (const auto& o : e.world().objects()) {
+          if (!o->alive() || !o->activeInHierarchy()) continue;
+          const Button* b = o->getComponent<Button>();
+          const bool button = b && b->enabled();
+          const SceneObject* parent = o->parent();
+          const bool card = !button && o->getComponent<engine::Image>() &&
+                            !o->getComponent<game::PopupDimmer>() && parent &&
+                            parent->getComponent<game::SafeAreaPanel>();
+          if (!button && !card) continue;
+          auto rect = e.ui().screenRect(*o);
+          if (!rect || rect->size().x < 1 || rect->size().y < 1) continue;
+          if (button && !reachable(e, *o, *rect)) continue;
+          EXPECT_FALSE(intersects(*rect, notch, 1))
+              << at << ": " << (button ? "button" : "card") << " \"" << o->name() << "\" " << describe(*rect)
+              << " lies under the cut-out " << describe(notch);
+        }
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -24,6 +25,7 @@
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
+#include "game/shell/ChainProgress.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/state/GameManager.h"
@@ -284,6 +286,7 @@ void ShopScene::AnimalMovingOutSideTheScene() {
               GameManager& game = *GameManager::Instance(context());
               if (game.AnimalsCount == kLastCustomer) {
                 playEffect(&SoundManager::WoringComplete);
+                completeChain(engine().settings(), kLevelAfterShop);  // saved now, not at the next screen
                 YouDidit->setActive(true);
                 engine::tween::scale(YouDidit->child(0), Vec3{kPanelScale, kPanelScale, 0},
                                      kServedPanelSeconds)
@@ -305,7 +308,7 @@ void ShopScene::PlayButtonFunction() {
 
 void ShopScene::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kFinale);
-  GameManager::Instance(context())->SelectedLevel = kLevelAfterShop;
+  completeChain(engine().settings(), kLevelAfterShop);
 }
 
 void ShopScene::RemoveIndication() {

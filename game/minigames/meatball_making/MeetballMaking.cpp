@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,6 +16,7 @@
 #include "game/minigames/meatball_making/MeetBallDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
+#include "game/shell/ChainProgress.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/state/GameManager.h"
@@ -161,6 +163,7 @@ void MeetballMaking::startEndSequence() {
         .ease(engine::Ease::Linear)
         .onComplete(this, [this] {
           playEffect(&SoundManager::WoringComplete);
+          completeChain(engine().settings(), kLevelAfterChain1);  // saved now, not at the next screen
           YouDidIt->setActive(true);
           engine::tween::scale(YouDidIt->child(0), kBadgeScale, kEndStepSeconds)
               .ease(engine::Ease::Linear)
@@ -171,13 +174,13 @@ void MeetballMaking::startEndSequence() {
 
 void MeetballMaking::PlayButtonFunction() {
   playEffect(&SoundManager::buttonClick);
-  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain1;
+  completeChain(engine().settings(), kLevelAfterChain1);
   invoke(kChangeSceneOp, kPlayButtonDelay);
 }
 
 void MeetballMaking::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
-  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain1;
+  completeChain(engine().settings(), kLevelAfterChain1);
 }
 
 void MeetballMaking::showCircleIndication() {

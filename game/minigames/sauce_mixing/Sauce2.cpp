@@ -5,6 +5,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -12,6 +13,7 @@
 #include "game/minigames/sauce_mixing/Sauce2drag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
+#include "game/shell/ChainProgress.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/state/GameManager.h"
@@ -242,6 +244,7 @@ void Sauce2::SpoonRemoved() {
       engine::tween::moveLocal(*Bowl, kBowlAway, kClearSeconds).onComplete(this, [this] {
         engine::tween::moveLocal(*SauceBottle, kBottleCentre, kClearSeconds).onComplete(this, [this] {
           playEffect(&SoundManager::WoringComplete);
+          completeChain(engine().settings(), kLevelAfterChain2);  // saved now, not at the next screen
           YouDidit->setActive(true);
           linear(engine::tween::scale(YouDidit->child(0), kBannerScale, kClearSeconds))
               .onComplete(this, [this] { PlayButton->setActive(true); });
@@ -258,7 +261,7 @@ void Sauce2::PlayButtonFunction() {
 
 void Sauce2::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
-  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain2;
+  completeChain(engine().settings(), kLevelAfterChain2);
 }
 
 // --- Helpers ---

@@ -2,10 +2,12 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/tray_washing/WashinTrayDrag.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/shell/ChainProgress.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/state/GameManager.h"
@@ -124,6 +126,7 @@ void WashingTray::closePanel() {
     linear(engine::tween::scale(YouDidIt->child(0), kBadge, kStep)).onComplete(this, [this] {
       PlayButton->setActive(true);
       playEffect(&SoundManager::WoringComplete);
+      completeChain(engine().settings(), kLevelAfterChain3);  // saved now, not at the next screen
     });
   });
 }
@@ -137,7 +140,7 @@ void WashingTray::PlayButtonFunction() {
 
 void WashingTray::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
-  GameManager::Instance(context())->SelectedLevel = kLevelAfterChain3;
+  completeChain(engine().settings(), kLevelAfterChain3);
 }
 
 void WashingTray::describe(engine::TypeBuilder<WashingTray>& t) {

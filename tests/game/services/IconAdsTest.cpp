@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "engine/core/Transform.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "game/services/IconAd.h"
+#include "game/services/IconAdsButton.h"
 #include "game/services/ScaleIcons.h"
 #include "game/services/ServerIconAD.h"
 #include "game/services/TSIconAds.h"
@@ -212,7 +214,8 @@ TEST(IconAds, ATapThroughTheGateOpensTheStorePageAndHitsOnce) {
 
   m.tap("IconSlot1");
   ASSERT_TRUE(game::ParentalGate::isAsking());
-  m.tap(game::ParentalGate::instance(engine::Context::current())->rightButton->name());
+  for (int i = 0; i < game::ParentalGate::kDigits; ++i)
+    m.tap(game::ParentalGate::instance(engine::Context::current())->rightButton->name());
   auto urls = m.traced("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"],
@@ -417,6 +420,40 @@ TEST(ScaleIcons, SizesTheStripToTheCameraAtTheLeftEdge) {
   EXPECT_NEAR(strip->transform().position().x, -12, 1e-4);
   EXPECT_NEAR(strip->transform().position().y, -2, 1e-4);
   EXPECT_NEAR(strip->transform().position().z, 1, 1e-4);
+}
+
+// "More games" opens the popup's icons, so it shows only while there is one to show: never offline, with a
+// failing server or no address; and it comes up once the icons arrive, however late.
+TEST(IconAds, MoreGamesShowsOnlyWithAnIconToShow) {
+  struct Case {
+    const char* how;
+    const char* mode;  // of the development server; nullptr: no server at all
+    bool online;
+  };
+  for (const Case& c : {Case{"offline", "ok", false}, Case{"failing server", "404", true},
+                        Case{"no address", nullptr, true}}) {
+    SCOPED_TRACE(c.how);
+    std::unique_ptr<DevIconServer> server;
+    if (c.mode) server = std::make_unique<DevIconServer>(c.mode, "icon_apps_mixed.json");
+    Menu m(server ? server->url() : "");
+    if (!c.online) {  // from the start: the menu comes up offline
+      m.e.device().setNetworkReachable(false);
+      game::ServerIconAD::serverAdInstance(m.e).reset();
+      m.e.scenes().loadNow("MainMenu");
+      m.frame();
+    }
+    EXPECT_FALSE(m.shown("MoreGamesButton"));
+    m.play(20);
+    EXPECT_FALSE(m.shown("MoreGamesButton"));
+    if (!server) continue;
+    // The network comes back, the server mends: the button follows the pictures.
+    m.e.device().setNetworkReachable(true);
+    server->setMode("ok");
+    ASSERT_TRUE(m.playUntil([&] { return m.shown("MoreGamesButton"); }, 90));
+    EXPECT_TRUE(game::IconAdsButton::popupHasIcons());
+    m.tap("MoreGamesButton");
+    EXPECT_TRUE(m.shown("IconPopup"));
+  }
 }
 
 }  // namespace

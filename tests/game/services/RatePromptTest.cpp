@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -100,10 +101,12 @@ TEST_F(RatePromptTest, NeverWhileTheGameHoldsTheInputLock) {
 TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
   struct Case {
     const char* button;
+    bool gatePassed;  // "rate now" asks the grown-ups; a child closing the gate leaves nothing rated
     bool opensStore;
   };
-  for (Case c : {Case{"RateLaterButton", false}, Case{"RateNowButton", true}}) {
-    SCOPED_TRACE(c.button);
+  for (Case c : {Case{"RateLaterButton", false, false}, Case{"RateNowButton", false, false},
+                 Case{"RateNowButton", true, true}}) {
+    SCOPED_TRACE(std::string(c.button) + (c.gatePassed ? " passed" : ""));
     std::filesystem::remove(settings);
     for (int i = 0; i < 2; ++i) run();
     auto f = run();
@@ -113,20 +116,28 @@ TEST_F(RatePromptTest, ButtonsClickCloseClearTheLockAndCallBack) {
     EXPECT_EQ(f->find("RateStar5")->getComponent<engine::Image>()->sprite,
               f->e.assets().get<engine::SpriteAsset>("star"));
     f->tap(c.button);
-    EXPECT_EQ(servicestest::answerGate(), c.opensStore);
+    const bool rateNow = std::string(c.button) == "RateNowButton";
+    EXPECT_EQ(game::ParentalGate::isAsking(), rateNow);
+    EXPECT_EQ(f->e.settings().getInt("RateDone"), 0);  // not before the gate is answered
+    if (rateNow && c.gatePassed)
+      EXPECT_TRUE(servicestest::answerGate());
+    else if (rateNow)
+      f->tap("GateClose");
     EXPECT_FALSE(popupShown(*f));
     EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
     EXPECT_EQ(closed, 1);
     auto clicks = f->traced("sound", "PlayEffect");
-    ASSERT_FALSE(clicks.empty());
-    EXPECT_EQ(clicks.back()["clip"], "buttonClick");
+    EXPECT_TRUE(
+        std::any_of(clicks.begin(), clicks.end(), [](auto& ev) { return ev["clip"] == "buttonClick"; }));
     auto urls = f->traced("url");
     EXPECT_EQ(urls.size(), c.opensStore ? 1u : 0u);
     if (c.opensStore) {
       EXPECT_EQ(urls[0]["url"], kStoreLink);
     }
 
-    // Rated: never again. Later: again after five more events.
+    EXPECT_EQ(f->e.settings().getInt("RateDone"), c.opensStore ? 1 : 0);
+
+    // Rated: never again. Later, or a gate not passed: again after five more events.
     for (int i = 0; i < 4; ++i) game::rate::CountEvent();
     game::rate::ShowIfDue();
     EXPECT_FALSE(popupShown(*f));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "game/services/SafeAreaDetection.h"
@@ -73,6 +74,43 @@ TEST(SafeAreaPanel, APanelMadeOnANotchedScreenFitsAtCreation) {
   s.e.device().simulateCutOuts(engine::SafeAreaInsets{.left = 0, .top = 108, .right = 0, .bottom = 0});
   engine::UiRect& r = s.panel("Late");
   expectAnchors(r, {0, 0}, {1, 0.9f});
+}
+
+// Insets no real cut-out has (half the screen, or a left and a right one that overlap) are clamped to a
+// quarter of the screen on each side: the middle half of the design stays on screen, never a panel of no
+// size at one edge.
+TEST(SafeAreaPanel, OversizedOrOverlappingInsetsLeaveTheMiddleOnScreen) {
+  struct Case {
+    const char* what;
+    engine::SafeAreaInsets insets;
+    engine::Vec2 min, max;
+  };
+  for (const Case& c :
+       {Case{"overlapping", {.left = 1500, .top = 0, .right = 1500, .bottom = 0}, {0.25f, 0}, {0.75f, 1}},
+        Case{"oversized top", {.left = 0, .top = 900, .right = 0, .bottom = 0}, {0, 0}, {1, 0.75f}},
+        Case{"a real notch", {.left = 132, .top = 0, .right = 0, .bottom = 0}, {0.055f, 0}, {1, 1}}}) {
+    SCOPED_TRACE(c.what);
+    SafeArea s;
+    s.e.device().simulateCutOuts(c.insets);
+    expectAnchors(s.panel("Panel"), c.min, c.max);
+  }
+}
+
+// A panel naming the size of what it holds shrinks about its pivot until that fits the safe area whole, and
+// grows back (never beyond its own size) when the cut-out goes.
+TEST(SafeAreaPanel, APanelWithAFitSizeShrinksToKeepItsContentWhole) {
+  SafeArea s;
+  s.e.camera().setScreenSize(1920, 1080);
+  s.e.device().simulateCutOuts(engine::SafeAreaInsets{.left = 192, .top = 0, .right = 0, .bottom = 0});
+  engine::UiRect& r = s.panel("Cards");
+  auto* fit = s.find("Cards")->getComponent<game::SafeAreaPanel>();
+  fit->fitSize = {1800, 480};
+  fit->RefreshPanel(s.e.device().safeArea());
+  EXPECT_NEAR(s.find("Cards")->transform().localScale().x, 1728.0f / 1800, 1e-4);
+  EXPECT_NEAR(r.screenRect().center().x, 192 + 1728 / 2.0f, 0.5);
+  s.e.device().simulateCutOuts(std::nullopt);
+  fit->RefreshPanel(s.e.device().safeArea());
+  EXPECT_FLOAT_EQ(s.find("Cards")->transform().localScale().x, 1);
 }
 
 TEST(SafeAreaDetection, RaisesOnlyOnAChangeAndOnlyWithListeners) {

@@ -115,6 +115,20 @@ TEST(MainMenuTest, TheExitPopupWaitsForTheSettingsPanelAndOpensOnce) {
   EXPECT_TRUE(m.play->activeSelf());
 }
 
+// The grown-ups' gate lies over the menu: the back key closes it, and the same press opens no exit popup
+// under it; the next press, with the gate gone, does.
+TEST(MainMenuTest, TheBackKeyClosesTheGateBeforeTheExitPopupHearsIt) {
+  Menu m(true);
+  m.menu->RateUsButton();
+  ASSERT_TRUE(game::ParentalGate::isAsking());
+  m.pressBack();
+  EXPECT_FALSE(game::ParentalGate::isAsking());
+  EXPECT_FALSE(m.exitShown());
+  EXPECT_FALSE(game::GameManager::Instance(engine::Context::current())->ForUI);
+  m.pressBack();
+  EXPECT_TRUE(m.exitShown());
+}
+
 TEST(MainMenuTest, OnlyAWellFormedPackageIdentifierOpensTheStorePage) {
   struct Case {
     std::string id;

@@ -5,8 +5,8 @@
 #include "engine/input/Input.h"
 #include "game/services/SafeAreaDetection.h"
 #include "game/services/ServerIconAD.h"
-#include "game/shell/BackKey.h"
 #include "game/shell/HintFor.h"
+#include "game/state/BackKey.h"
 
 namespace {
 

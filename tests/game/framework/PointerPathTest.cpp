@@ -41,7 +41,7 @@ class PointerPathTest : public RoomFixture {
     });
   }
   [[nodiscard]] std::string held() const {
-    SceneObject* o = game::ItemMover::selectedItem.get();
+    SceneObject* o = game::ItemMover::selectedItem(engine::Context::current()).get();
     return o ? o->name() : "";
   }
   [[nodiscard]] bool doorOpen() const { return door->openDoor->activeSelf(); }

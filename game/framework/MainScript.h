@@ -26,8 +26,8 @@ using TouchEndedHandler = engine::MulticastEvent<const engine::PointerEvent&>;
 
 class MainScript : public engine::Component {
  public:
-  /// What MainScript keeps for the whole session (one per engine: see Context::session): the events
-  /// outlive the scene that raises them, so a subscriber of the next room finds them.
+  /// What MainScript keeps for the whole session (one per engine: see Context::session). The events
+  /// belong to no one dispatcher: a subscriber may be enabled before the room's MainScript wakes.
   struct Session {
     engine::Ref<MainScript> instance;  // the one created last
     /// A touch began outside the user interface.

@@ -104,8 +104,8 @@ struct Room {
     e.frame(1.0f / 60);
   }
   void putBack() {
-    game::ItemMover::selectedItem.reset();
-    game::CameraController::stop = false;
+    game::ItemMover::selectedItem(e).reset();
+    game::CameraController::stop(e) = false;
   }
 };
 
@@ -118,7 +118,7 @@ void BM_PressPickUp(benchmark::State& state) {
   for (auto _ : state) {
     if (sync) room.e.physics().syncTransforms();
     room.mover->OnTouchBegin(room.e.pointer().eventAt(press, 0));
-    lifted += game::ItemMover::selectedItem ? 1 : 0;
+    lifted += game::ItemMover::selectedItem(room.e) ? 1 : 0;
     room.putBack();
   }
   if (lifted != static_cast<int>(state.iterations())) state.SkipWithError("a press lifted nothing");
@@ -130,7 +130,7 @@ void BM_MoveFrame(benchmark::State& state) {
   Room room(false);
   const Vec2 press = room.e.camera().worldToScreen({0.0f, -0.6f});
   room.mover->OnTouchBegin(room.e.pointer().eventAt(press, 0));
-  if (!game::ItemMover::selectedItem) return state.SkipWithError("nothing lifted");
+  if (!game::ItemMover::selectedItem(room.e)) return state.SkipWithError("nothing lifted");
   const engine::PointerEvent finger = room.e.pointer().eventAt({1500, 300}, 0);
   long long before = allocations.load();
   for (auto _ : state) room.mover->OnTouchMoved(finger);

@@ -13,12 +13,9 @@
 
 namespace game {
 
-engine::Ref<CameraController> CameraController::instance;
-bool CameraController::stop = false;
-
 void CameraController::awake() {
-  instance = this;
-  stop = false;  // nor its pan lock
+  instance(context()) = this;
+  stop(context()) = false;  // nor its pan lock
   // The child drags the room: its pictures are drawn whole from the start, not rasterised again at the
   // first drag.
   engine().camera().setPans(true);
@@ -30,7 +27,7 @@ void CameraController::start() {
 }
 
 void CameraController::OnSceneChange() {
-  bgTransform = MainScript::instance->bgTransform;
+  bgTransform = MainScript::instance(context())->bgTransform;
   computeLimits();
 }
 
@@ -57,7 +54,7 @@ void CameraController::update() {
   engine::Engine& e = engine();
   const engine::PointerRouter::Primary pointer = e.pointer().primary();
   if (pointer.down) {
-    if (pointer.overUi || e.ui().selected() || stop) return;
+    if (pointer.overUi || e.ui().selected() || stop(context())) return;
     if (bgTransform) computeLimits();
     engine::Vec2 p = pointer.event.screen;
     TouchStartingPosition = {p.x, p.y, 0};
@@ -66,7 +63,7 @@ void CameraController::update() {
   } else if (pointer.up) {
     onTouchMove = false;
   } else if (onTouchMove) {
-    if (stop) return;
+    if (stop(context())) return;
     engine::Vec2 p = pointer.event.screen;
     currentTouchPosition = {p.x, p.y, 0};
     const engine::Camera& camera = e.camera();
@@ -86,7 +83,7 @@ void CameraController::describe(engine::TypeBuilder<CameraController>& t) {
   t.field("minimum_CameraX", &CameraController::minimum_CameraX)
       .field("maximum_CameraX", &CameraController::maximum_CameraX)
       .field("onTouchMove", &CameraController::onTouchMove)
-      .staticField("stop", &CameraController::stop);
+      .sessionField("stop", &CameraController::Session::stop);
   t.op("OnSceneChange", &CameraController::OnSceneChange);
 }
 

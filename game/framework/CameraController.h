@@ -8,6 +8,7 @@
 // The limits use the camera's real half-width at the time (screens of every shape), taken again at
 // each pan start so a resized window never pans past the edges.
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -17,8 +18,13 @@ class CameraController : public engine::Component {
  public:
   static constexpr float kCameraZ = -10;
 
-  static engine::Ref<CameraController> instance;
-  static bool stop;  // the pan lock
+  /// What CameraController keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<CameraController> instance;  // the one created last
+    bool stop = false;                       // the pan lock
+  };
+  static engine::Ref<CameraController>& instance(engine::Context& c) { return c.session<Session>().instance; }
+  static bool& stop(engine::Context& c) { return c.session<Session>().stop; }
 
   float minimum_CameraX = 0, maximum_CameraX = 0;  // limits of the camera's world x
   bool onTouchMove = false;                        // a pan is in progress

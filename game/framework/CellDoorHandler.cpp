@@ -18,10 +18,11 @@ bool zoneHit(const engine::Collider& zone, engine::Vec2 p) {
 }  // namespace
 
 void CellDoorHandler::onEnable() {
-  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) {
+  beginId_ = MainScript::TouchBegin(context()).add(this, [this](const engine::PointerEvent& p) {
     if (p.isFor(this)) OnTouchBegin(p);
   });
-  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
+  endedId_ =
+      MainScript::TouchEnded(context()).add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
   targetId_ = engine().pointer().addPressTarget(
       *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
         if (!containerTapAllowed() || working) return std::nullopt;
@@ -32,8 +33,8 @@ void CellDoorHandler::onEnable() {
 }
 
 void CellDoorHandler::onDisable() {
-  MainScript::TouchBegin.remove(beginId_);
-  MainScript::TouchEnded.remove(endedId_);
+  MainScript::TouchBegin(context()).remove(beginId_);
+  MainScript::TouchEnded(context()).remove(endedId_);
   engine().pointer().removePressTarget(targetId_);
 }
 

@@ -31,19 +31,22 @@ void CharacterBarController::awake() {
 }
 
 void CharacterBarController::onEnable() {
-  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) { OnTouchBegin(p); });
-  movedId_ = MainScript::TouchMoved.add(this, [this](const engine::PointerEvent& p) { OnTouchMoved(p); });
-  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
+  beginId_ =
+      MainScript::TouchBegin(context()).add(this, [this](const engine::PointerEvent& p) { OnTouchBegin(p); });
+  movedId_ =
+      MainScript::TouchMoved(context()).add(this, [this](const engine::PointerEvent& p) { OnTouchMoved(p); });
+  endedId_ =
+      MainScript::TouchEnded(context()).add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
 }
 
 void CharacterBarController::onDisable() {
-  MainScript::TouchBegin.remove(beginId_);
-  MainScript::TouchMoved.remove(movedId_);
-  MainScript::TouchEnded.remove(endedId_);
+  MainScript::TouchBegin(context()).remove(beginId_);
+  MainScript::TouchMoved(context()).remove(movedId_);
+  MainScript::TouchEnded(context()).remove(endedId_);
 }
 
 engine::SceneObject& CharacterBarController::cameraObject() const {
-  if (CameraController* c = CameraController::instance.get()) return c->object();
+  if (CameraController* c = CameraController::instance(context()).get()) return c->object();
   engine::SceneObject* o = engine().world().find(kCameraName);
   if (!o) throw engine::ContentError("missing object \"Main Camera\"");
   return *o;
@@ -102,7 +105,8 @@ void CharacterBarController::layout() {
   panelHeight = bounds.size().y;
   engine::Vec3 p = transform().position();
   // The strip's top edge touches the background's bottom edge.
-  p.y = cameraObject().transform().position().y - MainScript::maxHeightFromCenter - panelHeight * 0.5f;
+  p.y = cameraObject().transform().position().y - MainScript::maxHeightFromCenter(context()) -
+        panelHeight * 0.5f;
   transform().setPosition(p);
   const float localX = transform().localPosition().x;
   const float width = bounds.size().x;
@@ -119,7 +123,7 @@ void CharacterBarController::layout() {
 void CharacterBarController::OpenPanel() {
   playEffect(&SoundManager::CharacterScreenInSound);
   if (engine::Button* b = characterPanelButton.get()) b->interactable = false;
-  CameraController::stop = true;
+  CameraController::stop(context()) = true;
   object().setActive(true);
   const float up = CharacterScalingUpFactor;
   for (CharacterManager* c : standingCharacters()) {
@@ -133,7 +137,7 @@ void CharacterBarController::OpenPanel() {
   engine::tween::moveLocalY(object(), originalPositionY + panelHeight, kSlideSeconds);
   engine::tween::moveY(cameraObject(), cameraInitPositionY - panelHeight, kSlideSeconds)
       .onComplete(this, [this] {
-        CameraController::stop = false;
+        CameraController::stop(context()) = false;
         stop = false;
         if (engine::Button* b = characterPanelButton.get()) b->interactable = true;
         isCharacterPanelOpen = true;
@@ -150,7 +154,7 @@ void CharacterBarController::ClosePanel() {
   else
     playEffect(&SoundManager::CharacterScreenOutSound);
   if (engine::Button* b = characterPanelButton.get()) b->interactable = false;
-  CameraController::stop = true;
+  CameraController::stop(context()) = true;
   stop = true;
   const float down = CharacterScalingDownFactor;
   for (CharacterManager* c : standingCharacters()) {
@@ -165,7 +169,7 @@ void CharacterBarController::ClosePanel() {
     engine::tween::moveLocalY(*button, ButtonYPositionWithHiddenPanel, kSlideSeconds);
   engine::tween::moveLocalY(object(), originalPositionY, kSlideSeconds);
   engine::tween::moveY(cameraObject(), cameraInitPositionY, kSlideSeconds).onComplete(this, [this] {
-    CameraController::stop = false;
+    CameraController::stop(context()) = false;
     object().setActive(false);
     if (engine::Button* b = characterPanelButton.get()) b->interactable = true;
     isCharacterPanelOpen = false;
@@ -174,7 +178,7 @@ void CharacterBarController::ClosePanel() {
 
 void CharacterBarController::PanelButtonFunction() {
   if (GameManager::Instance(context())->InputLocked()) return;
-  if (ItemMover::selectedItem) OnTouchEnded();
+  if (ItemMover::selectedItem(context())) OnTouchEnded();
   if (stop)
     OpenPanel();
   else
@@ -212,7 +216,7 @@ int CharacterBarController::FindTheNearestChildPoint(engine::Vec3 at) const {
 void CharacterBarController::OnTouchBegin(const engine::PointerEvent& press) {
   location = {press.world.x, press.world.y, 0};
   if (stop || !insideStrip(location) || GameManager::Instance(context())->InputLocked()) return;
-  CameraController::stop = true;
+  CameraController::stop(context()) = true;
   TouchStartingPosition = {press.screen.x, press.screen.y, 0};
   PanelStartingPostion = transform().localPosition();
   onTouchMove = true;
@@ -237,7 +241,7 @@ void CharacterBarController::OnTouchMoved(const engine::PointerEvent& finger) {
   engine::Engine& e = engine();
   const engine::Vec2 pointer = finger.screen;
   location = {finger.world.x, finger.world.y, 0};
-  if (engine::SceneObject* held = ItemMover::selectedItem.get()) {
+  if (engine::SceneObject* held = ItemMover::selectedItem(context()).get()) {
     if (!held->compareTag(Interactable::kCharacterTag) || !insideStrip(held->transform().position())) return;
     int wanted = FindTheNearestChildPoint(held->transform().position());
     int free = -1;
@@ -258,14 +262,14 @@ void CharacterBarController::OnTouchMoved(const engine::PointerEvent& finger) {
 void CharacterBarController::OnTouchEnded() {
   onTouchMove = false;
   if (GameManager::Instance(context())->InputLocked()) return;
-  CameraController::stop = false;
-  engine::SceneObject* held = ItemMover::selectedItem.get();
+  CameraController::stop(context()) = false;
+  engine::SceneObject* held = ItemMover::selectedItem(context()).get();
   // A closed or sliding panel takes nobody, even at its hidden place just below the screen.
   if (stop || !held || !held->compareTag(Interactable::kCharacterTag) ||
       !insideStrip(held->transform().position()))
     return;
   auto& character = held->requireComponent<CharacterManager>();
-  ItemMover::selectedItem.reset();
+  ItemMover::selectedItem(context()).reset();
   int slot = FindTheNearestChild_WithoutParent(*held);
   engine::setSortingLayer(*held, CharacterManager::kCharacterLayer, true);
   held->setParent(arrayOfStandingPoints.at(static_cast<size_t>(slot)).get(), true);

@@ -239,7 +239,7 @@ void CharacterManager::ResetMyCharacter() {
   engine::log(kResetLog);
   transform().setEulerAngles(originalRotation);
   CharacterBarController* bar = CharacterBarController::instance(context()).get();
-  if (ItemMover::previousPosition.y <= kPanelLiftY && bar) {
+  if (ItemMover::previousPosition(context()).y <= kPanelLiftY && bar) {
     int slot = bar->FindTheNearestChild_WithoutParent(object());
     engine::SceneObject& point =
         bar->arrayOfStandingPoints.at(static_cast<size_t>(slot)).checked("standing point");
@@ -249,7 +249,7 @@ void CharacterManager::ResetMyCharacter() {
     ChangeMySortingOrderAccordingToPlace(initSortingOrder, kCharacterLayer);
   } else {
     object().setParent(nullptr, true);
-    transform().setPosition(ItemMover::previousPosition);
+    transform().setPosition(ItemMover::previousPosition(context()));
     if (!stopRecursion) {
       stopRecursion = true;
       InteractedWith();

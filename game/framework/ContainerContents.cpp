@@ -20,8 +20,9 @@
 namespace game {
 
 bool containerTapAllowed() {
-  GameManager* gm = GameManager::Instance(engine::Context::current());
-  return !gm->ForUI && !ItemMover::selectedItem && !gm->ForMiniGame;
+  engine::Context& c = engine::Context::current();
+  GameManager* gm = GameManager::Instance(c);
+  return !gm->ForUI && !ItemMover::selectedItem(c) && !gm->ForMiniGame;
 }
 
 long long pressKeyOf(engine::Engine& e, const engine::SceneObject& picture,
@@ -30,7 +31,7 @@ long long pressKeyOf(engine::Engine& e, const engine::SceneObject& picture,
 }
 
 void takeTouch(engine::Engine& e, const engine::PointerEvent& press, engine::Component& owner) {
-  CameraController::stop = true;
+  CameraController::stop(owner.context()) = true;
   e.pointer().claim(press.pointerId, owner);
 }
 
@@ -85,12 +86,13 @@ void playEffect(const engine::AudioClipRef& clip) {
 }
 
 void releaseContainerLocks(bool alsoWhileDragging) {
-  GameManager* gm = GameManager::Instance(engine::Context::current());
+  engine::Context& c = engine::Context::current();
+  GameManager* gm = GameManager::Instance(c);
   if (gm->InputLocked()) return;
-  if (alsoWhileDragging && ItemMover::selectedItem) return;
-  CameraController::stop = false;
+  if (alsoWhileDragging && ItemMover::selectedItem(c)) return;
+  CameraController::stop(c) = false;
   if (!alsoWhileDragging)
-    if (ItemMover* mover = ItemMover::instance.get()) mover->endDragLock();
+    if (ItemMover* mover = ItemMover::instance(c).get()) mover->endDragLock();
 }
 
 }  // namespace game

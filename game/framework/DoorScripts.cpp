@@ -20,7 +20,7 @@ bool spriteHit(engine::SceneObject& picture, engine::Vec2 p) {
 }  // namespace
 
 void DoorScripts::onEnable() {
-  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) {
+  beginId_ = MainScript::TouchBegin(context()).add(this, [this](const engine::PointerEvent& p) {
     if (p.isFor(this)) OnTouchBegin(p);
   });
   // A door takes a press only where its picture is drawn on top: a press on a character standing in
@@ -35,7 +35,7 @@ void DoorScripts::onEnable() {
 }
 
 void DoorScripts::onDisable() {
-  MainScript::TouchBegin.remove(beginId_);
+  MainScript::TouchBegin(context()).remove(beginId_);
   engine().pointer().removePressTarget(targetId_);
 }
 

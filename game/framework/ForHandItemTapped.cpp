@@ -23,14 +23,14 @@ void ForHandItemTapped::update() {
     if (colliderBounds(myCollider.checked("ForHandItemTapped.myCollider")).contains(p) && !gm->ForUI &&
         !gm->ForMiniGame) {
       // The finger is this prop's until it lifts: it lifts nothing else.
-      CameraController::stop = true;
+      CameraController::stop(context()) = true;
       engine().pointer().claim(pointer.event.pointerId, *this);
       Interactable& item = ObjectToSwitch.checked("ForHandItemTapped.ObjectToSwitch");
       engine::SceneObject& o = item.object();
-      if (ItemMover* mover = ItemMover::instance.get())
+      if (ItemMover* mover = ItemMover::instance(context()).get())
         mover->takeOver(o, pointer.event);
       else
-        ItemMover::selectedItem = &o;
+        ItemMover::selectedItem(context()) = &o;
       engine::setSortingLayer(o, ItemMover::kDragLayer, true);
       o.setParent(nullptr, true);
       o.transform().setLocalScale(item.originalScale);
@@ -40,7 +40,7 @@ void ForHandItemTapped::update() {
     }
   }
   if (pointer.up && isTapped) {
-    CameraController::stop = false;
+    CameraController::stop(context()) = false;
     isTapped = false;
   }
 }

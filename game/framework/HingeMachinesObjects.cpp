@@ -22,7 +22,7 @@ float shortestTurn(float from, float to) {
 
 void HingeMachinesObjects::onPointerDown() {
   if (GameManager::Instance(context())->ForUI) return;
-  CameraController::stop = true;
+  CameraController::stop(context()) = true;
   offset = transform().position() - IK_CCD.checked("HingeMachinesObjects.IK_CCD").transform().position();
 }
 
@@ -44,7 +44,7 @@ void HingeMachinesObjects::onPointerDrag() {
 }
 
 void HingeMachinesObjects::onPointerUp() {
-  if (!GameManager::Instance(context())->ForUI) CameraController::stop = false;
+  if (!GameManager::Instance(context())->ForUI) CameraController::stop(context()) = false;
 }
 
 void HingeMachinesObjects::describe(engine::TypeBuilder<HingeMachinesObjects>& t) {

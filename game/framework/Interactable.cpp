@@ -42,7 +42,7 @@ void playClip(const engine::AudioClipRef& clip) {
 }
 
 bool isDragged(const engine::SceneObject* o) {
-  return ItemMover::selectedItem.get() == o;
+  return ItemMover::selectedItem(engine::Context::current()).get() == o;
 }
 
 void playStateOn(engine::SceneObject& o, const engine::AnimationClipRef& clip) {
@@ -248,7 +248,7 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
   // Back (higher on screen) to front; equal heights keep the group's order.
   std::stable_sort(byHeight.begin(), byHeight.end(),
                    [](const Member& a, const Member& b) { return a.y > b.y; });
-  int order = MainScript::instance->minimumSortingOrderForScene;
+  int order = MainScript::instance(context())->minimumSortingOrderForScene;
   for (const Member& m : byHeight) {
     if (isDragged(m.object) || m.item->ChildOfPAO) continue;
     if (m.object->compareTag(kCharacterTag)) {

@@ -26,61 +26,59 @@ constexpr int kNoOrder = -100;    // an item must tap above this to be lifted
 constexpr int kVoicesToPick = 3;  // a lifted character says one of its first three voices
 }  // namespace
 
-engine::Ref<ItemMover> ItemMover::instance;
-engine::Ref<engine::SceneObject> ItemMover::selectedItem;
-engine::Vec3 ItemMover::previousPosition;
-
 void ItemMover::awake() {
-  instance = this;
+  instance(context()) = this;
   // A scene left in the middle of a drag must not hand its item to the next room.
-  selectedItem.reset();
+  selectedItem(context()).reset();
 }
 
 void ItemMover::onEnable() {
-  beginId_ =
-      MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) { press(p, p.isFor(this)); });
-  movedId_ = MainScript::TouchMoved.add(this, [this](const engine::PointerEvent& p) { OnTouchMoved(p); });
-  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
+  beginId_ = MainScript::TouchBegin(context()).add(
+      this, [this](const engine::PointerEvent& p) { press(p, p.isFor(this)); });
+  movedId_ =
+      MainScript::TouchMoved(context()).add(this, [this](const engine::PointerEvent& p) { OnTouchMoved(p); });
+  endedId_ =
+      MainScript::TouchEnded(context()).add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
   targetId_ = engine().pointer().addPressTarget(
       *this, [this](const engine::PointerEvent& p) { return wouldLift(p); });
 }
 
 void ItemMover::onDisable() {
-  MainScript::TouchBegin.remove(beginId_);
-  MainScript::TouchMoved.remove(movedId_);
-  MainScript::TouchEnded.remove(endedId_);
+  MainScript::TouchBegin(context()).remove(beginId_);
+  MainScript::TouchMoved(context()).remove(movedId_);
+  MainScript::TouchEnded(context()).remove(endedId_);
   engine().pointer().removePressTarget(targetId_);
 }
 
 void ItemMover::start() {
-  screenMaxHeight = MainScript::maxHeightFromCenter;
+  screenMaxHeight = MainScript::maxHeightFromCenter(context());
 }
 
 void ItemMover::update() {
   // A finger the system cancelled raises no TouchEnded: the item it held is let go as if it had lifted,
   // instead of hanging in the drag layer until some later touch ends.
-  if (!selectedItem || releasing_ || drag_.live()) return;
+  if (!selectedItem(context()) || releasing_ || drag_.live()) return;
   const engine::PointerRouter::Primary p = engine().pointer().primary();
   if (p.up && !p.canceled && p.event.pointerId == drag_.pointerId()) return;  // TouchEnded comes this frame
   OnTouchEnded();
 }
 
 void ItemMover::takeOver(engine::SceneObject& item, const engine::PointerEvent& finger) {
-  selectedItem = &item;
+  selectedItem(context()) = &item;
   drag_ = engine().pointer().hold(finger, *this);
   releasing_ = false;
   dragLock_ = true;
 }
 
 bool ItemMover::busy() const {
-  if (selectedItem || !settling_.expired()) return true;
+  if (selectedItem(context()) || !settling_.expired()) return true;
   engine::PointerRouter& router = const_cast<ItemMover*>(this)->engine().pointer();
   const engine::PointerRouter::Primary p = router.primary();
   return p.held && router.claimedBy(p.event.pointerId);
 }
 
 ItemMover::Settling ItemMover::keepRest() {
-  ItemMover* mover = instance.get();
+  ItemMover* mover = instance(engine::Context::current()).get();
   return mover ? mover->settling_.lock() : nullptr;
 }
 
@@ -90,7 +88,7 @@ void ItemMover::endDragLock() {
 }
 
 ItemMover::Settling ItemMover::untilRest() {
-  ItemMover* mover = instance.get();
+  ItemMover* mover = instance(engine::Context::current()).get();
   if (!mover) return std::make_shared<int>(0);
   if (Settling s = mover->settling_.lock()) return s;
   Settling s = std::make_shared<int>(0);
@@ -117,7 +115,8 @@ Interactable* ItemMover::itemAt(engine::Vec2 world) const {
 }
 
 std::optional<long long> ItemMover::wouldLift(const engine::PointerEvent& press) const {
-  if (GameManager::Instance(context())->InputLocked() || selectedItem || busy()) return std::nullopt;
+  if (GameManager::Instance(context())->InputLocked() || selectedItem(context()) || busy())
+    return std::nullopt;
   engine::PointerRouter& router = const_cast<ItemMover*>(this)->engine().pointer();
   if (router.claimedBy(press.pointerId)) return std::nullopt;
   Interactable* item = itemAt(press.world);
@@ -142,7 +141,7 @@ void ItemMover::OnTouchBegin(const engine::PointerEvent& press) {
 
 void ItemMover::press(const engine::PointerEvent& press, bool owned) {
   GameManager& game = *GameManager::Instance(context());
-  if (game.InputLocked() || selectedItem) return;
+  if (game.InputLocked() || selectedItem(context())) return;
   engine::Engine& e = engine();
   location = {press.world.x, press.world.y, 0};
   // Not this mover's press (a door or a container is drawn on top under the finger), or the finger is
@@ -165,8 +164,8 @@ void ItemMover::press(const engine::PointerEvent& press, bool owned) {
     if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(chosen->tappingSound);
   }
 
-  CameraController::stop = true;
-  selectedItem = &o;
+  CameraController::stop(context()) = true;
+  selectedItem(context()) = &o;
   drag_ = e.pointer().hold(press, *this);
   releasing_ = false;
   dragLock_ = true;
@@ -175,7 +174,7 @@ void ItemMover::press(const engine::PointerEvent& press, bool owned) {
   o.transform().setLocalScale(chosen->originalScale);
   o.transform().setLocalEulerAngles(chosen->originalRotation);
   if (engine::SceneObject* shown = chosen->ObjectToTurnOnTap.get()) shown->setActive(true);
-  previousPosition = o.transform().position();
+  previousPosition(context()) = o.transform().position();
   chosen->StartAction();
   chosen->ChildOfPAO = false;
   chosen->OnLifted();
@@ -190,7 +189,7 @@ void ItemMover::press(const engine::PointerEvent& press, bool owned) {
 }
 
 void ItemMover::OnTouchMoved(const engine::PointerEvent& finger) {
-  engine::SceneObject* item = selectedItem.get();
+  engine::SceneObject* item = selectedItem(context()).get();
   if (!item) return;
   const engine::Camera& camera = engine().camera();
   curScreenPoint = {finger.screen.x, finger.screen.y, 0};
@@ -214,31 +213,31 @@ void ItemMover::ChangeMyScaleAccordingToWorld(engine::SceneObject& target) const
 }
 
 void ItemMover::OnTouchEnded() {
-  if (selectedItem) releasing_ = true;
-  startCoroutine(x(selectedItem));
+  if (selectedItem(context())) releasing_ = true;
+  startCoroutine(x(selectedItem(context())));
 }
 
 engine::Task ItemMover::x(engine::Ref<engine::SceneObject> released) {
   co_await engine::wait(kReleaseDelay);
   // Only the item this touch held is dropped: a drag that began within the delay (a quick second touch)
   // keeps its item and its pan lock.
-  engine::SceneObject* o = selectedItem.get();
+  engine::SceneObject* o = selectedItem(context()).get();
   if (o && o == released.get()) {
     auto& item = o->requireComponent<Interactable>();
     // The lock passes from the hold to the settling: the drop handling keeps a copy of this token in
     // whatever brings the item to rest, and it ends when the last copy goes.
     Settling rest = dragLock_ ? untilRest() : nullptr;
     dragLock_ = false;
-    selectedItem.reset();
+    selectedItem(context()).reset();
     drag_ = {};
     releasing_ = false;
     item.EndAction();
     item.InteractedWith();
     if (engine::SceneObject* shown = item.ObjectToTurnOnTap.get()) shown->setActive(false);
   }
-  if (!selectedItem) {
+  if (!selectedItem(context())) {
     releasing_ = false;
-    CameraController::stop = false;
+    CameraController::stop(context()) = false;
   }
 }
 
@@ -251,7 +250,7 @@ void ItemMover::describe(engine::TypeBuilder<ItemMover>& t) {
       .field("BottomYLimit", &ItemMover::BottomYLimit)
       .field("minScaling", &ItemMover::minScaling)
       .field("maxScaling", &ItemMover::maxScaling)
-      .staticField("selectedItem", &ItemMover::selectedItem)
+      .sessionField("selectedItem", &ItemMover::Session::selectedItem)
       .field("stop", &ItemMover::stop);
 }
 

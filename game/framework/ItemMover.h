@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -46,10 +47,18 @@ class ItemMover : public engine::Component {
   static constexpr float kReleaseDelay = 0.05f;  // seconds between the release and the drop handling
   static constexpr const char* kDragLayer = "Drag_Layer";
 
-  static engine::Ref<ItemMover> instance;
-  static engine::Ref<engine::SceneObject> selectedItem;  // the item being dragged
-  static engine::Vec3 previousPosition;                  // where it was when it was lifted
-  DragLockFlag stop{this};                               // the drag lock, read-only (see above)
+  /// What ItemMover keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<ItemMover> instance;                // the one created last
+    engine::Ref<engine::SceneObject> selectedItem;  // the item being dragged
+    engine::Vec3 previousPosition;                  // where it was when it was lifted
+  };
+  static engine::Ref<ItemMover>& instance(engine::Context& c) { return c.session<Session>().instance; }
+  static engine::Ref<engine::SceneObject>& selectedItem(engine::Context& c) {
+    return c.session<Session>().selectedItem;
+  }
+  static engine::Vec3& previousPosition(engine::Context& c) { return c.session<Session>().previousPosition; }
+  DragLockFlag stop{this};  // the drag lock, read-only (see above)
 
   engine::Ref<engine::SceneObject> leftStop, rightStop;              // their world x bound a dragged item
   std::vector<std::string> interactableLayer{"InteractableObject"};  // object layers searched at a press

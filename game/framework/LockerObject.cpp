@@ -48,7 +48,7 @@ void LockerObject::OnTouchBegin(const engine::PointerEvent& press) {
   const engine::Vec2 p = press.world;
   if (isAngleBased) {
     if (!colliderBounds(object().requireComponent<engine::Collider>()).contains(p)) return;
-    CameraController::stop = true;
+    CameraController::stop(context()) = true;
     if (stop) return;
     stop = true;
     setCurrentState(currentState == lockerState::open ? lockerState::close : lockerState::open);

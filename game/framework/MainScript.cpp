@@ -10,16 +10,10 @@
 
 namespace game {
 
-engine::Ref<MainScript> MainScript::instance;
-TouchBeginHandler MainScript::TouchBegin;
-TouchMovedHandler MainScript::TouchMoved;
-TouchEndedHandler MainScript::TouchEnded;
-float MainScript::maxHeightFromCenter = 0;
-
 void MainScript::awake() {
-  instance = this;
+  instance(context()) = this;
   auto& sprite = bgTransform->requireComponent<engine::SpriteRenderer>();
-  maxHeightFromCenter = sprite.bounds().size().y * 0.5f;
+  maxHeightFromCenter(context()) = sprite.bounds().size().y * 0.5f;
 }
 
 void MainScript::start() {
@@ -39,11 +33,11 @@ void MainScript::update() {
   };
   if (p.down) {
     if (p.overUi || e.ui().selected()) return;
-    each(TouchBegin);
+    each(TouchBegin(context()));
   } else if (p.up) {
-    if (!p.canceled) each(TouchEnded);
+    if (!p.canceled) each(TouchEnded(context()));
   } else if (p.moved) {
-    each(TouchMoved);
+    each(TouchMoved(context()));
   }
 }
 
@@ -51,7 +45,7 @@ void MainScript::describe(engine::TypeBuilder<MainScript>& t) {
   t.field("multiTouch", &MainScript::multiTouch)
       .field("bgTransform", &MainScript::bgTransform)
       .field("minimumSortingOrderForScene", &MainScript::minimumSortingOrderForScene)
-      .staticField("maxHeightFromCenter", &MainScript::maxHeightFromCenter);
+      .sessionField("maxHeightFromCenter", &MainScript::Session::maxHeightFromCenter);
 }
 
 }  // namespace game

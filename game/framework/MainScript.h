@@ -10,6 +10,7 @@
 // still raises TouchMoved and TouchEnded, and subscribers that did not take its beginning ignore those
 // through their own state.
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/MulticastEvent.h"
 #include "engine/core/TypeRegistry.h"
@@ -25,17 +26,24 @@ using TouchEndedHandler = engine::MulticastEvent<const engine::PointerEvent&>;
 
 class MainScript : public engine::Component {
  public:
-  static engine::Ref<MainScript> instance;
-
-  /// A touch began outside the user interface.
-  static TouchBeginHandler TouchBegin;
-  /// The first touch moved this frame.
-  static TouchMovedHandler TouchMoved;
-  /// The first touch ended this frame (a cancelled touch raises nothing).
-  static TouchEndedHandler TouchEnded;
-
-  /// Half the height (world units) of the background's sprite bounds, set on creation.
-  static float maxHeightFromCenter;
+  /// What MainScript keeps for the whole session (one per engine: see Context::session). The events
+  /// belong to no one dispatcher: a subscriber may be enabled before the room's MainScript wakes.
+  struct Session {
+    engine::Ref<MainScript> instance;  // the one created last
+    /// A touch began outside the user interface.
+    TouchBeginHandler TouchBegin;
+    /// The first touch moved this frame.
+    TouchMovedHandler TouchMoved;
+    /// The first touch ended this frame (a cancelled touch raises nothing).
+    TouchEndedHandler TouchEnded;
+    /// Half the height (world units) of the background's sprite bounds, set on creation.
+    float maxHeightFromCenter = 0;
+  };
+  static engine::Ref<MainScript>& instance(engine::Context& c) { return c.session<Session>().instance; }
+  static TouchBeginHandler& TouchBegin(engine::Context& c) { return c.session<Session>().TouchBegin; }
+  static TouchMovedHandler& TouchMoved(engine::Context& c) { return c.session<Session>().TouchMoved; }
+  static TouchEndedHandler& TouchEnded(engine::Context& c) { return c.session<Session>().TouchEnded; }
+  static float& maxHeightFromCenter(engine::Context& c) { return c.session<Session>().maxHeightFromCenter; }
 
   bool multiTouch = false;                       // handed to the device when the scene starts
   engine::Ref<engine::SceneObject> bgTransform;  // the background; carries a sprite renderer

@@ -28,8 +28,8 @@ void ObjectGenerator::dropAtPoint(engine::SceneObject& item) {
 }
 
 void ObjectGenerator::onPointerDown() {
-  if (GameManager::Instance(context())->ForUI || ItemMover::selectedItem) return;
-  CameraController::stop = true;
+  if (GameManager::Instance(context())->ForUI || ItemMover::selectedItem(context())) return;
+  CameraController::stop(context()) = true;
   playEffect(tappingSound);
   const int stock = static_cast<int>(arrayOfObjectsHolding.size());
   if (currentIndexToActive >= stock && !isGenerateInfinite) {
@@ -54,7 +54,7 @@ void ObjectGenerator::onPointerDown() {
     const engine::PointerEvent finger = engine().pointer().current();
     item.transform().setPosition({finger.world.x, finger.world.y, 0});
     engine().physics().syncTransforms();  // the press looks for the item where it now is
-    ItemMover::instance.checked("ItemMover.instance").OnTouchBegin(finger);
+    ItemMover::instance(context()).checked("ItemMover.instance").OnTouchBegin(finger);
   } else {
     dropAtPoint(item);
   }
@@ -62,7 +62,7 @@ void ObjectGenerator::onPointerDown() {
 }
 
 void ObjectGenerator::onPointerUp() {
-  if (!GameManager::Instance(context())->ForUI) CameraController::stop = false;
+  if (!GameManager::Instance(context())->ForUI) CameraController::stop(context()) = false;
 }
 
 void ObjectGenerator::describe(engine::TypeBuilder<ObjectGenerator>& t) {

@@ -43,7 +43,7 @@ void PairHandOut::start() {
 void PairHandOut::update() {
   auto* carrier = getComponent<Interactable>();
   if (!carrier || !carrier->enabled() || !carrier->ChildOfPAO) return;
-  if (ItemMover::selectedItem.get() == &object()) return;
+  if (ItemMover::selectedItem(context()).get() == &object()) return;
   engine::SceneObject* character = holdingCharacter();
   if (!character) return;
   engine::SceneObject* left = descendantEndingWith(*character, leftGrip);

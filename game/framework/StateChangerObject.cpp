@@ -32,7 +32,7 @@ void StateChangerObject::show(int index) {
 
 void StateChangerObject::onPointerDown() {
   if (GameManager::Instance(context())->InputLocked()) return;
-  CameraController::stop = true;
+  CameraController::stop(context()) = true;
   StepForward();
 }
 
@@ -56,7 +56,7 @@ void StateChangerObject::StepForward() {
 }
 
 void StateChangerObject::onPointerUp() {
-  if (!GameManager::Instance(context())->InputLocked()) CameraController::stop = false;
+  if (!GameManager::Instance(context())->InputLocked()) CameraController::stop(context()) = false;
 }
 
 void StateChangerObject::onEnable() {

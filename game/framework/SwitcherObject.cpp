@@ -28,13 +28,14 @@ void SwitcherObject::update() {
   const engine::Component* owner = pointer.event.owner.get();
   if (pointer.down && owner && &owner->object() == &object())
     Tapped({pointer.event.world.x, pointer.event.world.y, 0});
-  if (pointer.up && !GameManager::Instance(context())->InputLocked()) CameraController::stop = false;
+  if (pointer.up && !GameManager::Instance(context())->InputLocked())
+    CameraController::stop(context()) = false;
 }
 
 void SwitcherObject::Tapped(engine::Vec3 worldPosition) {
-  if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem) return;
+  if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem(context())) return;
   if (!colliderBounds(object().requireComponent<engine::BoxCollider>()).contains(worldPosition.xy())) return;
-  CameraController::stop = true;
+  CameraController::stop(context()) = true;
   toggle();
   // A burst replays on every tap and never counts as switched on.
   if (!isParticleSystemBased || isParticleLoopBased || !touchCount) isTapped = true;
@@ -100,7 +101,8 @@ void SwitcherObject::onEnable() {
   // the item and leaves the lamp as it is.
   targetId_ = engine().pointer().addPressTarget(
       *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
-        if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem) return std::nullopt;
+        if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem(context()))
+          return std::nullopt;
         if (!colliderBounds(object().requireComponent<engine::BoxCollider>()).contains(p.world))
           return std::nullopt;
         return engine().pointer().drawnKey(object(), p.world);

@@ -10,10 +10,11 @@ namespace game {
 
 void TapContainer::onEnable() {
   if (!isWorkingIndependently) return;
-  beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) {
+  beginId_ = MainScript::TouchBegin(context()).add(this, [this](const engine::PointerEvent& p) {
     if (p.isFor(this)) OnTouchBegin(p);
   });
-  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
+  endedId_ =
+      MainScript::TouchEnded(context()).add(this, [this](const engine::PointerEvent&) { OnTouchEnded(); });
   targetId_ = engine().pointer().addPressTarget(
       *this, [this](const engine::PointerEvent& p) -> std::optional<long long> {
         if (!containerTapAllowed()) return std::nullopt;
@@ -24,8 +25,8 @@ void TapContainer::onEnable() {
 }
 
 void TapContainer::onDisable() {
-  if (beginId_) MainScript::TouchBegin.remove(beginId_);
-  if (endedId_) MainScript::TouchEnded.remove(endedId_);
+  if (beginId_) MainScript::TouchBegin(context()).remove(beginId_);
+  if (endedId_) MainScript::TouchEnded(context()).remove(endedId_);
   if (targetId_) engine().pointer().removePressTarget(targetId_);
   beginId_ = endedId_ = targetId_ = 0;
 }

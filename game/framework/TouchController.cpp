@@ -18,18 +18,14 @@ constexpr const char* kSelectedLog = "Object Selected ";
 constexpr const char* kNothingLog = "Nothing Selected ";
 }  // namespace
 
-engine::Ref<TouchController> TouchController::instance;
-bool TouchController::IsStop = false;
-std::vector<TouchLocation> TouchController::touches;
-
 void TouchController::awake() {
-  instance = this;
+  instance(context()) = this;
 }
 
 void TouchController::start() {
   SelectedItem.reset();
   onTouchMove = false;
-  IsStop = false;
+  IsStop(context()) = false;
   stop = false;
 }
 
@@ -47,7 +43,7 @@ engine::SceneObject* TouchController::gettingtheSelectedObject(engine::Vec2 worl
 }
 
 void TouchController::update() {
-  if (IsStop) return;
+  if (IsStop(context())) return;
   engine::Engine& e = engine();
   const engine::PointerRouter::Primary pointer = e.pointer().primary();
   if (pointer.down) {
@@ -78,7 +74,7 @@ void TouchController::update() {
 }
 
 void TouchController::describe(engine::TypeBuilder<TouchController>& t) {
-  t.staticField("IsStop", &TouchController::IsStop);
+  t.sessionField("IsStop", &TouchController::Session::IsStop);
 }
 
 }  // namespace game

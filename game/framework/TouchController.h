@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/framework/TouchLocation.h"
@@ -12,11 +13,17 @@ namespace game {
 
 class TouchController : public engine::Component {
  public:
-  static engine::Ref<TouchController> instance;
-  /// While true the controller ignores all input; cleared when the scene starts.
-  static bool IsStop;
-  /// Nothing adds to it; kept for pickers that follow several fingers.
-  static std::vector<TouchLocation> touches;
+  /// What TouchController keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    engine::Ref<TouchController> instance;  // the one created last
+    /// While true the controller ignores all input; cleared when the scene starts.
+    bool IsStop = false;
+    /// Nothing adds to it; kept for pickers that follow several fingers.
+    std::vector<TouchLocation> touches;
+  };
+  static engine::Ref<TouchController>& instance(engine::Context& c) { return c.session<Session>().instance; }
+  static bool& IsStop(engine::Context& c) { return c.session<Session>().IsStop; }
+  static std::vector<TouchLocation>& touches(engine::Context& c) { return c.session<Session>().touches; }
 
   void awake() override;
   void start() override;

@@ -68,7 +68,7 @@ void ForBaking::update() {
   // Only a press the oven owns: an item drawn in front of it takes the press instead.
   if (onZone && pointer.event.isFor(this)) {
     // The finger is the oven's until it lifts: it lifts nothing else.
-    CameraController::stop = true;
+    CameraController::stop(context()) = true;
     e.pointer().claim(pointer.event.pointerId, *this);
     isTapped = true;
     ovenDoor->setEnabled(false);  // the door stays shut while it bakes
@@ -79,7 +79,7 @@ void ForBaking::update() {
       if (auto* animator = getComponent<engine::AnimationPlayer>()) animator->play(workingAnimation->name);
   }
   if (pointer.up && isTapped) {
-    CameraController::stop = false;
+    CameraController::stop(context()) = false;
     isTapped = false;
   }
   if (startBaking) {

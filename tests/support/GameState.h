@@ -3,8 +3,7 @@
 // starts from the values the app starts with: there is no list of values to put back.
 namespace testsupport {
 
-/// Registers the game's types (once) and frees the pointer path's drag and pan locks, the last state of
-/// the game that still lives in the process (it moves into the session with the pointer path).
+/// Registers the game's types (once): with a new engine, the game starts as the app does.
 void newGame();
 
 }  // namespace testsupport

@@ -14,7 +14,7 @@ using roomtest::Vec3;
 
 class CameraPanningTest : public RoomFixture {
  protected:
-  game::CameraController& camera() { return *game::CameraController::instance; }
+  game::CameraController& camera() { return *game::CameraController::instance(e); }
   float cameraX() { return cameraObject->transform().position().x; }
   void pan(Vec2 from, Vec2 to) {
     press(from);
@@ -68,10 +68,10 @@ TEST_F(CameraPanningTest, NothingPansForTheInterfaceOrUnderTheLockOrWhenAnItemIs
   pan({0, 3}, {-4, 3});
   EXPECT_NEAR(cameraX(), 0, 1e-4f);
   game::GameManager::Instance(engine::Context::current())->ForUI = false;
-  game::CameraController::stop = true;
+  game::CameraController::stop(e) = true;
   pan({0, 3}, {-4, 3});
   EXPECT_NEAR(cameraX(), 0, 1e-4f);
-  game::CameraController::stop = false;
+  game::CameraController::stop(e) = false;
   press({0, -1.5f});
   for (float x : {-2.0f, -5.0f, -8.0f}) moveTo({x, -1.5f});
   release();

@@ -110,14 +110,14 @@ TEST_F(CharacterPanelTest, ACharacterHeldOverTakenSlotsPushesItsNeighboursAside)
   openPanel();
   Vec3 slot2 = e.world().find("Slot2")->transform().position();
   press(slotted[0]->transform().position().xy() + Vec2{0, 0.5f});
-  ASSERT_EQ(game::ItemMover::selectedItem.get(), &slotted[0]->object());
+  ASSERT_EQ(game::ItemMover::selectedItem(e).get(), &slotted[0]->object());
   moveTo(slot2.xy() + Vec2{0, 0.5f});
   advance(0.3f);
   EXPECT_EQ(slotOf(slotted[1]), "Slot0");
   EXPECT_EQ(slotOf(slotted[2]), "Slot1");
   release();
   EXPECT_EQ(slotOf(slotted[0]), "Slot2");
-  EXPECT_EQ(game::ItemMover::selectedItem.get(), nullptr);
+  EXPECT_EQ(game::ItemMover::selectedItem(e).get(), nullptr);
   EXPECT_FALSE(roomtest::dragLocked());
 }
 

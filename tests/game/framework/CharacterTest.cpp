@@ -127,8 +127,8 @@ TEST_F(CharacterTest, LiftedFromThePanelAndDroppedInTheSkyItGoesBackToTheNearest
   });
   frame();
   const int initialOrder = c->initialSortingOrder();
-  game::ItemMover::previousPosition = c->transform().position();
-  ASSERT_LE(game::ItemMover::previousPosition.y, -5.14f);
+  game::ItemMover::previousPosition(e) = c->transform().position();
+  ASSERT_LE(game::ItemMover::previousPosition(e).y, -5.14f);
   c->object().setParent(nullptr, true);
   c->transform().setPosition({8, 4, 0});  // no ground anywhere
   c->InteractedWith();
@@ -145,7 +145,7 @@ TEST_F(CharacterTest, LiftedFromThePanelAndDroppedInTheSkyItGoesBackToTheNearest
 TEST_F(CharacterTest, LiftedInTheRoomAndDroppedWhereNothingIsItIsDroppedOnceMoreWhereItWasLifted) {
   game::CharacterManager* c = nullptr;
   build([&] { c = character("Max", {2, 1, 0}); });
-  game::ItemMover::previousPosition = {2, 1, 0};
+  game::ItemMover::previousPosition(e) = {2, 1, 0};
   c->transform().setPosition({-6, 3, 0});
   c->InteractedWith();
   EXPECT_NEAR(c->transform().position().x, 2, 1e-4f);

@@ -58,12 +58,12 @@ TEST_F(ContainersTest, AClosedImageLockerLocksItsItemsAndOpensOnlyOnItsClosedPic
   press({0, 0.1f});
   EXPECT_EQ(locker->CurrentState(), game::lockerState::open);
   EXPECT_TRUE(roomtest::dragLocked());
-  EXPECT_TRUE(game::CameraController::stop);
-  EXPECT_FALSE(game::ItemMover::selectedItem);
+  EXPECT_TRUE(game::CameraController::stop(e));
+  EXPECT_FALSE(game::ItemMover::selectedItem(e));
   EXPECT_FALSE(sock->isAllowToDrag);
   release();
   EXPECT_FALSE(roomtest::dragLocked());
-  EXPECT_FALSE(game::CameraController::stop);
+  EXPECT_FALSE(game::CameraController::stop(e));
   advance(0.15f);
   EXPECT_TRUE(sock->isAllowToDrag);
   EXPECT_TRUE(shelf->getComponent<engine::Collider>()->enabled());
@@ -84,7 +84,7 @@ TEST_F(ContainersTest, TapsOnAContainerAreIgnoredWhileAnItemIsDragged) {
     item("Ball", {8, 0, 0});
   });
   press({8, 0.5f});
-  ASSERT_TRUE(game::ItemMover::selectedItem);
+  ASSERT_TRUE(game::ItemMover::selectedItem(e));
   locker->OnTouchBegin(e.pointer().eventAt(screen({0, 0.1f}), 0));
   EXPECT_EQ(locker->CurrentState(), game::lockerState::close);
 }

@@ -109,7 +109,7 @@ TEST_F(HandItemsTest, ABoxDroppedIntoAHandHandsItsPartsToTheGripsAndWaitsForThem
   EXPECT_FALSE(box->isAllowToDrag);
   EXPECT_FALSE(roomtest::dragLocked());
   press({-4, -2.5f});
-  EXPECT_FALSE(game::ItemMover::selectedItem);
+  EXPECT_FALSE(game::ItemMover::selectedItem(e));
   release();
 
   box->getComponent<game::PairHandOut>()->SendHome();
@@ -140,17 +140,17 @@ TEST_F(HandItemsTest, ATapOnTheHandPictureHandsTheItemToTheFingerUnlessAPanelIsO
   game::GameManager::Instance(engine::Context::current())->ForUI = true;
   press({3, 0});
   release();
-  EXPECT_FALSE(game::ItemMover::selectedItem);
+  EXPECT_FALSE(game::ItemMover::selectedItem(e));
   game::GameManager::Instance(engine::Context::current())->ForUI = false;
   press({3, 0});
-  EXPECT_EQ(game::ItemMover::selectedItem.get(), &guitar->object());
+  EXPECT_EQ(game::ItemMover::selectedItem(e).get(), &guitar->object());
   EXPECT_NEAR(guitar->transform().position().x, 3, 0.01f);
   EXPECT_NEAR(guitar->transform().localScale().x, 1.5f, 0.001f);
   EXPECT_EQ(guitar->getComponent<engine::SpriteRenderer>()->sortingLayerName, "Drag_Layer");
-  EXPECT_TRUE(game::CameraController::stop);
+  EXPECT_TRUE(game::CameraController::stop(e));
   release();
   advance(0.8f);
-  EXPECT_FALSE(game::ItemMover::selectedItem);
+  EXPECT_FALSE(game::ItemMover::selectedItem(e));
   EXPECT_NEAR(guitar->transform().position().y, -3, 0.01f);  // dropped like any dragged item
   EXPECT_FALSE(roomtest::dragLocked());
 }

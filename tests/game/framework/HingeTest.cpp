@@ -28,7 +28,7 @@ TEST_F(HingeTest, DraggingTheHandleMovesTheTargetByTheFingersWayAndTurnsTheHandl
     h->focusPoint = focus;
   });
   press({2, -3});
-  EXPECT_TRUE(game::CameraController::stop);
+  EXPECT_TRUE(game::CameraController::stop(e));
   moveTo({3, -2});
   frames(30);
   EXPECT_NEAR(target->transform().position().x, 2, 0.01f);
@@ -36,7 +36,7 @@ TEST_F(HingeTest, DraggingTheHandleMovesTheTargetByTheFingersWayAndTurnsTheHandl
   EXPECT_NEAR(handle->transform().rotationZ(), 90, 1);  // facing the focus straight above it
   EXPECT_NEAR(e.camera().position().x, 0, 0.001f);
   release();
-  EXPECT_FALSE(game::CameraController::stop);
+  EXPECT_FALSE(game::CameraController::stop(e));
 }
 
 }  // namespace

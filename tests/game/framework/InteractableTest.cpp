@@ -166,10 +166,10 @@ TEST_F(InteractableTest, AResetWhoseStartingPointIsTakenLooksForAnotherOne) {
   });
   drop(mine, {-12, 3, 0}, 0.1f);  // nowhere to stand: it resets into its point...
   ASSERT_EQ(parentName(mine), "Point0");
-  game::ItemMover::selectedItem = &mine->object();
+  game::ItemMover::selectedItem(e) = &mine->object();
   mine->object().setParent(nullptr, true);  // ...is lifted again, and its point is taken meanwhile
   drop(other, {-0.5f, 0, 0});
-  game::ItemMover::selectedItem.reset();
+  game::ItemMover::selectedItem(e).reset();
   mine->ResetMe();
   advance(0.5f);
   EXPECT_EQ(parentName(other), "Point0");

@@ -23,7 +23,7 @@ class ItemDraggingTest : public RoomFixture {
     });
   }
   [[nodiscard]] std::string held() const {
-    SceneObject* o = game::ItemMover::selectedItem.get();
+    SceneObject* o = game::ItemMover::selectedItem(engine::Context::current()).get();
     return o ? o->name() : "";
   }
 };
@@ -32,7 +32,7 @@ TEST_F(ItemDraggingTest, APressLiftsTheItemOnTopIntoTheDragLayerAndLocks) {
   press({0.1f, 0.5f});
   EXPECT_EQ(held(), "Over");
   EXPECT_TRUE(roomtest::dragLocked());
-  EXPECT_TRUE(game::CameraController::stop);
+  EXPECT_TRUE(game::CameraController::stop(e));
   auto* s = over->getComponent<engine::SpriteRenderer>();
   EXPECT_EQ(s->sortingLayerName, "Drag_Layer");
   EXPECT_EQ(s->sortingOrder, 7) << "orders stay as they were";
@@ -79,13 +79,13 @@ TEST_F(ItemDraggingTest, AReleaseDropsTheItemAfterFiftyMillisecondsAndFreesPanni
   EXPECT_EQ(held(), "Over") << "still held during the delay";
   frames(3);
   EXPECT_EQ(held(), "");
-  EXPECT_FALSE(game::CameraController::stop);
+  EXPECT_FALSE(game::CameraController::stop(e));
   // A release with nothing held frees the camera too.
-  game::CameraController::stop = true;
+  game::CameraController::stop(e) = true;
   press({10, 4});
   release();
   advance(0.1f);
-  EXPECT_FALSE(game::CameraController::stop);
+  EXPECT_FALSE(game::CameraController::stop(e));
 }
 
 TEST_F(ItemDraggingTest, ASecondTouchRightAfterAReleaseKeepsItsOwnItem) {
@@ -94,7 +94,7 @@ TEST_F(ItemDraggingTest, ASecondTouchRightAfterAReleaseKeepsItsOwnItem) {
   press({0.2f, 0.5f});  // and at once a drag
   frames(5);            // past the first release's delay
   EXPECT_EQ(held(), "Over");
-  EXPECT_TRUE(game::CameraController::stop) << "the new drag keeps the camera still";
+  EXPECT_TRUE(game::CameraController::stop(e)) << "the new drag keeps the camera still";
 }
 
 TEST_F(ItemDraggingTest, APressWhileAnItemSettlesLiftsNothing) {
@@ -117,11 +117,11 @@ namespace {
 TEST_F(RoomFixture, ANewRoomStartsWithTheLocksThatTheLastOneLeftSetOpen) {
   // The last room was left with an item in the hand and the camera locked.
   SceneObject* left = e.world().createObject("LeftInTheHand");
-  game::ItemMover::selectedItem = left;
-  game::CameraController::stop = true;
+  game::ItemMover::selectedItem(e) = left;
+  game::CameraController::stop(e) = true;
   build();
   EXPECT_FALSE(roomtest::dragLocked());
-  EXPECT_FALSE(game::CameraController::stop);
+  EXPECT_FALSE(game::CameraController::stop(e));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // One pointer path through a room: one owner for a press, a drag that ends by itself, and a second finger
-// that leaves the first one's drag alone.
+// that leaves the first one's drag alone; the state of all of it goes with its engine.
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/framework/DoorScripts.h"
 #include "game/framework/RoomTestSupport.h"
+#include "game/framework/TouchController.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ class PointerPathTest : public RoomFixture {
     });
   }
   [[nodiscard]] std::string held() const {
-    SceneObject* o = game::ItemMover::selectedItem.get();
+    SceneObject* o = game::ItemMover::selectedItem(engine::Context::current()).get();
     return o ? o->name() : "";
   }
   [[nodiscard]] bool doorOpen() const { return door->openDoor->activeSelf(); }
@@ -102,6 +104,47 @@ TEST_F(PointerPathTest, ASecondFingerNeitherStealsNorBreaksTheDrag) {
   EXPECT_EQ(held(), "");
   EXPECT_NEAR(bread->transform().position().y, -1, 0.05f);
   EXPECT_EQ(cameraObject->transform().position().x, cameraAt.x);
+}
+
+// A room of its own, outside a test body, so that a test can run one engine after another.
+struct Room : RoomFixture {
+  void TestBody() override {}
+};
+
+engine::FieldValue readField(const char* type, const char* field) {
+  const engine::TypeInfo* t = engine::TypeRegistry::global().find(type);
+  return t->field(field)->get(nullptr);
+}
+
+// The pointer path keeps its state in the engine's session: a room left in the middle of a drag leaves its
+// held item, its locks and its touch handlers to nobody, and scripts read the running engine's values
+// under the names they always used.
+TEST(PointerSessionTest, ARoomLeftInTheMiddleOfADragHandsNothingToTheNextEngine) {
+  int began = 0;
+  {
+    Room first;
+    first.build([&] { first.item("Apple", {0, 0, 0}, 5); });
+    first.press({0, 0.5f});
+    ASSERT_EQ(game::ItemMover::selectedItem(first.e)->name(), "Apple");
+    EXPECT_EQ(readField("ItemMover", "selectedItem").object, game::ItemMover::selectedItem(first.e).get());
+    EXPECT_EQ(readField("CameraController", "stop").value, true);
+    game::MainScript::TouchBegin(first.e).add([&](const engine::PointerEvent&) { ++began; });
+    game::TouchController::IsStop(first.e) = true;
+  }
+  Room next;
+  EXPECT_FALSE(game::ItemMover::selectedItem(next.e));
+  EXPECT_EQ(game::ItemMover::previousPosition(next.e), Vec3{});
+  EXPECT_FALSE(game::CameraController::stop(next.e));
+  EXPECT_FALSE(game::TouchController::IsStop(next.e));
+  EXPECT_FALSE(game::MainScript::instance(next.e) || game::ItemMover::instance(next.e) ||
+               game::CameraController::instance(next.e));
+  EXPECT_EQ(readField("CameraController", "stop").value, false);
+  EXPECT_EQ(readField("ItemMover", "selectedItem").object, nullptr);
+  next.build([&] { next.item("Bread", {0, 0, 0}, 5); });
+  next.press({0, 0.5f});
+  EXPECT_EQ(began, 0) << "the first room's handler is not the next room's";
+  EXPECT_EQ(game::ItemMover::selectedItem(next.e)->name(), "Bread");
+  next.release();
 }
 
 }  // namespace

@@ -172,9 +172,9 @@ TEST_F(PropsTest, ASwitchFlipsEachObjectAndPlaysItsClickOnlyWithMusicOn) {
   };
   e.settings().setInt("Music", 0);
   press({0, 0});
-  EXPECT_TRUE(game::CameraController::stop);
+  EXPECT_TRUE(game::CameraController::stop(e));
   release();
-  EXPECT_FALSE(game::CameraController::stop);
+  EXPECT_FALSE(game::CameraController::stop(e));
   EXPECT_TRUE(on->activeSelf());
   EXPECT_FALSE(off->activeSelf());
   EXPECT_EQ(oneShots(), 0);

@@ -1,7 +1,7 @@
 #pragma once
 // A small pretend-play room built in code: a 40 x 10.8 background, a camera with CameraController, the
-// touch dispatcher and the drag engine, and helpers for items, areas and ground lines. The framework's
-// statics are put back to their values at app start for every test.
+// touch dispatcher and the drag engine, and helpers for items, areas and ground lines. Each test's engine
+// is a new session, so the pointer state starts as the app starts.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -29,15 +29,8 @@ using engine::Vec3;
 
 /// The drag lock as scripts read it (ItemMover.stop).
 inline bool dragLocked() {
-  const game::ItemMover* m = game::ItemMover::instance.get();
+  const game::ItemMover* m = game::ItemMover::instance(engine::Context::current()).get();
   return m && m->busy();
-}
-
-inline void resetFrameworkStatics() {
-  game::ItemMover::selectedItem.reset();
-  game::ItemMover::previousPosition = {};
-  game::CameraController::stop = false;
-  game::MainScript::instance.reset();
 }
 
 class RoomFixture : public ::testing::Test, public shelltest::ShellFixture {
@@ -51,11 +44,9 @@ class RoomFixture : public ::testing::Test, public shelltest::ShellFixture {
   SceneObject* rightStop = nullptr;
 
   RoomFixture() {
-    resetFrameworkStatics();
     e.camera().setScreenSize(1920, 1080);
     e.camera().setPosition({0, 0});
   }
-  ~RoomFixture() override { resetFrameworkStatics(); }
 
   /// Builds the room's frame; `more` adds the test's own objects before anything wakes up. One frame runs
   /// afterwards, so every component has started.

@@ -28,22 +28,22 @@ class TouchDispatchTest : public RoomFixture {
   int ids[3] = {};
   void SetUp() override {
     build();
-    ids[0] = game::MainScript::TouchBegin.add([this](const engine::PointerEvent& p) {
+    ids[0] = game::MainScript::TouchBegin(e).add([this](const engine::PointerEvent& p) {
       ++counts.began;
       counts.at = {p.screen.x, p.screen.y, 0};
     });
-    ids[1] = game::MainScript::TouchMoved.add([this](const engine::PointerEvent&) { ++counts.moved; });
-    ids[2] = game::MainScript::TouchEnded.add([this](const engine::PointerEvent&) { ++counts.ended; });
+    ids[1] = game::MainScript::TouchMoved(e).add([this](const engine::PointerEvent&) { ++counts.moved; });
+    ids[2] = game::MainScript::TouchEnded(e).add([this](const engine::PointerEvent&) { ++counts.ended; });
   }
   void TearDown() override {
-    game::MainScript::TouchBegin.remove(ids[0]);
-    game::MainScript::TouchMoved.remove(ids[1]);
-    game::MainScript::TouchEnded.remove(ids[2]);
+    game::MainScript::TouchBegin(e).remove(ids[0]);
+    game::MainScript::TouchMoved(e).remove(ids[1]);
+    game::MainScript::TouchEnded(e).remove(ids[2]);
   }
 };
 
 TEST_F(TouchDispatchTest, PublishesHalfTheBackgroundsHeight) {
-  EXPECT_NEAR(game::MainScript::maxHeightFromCenter, 5.4f, 1e-4f);
+  EXPECT_NEAR(game::MainScript::maxHeightFromCenter(e), 5.4f, 1e-4f);
 }
 
 TEST_F(TouchDispatchTest, OnlyTheFirstTouchCountsAndStillnessOrCancellingRaisesNothing) {

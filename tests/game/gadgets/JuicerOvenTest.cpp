@@ -300,10 +300,10 @@ TEST_F(OvenTest, TheOvenBakesOnlyADishBehindItsClosedDoorAndOpensAfterFourSecond
 
   press({0, 4});
   EXPECT_TRUE(oven->isBaking());
-  EXPECT_TRUE(game::CameraController::stop);
+  EXPECT_TRUE(game::CameraController::stop(e));
   EXPECT_TRUE(roomtest::dragLocked()) << "the tap on the oven lifts nothing and pans nothing";
   release();
-  EXPECT_FALSE(game::CameraController::stop);
+  EXPECT_FALSE(game::CameraController::stop(e));
   EXPECT_FALSE(roomtest::dragLocked());
   EXPECT_FALSE(door->enabled()) << "the door ignores taps while it bakes";
   advance(2);

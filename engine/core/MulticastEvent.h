@@ -1,16 +1,16 @@
 #pragma once
-// A list of handlers called in the order they were added: the static events of a scene-wide dispatcher
-// (a touch began, moved, ended) and the per-object events of game components.
+// A list of handlers called in the order they were added: the events of a scene-wide dispatcher (a touch
+// began, moved, ended) and the per-object events of game components.
 //
-//   static engine::MulticastEvent<engine::Vec3> TouchBegin;
+//   engine::MulticastEvent<engine::Vec3> TouchBegin;
 //   int id = TouchBegin.add(this, [this](engine::Vec3 p) { OnTouchBegin(p); });   // when enabled
 //   TouchBegin.remove(id);                                                          // when disabled
 //   TouchBegin.raise({x, y, 0});
 //
 // Rules callers may rely on:
 // - Each handler may name an owner. A handler whose owner is gone is skipped and dropped, so an event
-//   that outlives a scene (a static one) never calls into freed memory even if a subscriber never got to
-//   remove itself.
+//   that outlives a scene (one kept for the whole session) never calls into freed memory even if a
+//   subscriber never got to remove itself.
 // - Handlers added while the event is being raised run from the next raise on; handlers removed while it
 //   is raised do not run any more, even in the raise under way.
 // - Raising an event without handlers does nothing.

@@ -35,6 +35,13 @@ std::optional<PictureHeader> jpegHeader(std::span<const std::uint8_t> b) {
       ++at;
       continue;
     }
+    // Markers without a length, as the decoder reads them: taking the next two bytes for one would skip
+    // what the decoder reads next, a start of frame declaring another size included.
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0xD9) return std::nullopt;  // another start, or the end, before a frame
     const std::size_t length = bigEndian(b, at + 2, 2);
     if (length < 2) return std::nullopt;
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;

@@ -412,6 +412,8 @@ void HttpClient::conclude(Transfer& t) {
     curl_easy_cleanup(t.easy);
     t.easy = nullptr;
   }
+  // What came of a failed transfer (cut off, over the limit) is never handed on as if it were the body.
+  if (!t.error.empty()) t.body.clear();
   if (t.kind != Transfer::Kind::Image) return;
   HttpImage& img = t.image;
   img.url = t.url;

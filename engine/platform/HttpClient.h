@@ -58,7 +58,7 @@ struct HttpResponse {
   int status = 0;  // HTTP status code; 0 when no answer arrived
   std::string body;
   std::string contentType;  // as the server sent it ("text/plain; charset=utf-8"), may be empty
-  std::string error;        // empty when an answer arrived, whatever its status
+  std::string error;        // empty when an answer arrived, whatever its status; else `body` is empty
   [[nodiscard]] bool answered() const { return error.empty(); }
   /// An answer with a 2xx status.
   [[nodiscard]] bool ok() const { return error.empty() && status >= 200 && status < 300; }

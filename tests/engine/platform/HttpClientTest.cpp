@@ -301,6 +301,7 @@ TEST_F(HttpClientTest, BodiesOverTheLimitAreAborted) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->error, "body larger than 2097152 bytes") << path;
     EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->body, "") << path;  // what came before the limit is not handed on
   }
   auto small = getText(server.url("/small"), {.maxBodyBytes = 99});
   EXPECT_EQ(small->error, "body larger than 99 bytes");

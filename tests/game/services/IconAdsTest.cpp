@@ -148,11 +148,18 @@ TEST(IconPicture, OnlyPngOrJpegUpTo1024PixelsAndOneMegabyte) {
   };
   std::vector<std::uint8_t> huge = png(256, 256);
   huge.resize(game::ServerIconAD::kMaxPictureBytes + 1);
+  // A restart marker has no length: read as if it had one, the two bytes after it would skip the
+  // 60000 × 60000 frame the decoder reads next, and find a harmless 10 × 10 one further on.
+  std::vector<std::uint8_t> hidden = {0xFF, 0xD8, 0xFF, 0xD0, 0xFF, 0xC0, 0, 11, 8, 0xEA, 0x60, 0xEA, 0x60};
+  hidden.resize(4 + 0xFFC0);
+  for (std::uint8_t b : {0xFF, 0xC0, 0, 11, 8, 0, 10, 0, 10}) hidden.push_back(b);
+  std::vector<std::uint8_t> restart = {0xFF, 0xD8, 0xFF, 0xD0, 0xFF, 0xC0, 0, 11, 8, 0x01, 0x00, 0x00, 0x80};
   std::string text = "GIF? no: not a picture at all";
-  for (const Case& c : {Case{png(256, 200), true, {256, 200}}, Case{png(1024, 1024), true, {1024, 1024}},
-                        Case{png(1025, 10), false, {}}, Case{png(10, 4000), false, {}},
-                        Case{png(0, 10), false, {}}, Case{jpeg, true, {128, 256}}, Case{huge, false, {}},
-                        Case{{text.begin(), text.end()}, false, {}}, Case{{}, false, {}}}) {
+  for (const Case& c :
+       {Case{png(256, 200), true, {256, 200}}, Case{png(1024, 1024), true, {1024, 1024}},
+        Case{png(1025, 10), false, {}}, Case{png(10, 4000), false, {}}, Case{png(0, 10), false, {}},
+        Case{jpeg, true, {128, 256}}, Case{huge, false, {}}, Case{restart, true, {128, 256}},
+        Case{hidden, false, {}}, Case{{text.begin(), text.end()}, false, {}}, Case{{}, false, {}}}) {
     std::string error;
     auto size = game::ServerIconAD::pictureSize(c.bytes, error);
     EXPECT_EQ(size.has_value(), c.shown) << error;

@@ -24,6 +24,21 @@ std::optional<PictureHeader> pngHeader(std::span<const std::uint8_t> b) {
                        static_cast<int>(std::min(h, kCap))};
 }
 
+// The decoder's reader does not stop at the end of the bytes: a chunk whose length reaches beyond them
+// has it read stale data, for minutes on end. A PNG is decoded only when every chunk, from the header to
+// the end chunk, lies within its bytes.
+bool pngChunksFit(std::span<const std::uint8_t> b) {
+  constexpr std::uint32_t kMaxChunk = 0x7FFFFFFF;
+  std::size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const std::uint32_t length = bigEndian(b, at, 4);
+    if (length > kMaxChunk || length > b.size() - at - 12) return false;
+    if (b[at + 4] == 'I' && b[at + 5] == 'E' && b[at + 6] == 'N' && b[at + 7] == 'D') return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
 // Walks the markers up to the first start-of-frame, which holds the size, as the decoder does.
 std::optional<PictureHeader> jpegHeader(std::span<const std::uint8_t> b) {
   if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
@@ -73,6 +88,10 @@ std::optional<PictureHeader> readPictureHeader(std::span<const std::uint8_t> byt
       header->height > limits.maxSide) {
     error = "its size " + std::to_string(header->width) + "x" + std::to_string(header->height) +
             " is not within 1 to " + std::to_string(limits.maxSide) + " pixels a side";
+    return std::nullopt;
+  }
+  if (header->type == PictureType::Png && !pngChunksFit(bytes)) {
+    error = "a PNG whose chunks do not fit in its bytes";
     return std::nullopt;
   }
   return header;

@@ -37,7 +37,8 @@ struct PictureHeader {
 
 /// The header of a PNG or JPEG file within `limits`; nullopt with `error` set (a phrase for a log
 /// line) when the bytes are longer than the limit, are neither format (SVG, GIF, text …) or declare a
-/// size outside 1 to maxSide pixels a side. Reads only the header: cheap for any input.
+/// size outside 1 to maxSide pixels a side, or (a PNG) have chunks that run past the end or no end chunk.
+/// Reads only the header and a PNG's chunk lengths: cheap for any input.
 [[nodiscard]] std::optional<PictureHeader> readPictureHeader(std::span<const std::uint8_t> bytes,
                                                              const PictureLimits& limits, std::string& error);
 

@@ -369,10 +369,12 @@ void HttpClient::poll() {
     auto it = decoding_.find(d.id);
     if (it == decoding_.end()) continue;  // cancelled meanwhile
     HttpImage& img = it->second->image;
-    if (d.picture)
+    if (d.picture) {
       img.sprite = makeDecodedSprite(img.url, std::make_shared<const DecodedPicture>(std::move(*d.picture)));
-    else
+    } else {
       img.error = "not a picture: " + d.error;
+      img.header.reset();
+    }
     ready.push_back(std::move(it->second));
     decoding_.erase(it);
   }

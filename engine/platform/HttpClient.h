@@ -69,7 +69,7 @@ struct HttpImage {
   int status = 0;                       // HTTP status code; 0 when no answer arrived
   std::vector<std::uint8_t> bytes;      // the picture file as it came
   std::string contentType;              // "image/png", ...
-  std::optional<PictureHeader> header;  // a 2xx answer whose bytes passed the checks
+  std::optional<PictureHeader> header;  // a 2xx answer that passed the checks (and decoded, with a decoder)
   SpriteRef sprite;                     // decoded picture; nullptr without a decoder
   std::string error;  // empty when an answer arrived (and, for a 2xx answer, passed the checks and decoded)
   [[nodiscard]] bool answered() const { return error.empty(); }

@@ -37,12 +37,13 @@ CannedAnswer hanging() {
   return a;
 }
 
-// The first bytes of a PNG file of w × h pixels: all the header check reads.
+// A PNG file of w × h pixels as far as the checks read it: the header chunk and the end chunk.
 std::string pngHeader(std::uint32_t w, std::uint32_t h) {
   std::string b("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
   for (std::uint32_t v : {w, h})
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
-  return b + std::string(13, '\0');
+  b += std::string(5 + 4, '\0');  // the rest of the header chunk and its checksum
+  return b + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
 }
 const std::string kPng = pngHeader(64, 48);
 
@@ -191,6 +192,10 @@ TEST_F(HttpClientTest, PicturesOfAnotherTypeOrTooLargeNeverReachTheDecoder) {
       {"/wide.png", pngHeader(1025, 1), "its size 1025x1 is not within 1 to 1024 pixels a side"},
       {"/empty.png", pngHeader(0, 10), "its size 0x10 is not within 1 to 1024 pixels a side"},
       {"/long.png", kPng + std::string(2000, '\0'), "larger than 1000 bytes"},
+      // A chunk running past the end: the decoder's reader would go on reading stale data for minutes.
+      {"/cut.png", kPng.substr(0, 33) + std::string("\x7f\0\0\0bKGD", 8),
+       "a PNG whose chunks do not fit in its bytes"},
+      {"/endless.png", kPng.substr(0, 33), "a PNG whose chunks do not fit in its bytes"},
       {"/gif", "GIF89a\x01\0\x01\0", "not a PNG or JPEG picture"},
   };
   std::map<std::string, CannedAnswer> answers;

@@ -136,6 +136,9 @@ TEST(IconPicture, OnlyPngOrJpegUpTo1024PixelsAndOneMegabyte) {
                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {w, h})
       for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+    b.resize(b.size() + 5 + 4);  // the rest of the header chunk and its checksum
+    for (int c : {0, 0, 0, 0, int{'I'}, int{'E'}, int{'N'}, int{'D'}, 0xae, 0x42, 0x60, 0x82})
+      b.push_back(static_cast<std::uint8_t>(c));
     return b;
   };
   // A JPEG with one application segment before its start of frame.

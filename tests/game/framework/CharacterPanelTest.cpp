@@ -58,8 +58,12 @@ class CharacterPanelTest : public RoomFixture {
       bar->ButtonYPositionWithShowingPanel = -100;
       bar->MakeScalingUpFactor_CharacterScale = true;
       for (int i = 0; i < 4; ++i)
-        e.world().createObject("Slot" + std::to_string(i), strip)->transform().setLocalPosition({i * 3.0f - 4.5f, -1.2f, 0});
-      for (int i = 0; i < 3; ++i) slotted[i] = character("Kid" + std::to_string(i), e.world().find("Slot" + std::to_string(i)));
+        e.world()
+            .createObject("Slot" + std::to_string(i), strip)
+            ->transform()
+            .setLocalPosition({i * 3.0f - 4.5f, -1.2f, 0});
+      for (int i = 0; i < 3; ++i)
+        slotted[i] = character("Kid" + std::to_string(i), e.world().find("Slot" + std::to_string(i)));
     });
   }
   void openPanel() {
@@ -141,6 +145,41 @@ TEST_F(CharacterPanelTest, ACharacterDroppedOnTheOpenStripGoesIntoTheNearestFree
   EXPECT_EQ(slotted[1]->getComponent<engine::SpriteRenderer>()->sortingLayerName, "Character_Layer");
   EXPECT_NEAR(spoon->transform().position().x, -8, 1e-4f) << "its hand's item went home";
   EXPECT_FALSE(slotted[1]->arrayOfHands[1]->getComponent<engine::Collider>()->enabled());
+}
+
+// Closing or closed, the panel takes nobody in: not a character let go over the strip while it slides
+// away, nor one let go over its hidden strip, which a tall screen (4:3) shows just below the room.
+TEST_F(CharacterPanelTest, TheClosingOrClosedPanelTakesNoCharacterIn) {
+  advance(0.9f);
+  openPanel();
+  press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
+  moveTo({2, 1});
+  release();
+  advance(0.8f);
+  ASSERT_FALSE(slotted[1]->isInCharacterBar);
+  auto letGoOverTheStrip = [&] {
+    press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
+    ASSERT_EQ(game::ItemMover::selectedItem.get(), &slotted[1]->object());
+    moveTo(strip->transform().position().xy());
+    frame();
+    moveTo(strip->transform().position().xy());
+    release();
+  };
+  bar->PanelButtonFunction();
+  advance(0.2f);
+  ASSERT_TRUE(strip->activeSelf()) << "still sliding";
+  letGoOverTheStrip();
+  advance(1);
+  ASSERT_FALSE(bar->isCharacterPanelOpen);
+  EXPECT_FALSE(slotted[1]->isInCharacterBar) << "taken in by the sliding panel";
+  EXPECT_EQ(slotOf(slotted[1]).rfind("Slot", 0), std::string::npos) << "in " << slotOf(slotted[1]);
+
+  e.camera().setScreenSize(1024, 768);  // 7.2 units above and below: the hidden strip is on the screen
+  frame();
+  letGoOverTheStrip();
+  advance(1);
+  EXPECT_FALSE(slotted[1]->isInCharacterBar) << "taken in by the closed panel";
+  EXPECT_EQ(slotOf(slotted[1]).rfind("Slot", 0), std::string::npos) << "in " << slotOf(slotted[1]);
 }
 
 TEST_F(CharacterPanelTest, DraggingOnAnEmptyPartOfTheStripScrollsItWithinItsLimits) {

@@ -19,6 +19,7 @@ constexpr const char* kMoment = "HTTP completion";
 constexpr const char* kOffline = "offline";
 constexpr const char* kUserAgent = "little-kitchen";
 constexpr long kMaxRedirects = 5;
+constexpr int kLowestStatus = 100, kHighestStatus = 999;  // three digits
 // A proxy from the environment cannot reach this machine's own servers.
 constexpr const char* kNoProxy = "127.0.0.1,localhost,::1";
 
@@ -410,6 +411,10 @@ void HttpClient::conclude(Transfer& t) {
     } else if (t.result != CURLE_OK) {
       t.error = curl_easy_strerror(t.result);
       if (t.errorBuffer[0]) t.error += std::string(": ") + t.errorBuffer;
+    } else if (t.status < kLowestStatus || t.status > kHighestStatus) {
+      // A status line the transfer let through but that says nothing a caller could read.
+      t.error = "no HTTP status in the answer (" + std::to_string(t.status) + ")";
+      t.status = 0;
     }
     curl_easy_cleanup(t.easy);
     t.easy = nullptr;

@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (texts != 1 || images != 1 || e->http().pending() != 0) __builtin_trap();
 
   if (text->answered()) {
-    if (text->body.size() > kListBytes || text->status < 0) __builtin_trap();
+    if (text->body.size() > kListBytes || text->status < 100 || text->status > 999) __builtin_trap();
     std::string error;
     auto records = game::ParseIconList(text->body, error, engine::kMaxIconListRecords);
     if (records.size() > engine::kMaxIconListRecords || (!error.empty() && !records.empty()))

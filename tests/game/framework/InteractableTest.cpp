@@ -53,6 +53,32 @@ TEST_F(InteractableTest, SnapsToTheNearestFreePointThenTheNextThenFallsToTheGrou
   EXPECT_FALSE(game::ItemMover::stop);
 }
 
+// A thing let go over a table that stands on the floor lands on the table, the nearer surface below it;
+// beside the table, or below its top, it falls to the floor.
+TEST_F(InteractableTest, ALetGoThingFallsToTheNearerOfTwoSurfacesBelowIt) {
+  struct Case {
+    Vec3 at;
+    float landsAt;
+  };
+  const std::vector<Case> cases{
+      {{0.5f, 1, 0}, -1}, {{-1.5f, 3, 0}, -1}, {{3, 1, 0}, -3}, {{0.5f, -2, 0}, -3}};
+  std::vector<game::Interactable*> cups;
+  build([&] {
+    ground("Floor", {0, -3}, 40);
+    ground("TableTop", {0, -1}, 4);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      cups.push_back(item("Cup" + std::to_string(i), {-15.0f + static_cast<float>(i) * 2, -3, 0}));
+  });
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE("let go at " + std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    drop(cups[i], c.at);
+    EXPECT_NEAR(cups[i]->transform().position().y, c.landsAt, 1e-3f);
+    EXPECT_NEAR(cups[i]->transform().position().x, c.at.x, 1e-3f);
+    EXPECT_FALSE(game::ItemMover::stop);
+  }
+}
+
 TEST_F(InteractableTest, AnAreaItIsNotListedForTakesNothing) {
   game::Interactable* it = nullptr;
   build([&] {
@@ -172,7 +198,7 @@ TEST_F(InteractableTest, ATrayThatWentHomeTakesThingsAgain) {
     onTray->object().setParent(&tray->object(), false);
   });
   onTray->myCollider2D->setEnabled(false);  // as the drag engine leaves it while the tray travels
-  drop(tray, {6, 1, 0});                   // no ground anywhere: it goes home
+  drop(tray, {6, 1, 0});                    // no ground anywhere: it goes home
   EXPECT_NEAR(tray->transform().position().x, -4, 1e-4f);
   EXPECT_TRUE(onTray->myCollider2D->enabled());
 }

@@ -168,6 +168,8 @@ void HttpClient::decodeLoop() {
     } catch (const std::exception& ex) {
       out.picture.reset();
       out.error = ex.what();
+    } catch (...) {
+      out.picture.reset();
     }
     if (out.picture) {
       const DecodedPicture& p = *out.picture;

@@ -62,8 +62,8 @@ tap "IconSlot1"
 expect active "GatePanel"
 tap ParentalGate.rightButton
 expect inactive "GatePanel"
-# Game time runs far ahead of the clock here: long enough for the hit to reach the server before the end.
-wait 300
+# The hit is answered before game time goes on, like every request of a headless run.
+wait 1
 tap "MoreGamesButton"
 await active "IconSlot4Frame" 300
 tap "IconPopupClose"

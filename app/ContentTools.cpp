@@ -37,7 +37,9 @@ class LogCapture {
   int id_ = 0;
 };
 
-/// Fields of game components that name a scene to go to, by name or by build number.
+/// Fields of game components that name a scene to go to, by name or by build number. Every one must
+/// name a scene of the build: an empty name goes nowhere either (a door to it drew the curtain and left
+/// the child behind it).
 struct SceneField {
   const char* type;
   const char* field;
@@ -46,6 +48,7 @@ struct SceneField {
 constexpr SceneField kSceneFields[] = {
     {"BackButtonScript", "goToSceneName", false},
     {"LoadNextScene", "SceneToLoad", true},
+    {"DoorScripts", "nextSceneName", false},
 };
 
 void checkSceneFields(engine::Engine& e, const std::string& scene, int& problems, std::FILE* out) {
@@ -61,12 +64,15 @@ void checkSceneFields(engine::Engine& e, const std::string& scene, int& problems
         if (!t->isInstance(*c)) continue;
         nlohmann::json v = field->get(static_cast<void*>(c.get())).value;
         bool found = f.byNumber ? v.is_number_integer() && e.scenes().entry(v.get<int>())
-                                : v.is_string() && (v.get<std::string>().empty() ||
-                                                    e.scenes().entry(v.get<std::string>()));
+                                : v.is_string() && e.scenes().entry(v.get<std::string>());
         if (found) continue;
         ++problems;
-        std::fprintf(out, "scene \"%s\": %s: %s.%s names %s, which is not in the build\n", scene.c_str(),
-                     o->name().c_str(), f.type, f.field, v.dump().c_str());
+        if (v.is_string() && v.get<std::string>().empty())
+          std::fprintf(out, "scene \"%s\": %s: %s.%s names no scene\n", scene.c_str(), o->name().c_str(),
+                       f.type, f.field);
+        else
+          std::fprintf(out, "scene \"%s\": %s: %s.%s names %s, which is not in the build\n", scene.c_str(),
+                       o->name().c_str(), f.type, f.field, v.dump().c_str());
       }
     }
   }

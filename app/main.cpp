@@ -35,6 +35,9 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr const char* kFirstFrameLine = "first frame shown\n";  // --exit-after-first-frame, on stdout
 constexpr float kHeadlessWidth = 1920, kHeadlessHeight = 1080;
+// Simulated time outruns the clock many times over: a request's answer would come seconds of game time
+// late, later still on a loaded machine. Such runs wait this long (real time) for each request instead.
+constexpr float kHeadlessAnswerHold = 5;
 
 bool isContentDir(const fs::path& dir) {
   std::error_code ec;
@@ -125,6 +128,7 @@ int runHeadless(engine::Engine& e, const app::CommandLine& flags) {
     return kUsageError;
   }
   e.camera().setScreenSize(kHeadlessWidth, kHeadlessHeight);
+  e.http().holdForAnswers(kHeadlessAnswerHold);
   engine::ScriptRunner runner(e);
   engine::ScriptResult result = runner.load(text, flags.script);
   if (!result.passed()) {
@@ -149,6 +153,7 @@ int runScreenshot(engine::Engine& e, const app::CommandLine& flags) {
     return kUsageError;
   }
   int scriptStatus = 0;
+  e.http().holdForAnswers(kHeadlessAnswerHold);
   auto advance = [&]() -> bool {
     if (flags.script.empty() || !flags.scene.empty())
       if (!loadFirstScene(e, flags.scene)) return false;

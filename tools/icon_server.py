@@ -13,6 +13,9 @@ Serves, on 127.0.0.1 by default:
                         garbage  the list is not JSON and the pictures are not pictures
                         bad-pictures  the list is fine, the pictures are not pictures
                         big-pictures  the list is fine, the pictures are 4096 px PNGs of over 1 MB
+                        svg-pictures  the pictures are tiny SVGs declaring 23000 x 23000 pixels
+                        huge-pictures the pictures are small PNGs declaring 15000 x 15000 pixels
+                        many-records  the list holds 1000 records
                         silent   requests are read and never answered
 
 The records come from tools/icon_server/apps.json (or --apps FILE): id, bundle_id, picture (a file name
@@ -36,13 +39,23 @@ from urllib.parse import parse_qs, urlparse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "icon_server")
-MODES = ("ok", "404", "slow", "garbage", "bad-pictures", "big-pictures", "silent")
+MODES = ("ok", "404", "slow", "garbage", "bad-pictures", "big-pictures", "svg-pictures", "huge-pictures",
+         "many-records", "silent")
+# What a hostile host sends: a few bytes that would make a decoder allocate gigabytes.
+SVG_PICTURE = (b'<svg xmlns="http://www.w3.org/2000/svg" width="23000" height="23000">'
+               b'<rect width="23000" height="23000"/></svg>')
+MANY_RECORDS = 1000
 
 
 def big_png():
     """A PNG header of 4096x4096 pixels followed by more than a megabyte: too large on both counts."""
     header = b"\x89PNG\r\n\x1a\n" + b"\x00\x00\x00\rIHDR" + (4096).to_bytes(4, "big") * 2
     return header + b"\x00" * (1024 * 1024 + 64)
+
+
+def huge_png():
+    """A small file whose header declares 15000x15000 pixels."""
+    return b"\x89PNG\r\n\x1a\n" + b"\x00\x00\x00\rIHDR" + (15000).to_bytes(4, "big") * 2 + b"\x08\x06\x00\x00\x00" + b"\x00" * 64
 WIRE_KEYS = ("id", "bundle_id", "image_url", "active", "image_link", "hit_link")
 
 
@@ -153,11 +166,18 @@ class Handler(BaseHTTPRequestHandler):
                 return self.answer(200, b"<html>this is not the list}</html>", "text/html")
             host = self.headers.get("Host", f"127.0.0.1:{self.server.server_port}")
             base = f"http://{host}/"
-            return self.answer(200, wire_list(state.apps, base).encode(), "application/json")
+            apps = state.apps
+            if mode == "many-records":
+                apps = [dict(state.apps[i % len(state.apps)], id=i % 5 + 1) for i in range(MANY_RECORDS)]
+            return self.answer(200, wire_list(apps, base).encode(), "application/json")
         if mode in ("garbage", "bad-pictures"):
             return self.answer(200, b"GIF? no: not a picture at all", "image/png")
         if mode == "big-pictures":
             return self.answer(200, big_png(), "image/png")
+        if mode == "svg-pictures":
+            return self.answer(200, SVG_PICTURE, "image/png")
+        if mode == "huge-pictures":
+            return self.answer(200, huge_png(), "image/png")
         file = os.path.join(DATA, "icons", os.path.basename(path))
         if not os.path.isfile(file):
             return self.answer(404, b"no such picture\n")

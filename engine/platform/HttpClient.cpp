@@ -19,6 +19,7 @@ constexpr const char* kMoment = "HTTP completion";
 constexpr const char* kOffline = "offline";
 constexpr const char* kUserAgent = "little-kitchen";
 constexpr long kMaxRedirects = 5;
+constexpr int kLowestStatus = 100, kHighestStatus = 999;  // three digits
 // A proxy from the environment cannot reach this machine's own servers.
 constexpr const char* kNoProxy = "127.0.0.1,localhost,::1";
 
@@ -50,8 +51,13 @@ struct HttpClient::Transfer {
   bool tooLarge = false;
   bool cancelled = false;
   CURLcode result = CURLE_OK;
-  std::string error;  // set when it failed before going out
+  std::string error;  // set when it failed before going out, or by conclude()
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  // Read from the handle once the transfer is over (conclude).
+  int status = 0;
+  std::string contentType;
+  HttpImage image;        // a picture's answer, built before it goes to the decoder
+  TimePoint holdUntil{};  // headless: how long poll() waits for it
 
   static size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -77,8 +83,10 @@ HttpClient::~HttpClient() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
+  changed_.notify_all();
   if (multi_) curl_multi_wakeup(asMulti(multi_));
   if (network_.joinable()) network_.join();
+  if (decoding_thread_.joinable()) decoding_thread_.join();
   // The network thread is gone: every handle can be let go of here.
   for (auto& [id, t] : transfers_) {
     curl_multi_remove_handle(asMulti(multi_), t->easy);
@@ -118,6 +126,7 @@ void HttpClient::networkLoop() {
         if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
           t->result = CURLE_FAILED_INIT;
           finished_.push_back(t);
+          changed_.notify_all();
         }
       toAdd_.clear();
       for (Transfer* t : toRemove_) {
@@ -135,10 +144,47 @@ void HttpClient::networkLoop() {
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       raw->result = msg->data.result;
       curl_multi_remove_handle(multi, raw->easy);
-      std::lock_guard lock(mutex_);
-      finished_.push_back(raw);
+      {
+        std::lock_guard lock(mutex_);
+        finished_.push_back(raw);
+      }
+      changed_.notify_all();
     }
     curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+  }
+}
+
+void HttpClient::decodeLoop() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    if (stop_) return;
+    DecodeJob job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    Decoded out{.id = job.id};
+    try {
+      out.picture = (*job.decoder)(*job.bytes, job.header, out.error);
+    } catch (const std::exception& ex) {
+      out.picture.reset();
+      out.error = ex.what();
+    } catch (...) {
+      out.picture.reset();
+    }
+    if (out.picture) {
+      const DecodedPicture& p = *out.picture;
+      const bool fits =
+          p.width == job.header.width && p.height == job.header.height &&
+          p.rgba.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+      if (!fits) {
+        out.picture.reset();
+        out.error = "it decoded to another size than its header says";
+      }
+    }
+    if (!out.picture && out.error.empty()) out.error = "could not decode";
+    lock.lock();
+    decoded_.push_back(std::move(out));
+    changed_.notify_all();
   }
 }
 
@@ -195,6 +241,10 @@ HttpClient::RequestId HttpClient::send(const std::string& url, HttpOptions optio
 
 HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
   t->id = nextId_++;
+  if (hold_ > 0)
+    t->holdUntil =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(hold_));
   RequestId id = t->id;
   if (engine_.trace().listening()) engine_.trace().emit({{"ev", "http"}, {"url", t->url}});
 
@@ -259,6 +309,8 @@ void HttpClient::cancel(RequestId id) {
     handOver(nullptr, raw);
     return;
   }
+  // Its picture may be with the decoder: what comes back for it is dropped.
+  decoding_.erase(id);
   for (auto& t : failed_)
     if (t->id == id) t->cancelled = true;
   for (Transfer* t : delivering_)
@@ -269,21 +321,45 @@ void HttpClient::cancelAll() {
   std::vector<RequestId> ids;
   for (auto& [id, t] : transfers_) ids.push_back(id);
   for (RequestId id : ids) cancel(id);
+  decoding_.clear();
   failed_.clear();
   for (Transfer* t : delivering_) t->cancelled = true;
 }
 
+void HttpClient::waitForHeld() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    // The held requests not finished yet; the wait ends at the earliest of their limits, or sooner.
+    std::vector<RequestId> ready;
+    for (Transfer* t : finished_) ready.push_back(t->id);
+    for (const Decoded& d : decoded_) ready.push_back(d.id);
+    const auto now = std::chrono::steady_clock::now();
+    std::optional<TimePoint> until;
+    auto consider = [&](RequestId id, const Transfer& t) {
+      if (t.holdUntil <= now || std::find(ready.begin(), ready.end(), id) != ready.end()) return;
+      if (!until || t.holdUntil < *until) until = t.holdUntil;
+    };
+    for (auto& [id, t] : transfers_) consider(id, *t);
+    for (auto& [id, t] : decoding_) consider(id, *t);
+    if (!until) return;
+    changed_.wait_until(lock, *until);
+  }
+}
+
 void HttpClient::poll() {
+  if (hold_ > 0) waitForHeld();
   // Requests made by the callbacks below wait for the next poll, so a request that is retried at once
   // on failure cannot spin inside one frame.
   std::vector<std::unique_ptr<Transfer>> done = std::move(failed_);
   failed_.clear();
 
   std::vector<Transfer*> finished, removed;
+  std::vector<Decoded> decoded;
   {
     std::lock_guard lock(mutex_);
     finished.swap(finished_);
     removed.swap(removed_);
+    decoded.swap(decoded_);
   }
   for (Transfer* raw : removed) {
     auto it = std::find_if(retired_.begin(), retired_.end(), [raw](auto& t) { return t.get() == raw; });
@@ -291,65 +367,119 @@ void HttpClient::poll() {
     curl_easy_cleanup((*it)->easy);
     retired_.erase(it);
   }
+  std::vector<std::unique_ptr<Transfer>> ready;
+  for (Decoded& d : decoded) {
+    auto it = decoding_.find(d.id);
+    if (it == decoding_.end()) continue;  // cancelled meanwhile
+    HttpImage& img = it->second->image;
+    if (d.picture) {
+      img.sprite = makeDecodedSprite(img.url, std::make_shared<const DecodedPicture>(std::move(*d.picture)));
+    } else {
+      img.error = "not a picture: " + d.error;
+      img.header.reset();
+    }
+    ready.push_back(std::move(it->second));
+    decoding_.erase(it);
+  }
   for (Transfer* raw : finished) {
     auto it = transfers_.find(raw->id);
     if (it == transfers_.end() || it->second.get() != raw) continue;  // cancelled meanwhile: retired
     done.push_back(std::move(it->second));
     transfers_.erase(it);
   }
-  if (done.empty()) return;
+  for (auto& t : done) {
+    conclude(*t);
+    if (!startDecoding(t)) ready.push_back(std::move(t));
+  }
+  if (ready.empty()) return;
 
-  for (auto& t : done) delivering_.push_back(t.get());
-  for (auto& t : done)
+  for (auto& t : ready) delivering_.push_back(t.get());
+  for (auto& t : ready)
     if (!t->cancelled) finish(*t);
   delivering_.clear();
-  for (auto& t : done)
-    if (t->easy) curl_easy_cleanup(t->easy);
 }
 
-void HttpClient::finish(Transfer& t) {
-  int status = 0;
-  std::string contentType;
-  std::string error = t.error;
+void HttpClient::conclude(Transfer& t) {
   if (t.easy) {
     long code = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
-    status = static_cast<int>(code);
+    t.status = static_cast<int>(code);
     char* type = nullptr;
-    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) contentType = type;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) t.contentType = type;
     if (t.tooLarge || t.result == CURLE_FILESIZE_EXCEEDED) {
-      error = "body larger than " + std::to_string(t.options.maxBodyBytes) + " bytes";
+      t.error = "body larger than " + std::to_string(t.options.maxBodyBytes) + " bytes";
     } else if (t.result == CURLE_OPERATION_TIMEDOUT) {
-      error = "timed out after " + seconds(t.options.timeoutSeconds) + " s";
+      t.error = "timed out after " + seconds(t.options.timeoutSeconds) + " s";
     } else if (t.result != CURLE_OK) {
-      error = curl_easy_strerror(t.result);
-      if (t.errorBuffer[0]) error += std::string(": ") + t.errorBuffer;
+      t.error = curl_easy_strerror(t.result);
+      if (t.errorBuffer[0]) t.error += std::string(": ") + t.errorBuffer;
+    } else if (t.status < kLowestStatus || t.status > kHighestStatus) {
+      // A status line the transfer let through but that says nothing a caller could read.
+      t.error = "no HTTP status in the answer (" + std::to_string(t.status) + ")";
+      t.status = 0;
     }
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
   }
+  // What came of a failed transfer (cut off, over the limit) is never handed on as if it were the body.
+  if (!t.error.empty()) t.body.clear();
+  if (t.kind != Transfer::Kind::Image) return;
+  HttpImage& img = t.image;
+  img.url = t.url;
+  img.status = t.status;
+  img.bytes.assign(t.body.begin(), t.body.end());
+  t.body.clear();
+  t.body.shrink_to_fit();
+  img.contentType = t.contentType;
+  img.error = t.error;
+  // Checked before anything decodes it: a few bytes can declare a picture of gigabytes.
+  if (img.error.empty() && img.status >= 200 && img.status < 300) {
+    std::string why;
+    img.header = readPictureHeader(img.bytes, t.options.picture, why);
+    if (!img.header) img.error = why;
+  }
+}
+
+bool HttpClient::startDecoding(std::unique_ptr<Transfer>& t) {
+  if (t->kind != Transfer::Kind::Image || !t->image.header || !decoder_ || t->cancelled) return false;
+  if (t->hasOwner && !t->owner.get()) return false;  // nobody to show it to
+  try {
+    if (!decoding_thread_.joinable()) decoding_thread_ = std::thread([this] { decodeLoop(); });
+  } catch (const std::system_error&) {
+    t->image.error = "not a picture: could not start decoding";
+    t->image.header.reset();
+    return false;
+  }
+  if (hold_ > 0)
+    t->holdUntil =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(hold_));
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({.id = t->id,
+                     .decoder = decoder_,
+                     .bytes = std::make_shared<const std::vector<std::uint8_t>>(t->image.bytes),
+                     .header = *t->image.header});
+  }
+  changed_.notify_all();
+  const RequestId id = t->id;
+  decoding_[id] = std::move(t);
+  return true;
+}
+
+void HttpClient::finish(Transfer& t) {
   if (t.kind == Transfer::Kind::Send) return;
   if (t.hasOwner && !t.owner.get()) return;
   const auto* who = dynamic_cast<const Component*>(t.owner.get());
 
   if (t.kind == Transfer::Kind::Text) {
     if (!t.onText) return;
-    HttpResponse r{t.url, status, std::move(t.body), std::move(contentType), std::move(error)};
+    HttpResponse r{t.url, t.status, std::move(t.body), std::move(t.contentType), std::move(t.error)};
     engine_.guard(who, kMoment, [&] { t.onText(r); });
     return;
   }
   if (!t.onImage) return;
-  HttpImage img;
-  img.url = t.url;
-  img.status = status;
-  img.bytes.assign(t.body.begin(), t.body.end());
-  t.body.clear();
-  img.contentType = std::move(contentType);
-  img.error = std::move(error);
-  if (img.error.empty() && decoder_ && img.status >= 200 && img.status < 300) {
-    std::string why;
-    engine_.guard(nullptr, "picture decoding", [&] { img.sprite = decoder_(img, why); });
-    if (!img.sprite) img.error = "not a picture: " + (why.empty() ? std::string("could not decode") : why);
-  }
-  engine_.guard(who, kMoment, [&] { t.onImage(img); });
+  engine_.guard(who, kMoment, [&] { t.onImage(t.image); });
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/framework/DoorScripts.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,6 +15,9 @@
 namespace game {
 
 namespace {
+constexpr const char* kCannotGo = "\": cannot go to scene \"";  // door "NAME": cannot go to scene "S"; …
+constexpr const char* kOpensAgain = "\"; the curtain opens again";
+
 bool spriteHit(engine::SceneObject& picture, engine::Vec2 p) {
   return picture.requireComponent<engine::SpriteRenderer>().bounds().contains(p);
 }
@@ -85,7 +89,13 @@ void DoorScripts::GoToNextScene() {
 
 engine::Task DoorScripts::leave() {
   co_await engine::wait(kLeaveDelay);
-  engine().scenes().loadSceneAsync(nextSceneName);
+  std::shared_ptr<engine::SceneLoadOperation> load = engine().scenes().loadSceneAsync(nextSceneName);
+  // Gone with its scene when the load succeeds; otherwise the child must not stay behind the curtain.
+  while (!load->isDone) co_await engine::waitFrames(1);
+  if (!load->failed) co_return;
+  engine::log("door \"" + object().name() + kCannotGo + nextSceneName + kOpensAgain);
+  stop = false;
+  SplashController::instance(context()).checked("SplashController.instance").OpenSplash();
 }
 
 void DoorScripts::describe(engine::TypeBuilder<DoorScripts>& t) {

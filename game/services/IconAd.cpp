@@ -66,7 +66,7 @@ void IconAd::CallIcon() const {
   e.http().send(hit_link, {.timeoutSeconds = kHitSeconds});
 }
 
-std::vector<IconAd> ParseIconList(std::string_view body, std::string& error) {
+std::vector<IconAd> ParseIconList(std::string_view body, std::string& error, std::size_t maxRecords) {
   error.clear();
   // A trailing newline from a static web host is not a different format.
   std::string_view text = trimmed(body);
@@ -83,6 +83,10 @@ std::vector<IconAd> ParseIconList(std::string_view body, std::string& error) {
     }
     pieces.push_back(text.substr(start, close - start));
     start = close + 1;
+    if (pieces.size() > maxRecords) {
+      error = "more than " + std::to_string(maxRecords) + " records";
+      return {};
+    }
   }
   // The last piece is the closing bracket and nothing else ("[]" is one piece: an empty list).
   std::string_view last = trimmed(pieces.back());

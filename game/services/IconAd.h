@@ -1,6 +1,7 @@
 #pragma once
 // One promoted app of the icon server's list: what the server says about it, and its picture once
 // downloaded. Filled from JSON; nothing of it is stored on the device.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,9 @@ struct IconAd {
 
 /// The list the icon server sends: a JSON array of flat objects, none of which holds a "}" inside a
 /// value. It is split at every "}", not read by a JSON array reader, so any body not in exactly that
-/// shape yields no records and `error` says why (empty when the body was a list, "[]" included).
-[[nodiscard]] std::vector<IconAd> ParseIconList(std::string_view body, std::string& error);
+/// shape yields no records and `error` says why (empty when the body was a list, "[]" included). A list of
+/// more than `maxRecords` records is refused whole, without reading them.
+[[nodiscard]] std::vector<IconAd> ParseIconList(std::string_view body, std::string& error,
+                                                std::size_t maxRecords = SIZE_MAX);
 
 }  // namespace game

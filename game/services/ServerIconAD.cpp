@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/TSIconAds.h"
 #include "game/state/SoundManager.h"
 
 // The trace carries one {"ev":"icons"} event per step of the fetch ("wait" with its reason and seconds,
@@ -21,47 +22,9 @@ namespace {
 constexpr const char* kTraceEvent = "icons";
 constexpr const char* kBadList = "icon list not read: ";
 constexpr const char* kBadPicture = "icon picture not shown: ";
+constexpr const char* kNoList = "icon list not fetched: ";
 constexpr int kLongestOfflineWait = 10;  // seconds
 constexpr float kLongestRetryWait = 60;  // seconds
-constexpr std::size_t kMaxListBytes = 256 * 1024;
-
-std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-  return v;
-}
-
-std::optional<engine::Vec2> pngSize(const std::vector<std::uint8_t>& b) {
-  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (b.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin()))
-    return std::nullopt;
-  if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
-  return engine::Vec2(static_cast<float>(bigEndian(b, 16, 4)), static_cast<float>(bigEndian(b, 20, 4)));
-}
-
-// Walks the markers up to the first start-of-frame, which holds the size.
-std::optional<engine::Vec2> jpegSize(const std::vector<std::uint8_t>& b) {
-  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
-  std::size_t at = 2;
-  while (at + 4 <= b.size()) {
-    if (b[at] != 0xFF) return std::nullopt;
-    const std::uint8_t marker = b[at + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
-    }
-    const std::size_t length = bigEndian(b, at + 2, 2);
-    if (length < 2) return std::nullopt;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (at + 9 > b.size()) return std::nullopt;
-      return engine::Vec2(static_cast<float>(bigEndian(b, at + 7, 2)),
-                          static_cast<float>(bigEndian(b, at + 5, 2)));
-    }
-    at += 2 + length;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -101,7 +64,7 @@ engine::Task ServerIconAD::fetch() {
                             [self](const engine::HttpResponse& r) {
                               if (ServerIconAD* s = self.get()) s->answer_ = r;
                             },
-                            {.timeoutSeconds = timeoutSeconds, .maxBodyBytes = kMaxListBytes});
+                            {.timeoutSeconds = timeoutSeconds, .maxBodyBytes = engine::kMaxIconListBytes});
     while (!answer_) co_await engine::waitFrames(1);
     const engine::HttpResponse answer = std::move(*answer_);
     answer_.reset();
@@ -111,6 +74,10 @@ engine::Task ServerIconAD::fetch() {
       co_return;
     }
     const std::string why = answer.answered() ? "status " + std::to_string(answer.status) : answer.error;
+    if (!failureLogged_) {
+      failureLogged_ = true;
+      engine::log(kNoList + url + ": " + why + " (tried again later, without more log lines)");
+    }
     engine().trace().emit({{"ev", kTraceEvent}, {"op", "wait"}, {"reason", why}, {"seconds", retryWait_}});
     co_await engine::wait(retryWait_);
     retryWait_ = std::min(retryWait_ * 2, kLongestRetryWait);
@@ -119,20 +86,40 @@ engine::Task ServerIconAD::fetch() {
 
 void ServerIconAD::readList(const engine::HttpResponse& answer) {
   std::string error;
-  std::vector<IconAd> records = ParseIconList(answer.body, error);
+  std::vector<IconAd> records = ParseIconList(answer.body, error, engine::kMaxIconListRecords);
   if (!error.empty()) engine::log(kBadList + error);
   const std::size_t first = fetchedAds.size();
   for (auto& r : records) fetchedAds.push_back(std::move(r));
   engine().trace().emit({{"ev", kTraceEvent}, {"op", "list"}, {"records", fetchedAds.size() - first}});
-  for (std::size_t i = first; i < fetchedAds.size(); ++i) downloadPicture(i);
+  // Only pictures that a slot of this scene can show (the popup's included, open or not).
+  std::vector<int> slots;
+  for (TSIconAds* slot : engine().world().findComponents<TSIconAds>(true)) slots.push_back(slot->indexOfAd);
+  for (std::size_t i = first; i < fetchedAds.size() && toDownload_.size() < engine::kMaxIconPictures; ++i) {
+    const IconAd& ad = fetchedAds[i];
+    if (ad.active && std::find(slots.begin(), slots.end(), ad.id) != slots.end()) toDownload_.push_back(i);
+  }
+  downloadNextPictures();
   adsFetched = true;
+}
+
+void ServerIconAD::downloadNextPictures() {
+  while (downloading_ < engine::kMaxIconDownloadsAtOnce && !toDownload_.empty()) {
+    const std::size_t index = toDownload_.front();
+    toDownload_.erase(toDownload_.begin());
+    ++downloading_;
+    downloadPicture(index);
+  }
 }
 
 void ServerIconAD::downloadPicture(std::size_t index) {
   engine::Ref<ServerIconAD> self(this);
   engine().http().getImage(fetchedAds[index].image_link, this,
                            [self, index](const engine::HttpImage& image) {
-                             if (ServerIconAD* s = self.get()) s->pictureArrived(index, image);
+                             ServerIconAD* s = self.get();
+                             if (!s) return;
+                             --s->downloading_;
+                             s->downloadNextPictures();
+                             s->pictureArrived(index, image);
                            },
                            // One byte over the limit is enough to know the picture is too large.
                            {.timeoutSeconds = timeoutSeconds, .maxBodyBytes = kMaxPictureBytes + 1});
@@ -149,39 +136,28 @@ void ServerIconAD::pictureArrived(std::size_t index, const engine::HttpImage& im
     engine::log(kBadPicture + which + "status " + std::to_string(image.status));
     return;
   }
-  std::string error;
-  std::optional<engine::Vec2> size = pictureSize(image.bytes, error);
-  if (!size) {
-    engine::log(kBadPicture + which + error);
+  // The client checked the bytes before anything decoded them; a window's decoder made the sprite.
+  if (!image.header) {
+    engine::log(kBadPicture + which + "not checked");
     return;
   }
-  ad.myTexture = std::make_shared<const std::vector<std::uint8_t>>(image.bytes);
-  // A window decodes the picture as it arrives; without one the header's size stands for it.
-  ad.spriteRunTime =
-      image.sprite ? image.sprite : engine::makeDownloadedSprite(image.url, ad.myTexture, *size);
+  if (image.sprite) {
+    ad.spriteRunTime = image.sprite;  // the decoded pixels: the file itself is not kept as well
+  } else {
+    ad.myTexture = std::make_shared<const std::vector<std::uint8_t>>(image.bytes);
+    const engine::Vec2 size{static_cast<float>(image.header->width),
+                            static_cast<float>(image.header->height)};
+    ad.spriteRunTime = engine::makeDownloadedSprite(image.url, ad.myTexture, size);
+  }
   ad.ready = true;
   engine().trace().emit({{"ev", kTraceEvent}, {"op", "picture"}, {"id", ad.id}});
 }
 
 std::optional<engine::Vec2> ServerIconAD::pictureSize(const std::vector<std::uint8_t>& bytes,
                                                       std::string& error) {
-  if (bytes.size() > kMaxPictureBytes) {
-    error = "larger than " + std::to_string(kMaxPictureBytes) + " bytes";
-    return std::nullopt;
-  }
-  std::optional<engine::Vec2> size = pngSize(bytes);
-  if (!size) size = jpegSize(bytes);
-  if (!size) {
-    error = "not a PNG or JPEG picture";
-    return std::nullopt;
-  }
-  if (size->x < 1 || size->y < 1 || size->x > kMaxPictureSide || size->y > kMaxPictureSide) {
-    error = "its size " + std::to_string(static_cast<int>(size->x)) + "x" +
-            std::to_string(static_cast<int>(size->y)) + " is not within 1 to " +
-            std::to_string(kMaxPictureSide) + " pixels a side";
-    return std::nullopt;
-  }
-  return size;
+  std::optional<engine::PictureHeader> header = engine::readPictureHeader(bytes, {}, error);
+  if (!header) return std::nullopt;
+  return engine::Vec2(static_cast<float>(header->width), static_cast<float>(header->height));
 }
 
 void ServerIconAD::setPlacement(std::size_t index, bool on) {

@@ -1,13 +1,16 @@
 #pragma once
-// Fetches the promoted apps' list from the icon server once per scene that carries it and downloads every
-// record's picture; the icon slots (TSIconAds) pick their records from here. One live instance at a time:
+// Fetches the promoted apps' list from the icon server once per scene that carries it and downloads the
+// pictures of the records a slot of the scene can show (active, with a slot's number: a handful at most,
+// two at a time); the icon slots (TSIconAds) pick their records from here. A list of more records than
+// the menus could ever use is refused whole, with one log line. One live instance at a time:
 // a second one destroys its own object when it is created.
 //
 // The list address `fetchURL` is set in the content; `kitchen --icon-server URL` overrides it for every
 // scene (iconServerOverride), and an empty address means no icons and no requests. While the device is
 // offline the fetch waits `waitTime` seconds, growing by 1 s up to 10 s; a failed request (no answer, or
 // any status but 200) is tried again after a wait of its own that starts at 1 s and doubles up to 60 s,
-// so a broken server is asked a few times a minute, never in a loop. Requests go one at a time.
+// so a broken server is asked a few times a minute, never in a loop; the first failure is logged, the
+// retries only traced. Requests for the list go one at a time.
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/DownloadLimits.h"
 #include "engine/platform/HttpClient.h"
 #include "game/services/IconAd.h"
 
@@ -24,8 +28,8 @@ namespace game {
 
 class ServerIconAD : public engine::Component {
  public:
-  static constexpr std::size_t kMaxPictureBytes = 1024 * 1024;
-  static constexpr int kMaxPictureSide = 1024;  // pixels
+  static constexpr std::size_t kMaxPictureBytes = engine::kMaxPictureBytes;
+  static constexpr int kMaxPictureSide = engine::kMaxPictureSide;  // pixels
 
   std::vector<IconAd> fetchedAds;  // in server order
   bool showIcon = false;           // not used
@@ -76,10 +80,14 @@ class ServerIconAD : public engine::Component {
   engine::Task fetch();
   void readList(const engine::HttpResponse& answer);
   void downloadPicture(std::size_t index);
+  void downloadNextPictures();
   void pictureArrived(std::size_t index, const engine::HttpImage& image);
   void setPlacement(std::size_t index, bool on);
 
   float retryWait_ = 1;
+  bool failureLogged_ = false;                  // a failed fetch is logged once, its retries only traced
+  std::vector<std::size_t> toDownload_;         // records whose picture waits its turn, in list order
+  std::size_t downloading_ = 0;                 // picture requests under way
   std::optional<engine::HttpResponse> answer_;  // of the list request under way
 };
 

@@ -6,7 +6,11 @@
 #    right answer opens the store page with the identifier percent-encoded and counts one hit;
 #  - offline, no request goes out, the slots stay hidden and the waits grow 1, 2, 3 … 10 s; back online
 #    the icons come;
-#  - a server that answers 404 forever is asked a few times a minute of game time, not in a loop;
+#  - a server that answers 404 forever is asked a few times a minute of game time, not in a loop, and
+#    the failure is logged once (each request is answered before game time goes on, as in every
+#    headless run, so the count is exact however loaded the machine);
+#  - pictures that would take gigabytes to decode (an SVG, a PNG declaring 15000 x 15000) are refused
+#    before decoding, and a list of 1000 records is refused whole, with one log line;
 #  - a server that never answers holds nothing up: the menu plays on.
 set -u
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -61,8 +65,8 @@ tap ParentalGate.rightButton
 expect active "GatePanel"
 tap ParentalGate.rightButton
 expect inactive "GatePanel"
-# Game time runs far ahead of the clock here: long enough for the hit to reach the server before the end.
-wait 300
+# The hit is answered before game time goes on, like every request of a headless run.
+wait 1
 tap "MoreGamesButton"
 await active "IconSlot4Frame" 300
 tap "IconPopupClose"
@@ -106,8 +110,30 @@ wait 60
 expect inactive "IconSlot1Frame"
 SCRIPT
 asked="$(curl -s --noproxy 127.0.0.1 "$base/stats" | jq .list)"
-# At most 1 + 6 tries (after 1, 2, 4, 8, 16, 32 s); fewer when the answers themselves take game time.
-[ "$asked" -ge 2 ] && [ "$asked" -le 7 ] || fail "404: the list was asked $asked times in a minute, wanted 2 to 7"
+# At 0 s, then after 1, 2, 4, 8 and 16 s more (the next, after 32, would be at 63 s).
+[ "$asked" = 6 ] || fail "404: the list was asked $asked times in a minute, wanted 6"
+lines="$(jq -r 'select(.ev == "log") | .text' "$OUT/notfound.jsonl" | grep -c '^icon list')"
+[ "$lines" = 1 ] || fail "404: $lines log lines about the list, wanted 1"
+
+# --- Hostile pictures and lists: refused before anything decodes them, the menu plays on.
+for mode in svg-pictures huge-pictures many-records; do
+  start_server "$mode"
+  play "$mode" --icon-server "$base/list.json" <<'SCRIPT'
+start "MainMenu"
+wait 5
+expect inactive "IconSlot1Frame"
+tap "PlayButton"
+await scene "SelectionScene" 5
+SCRIPT
+  case $mode in
+    svg-pictures) want='icon picture not shown: record 1 (.*): not a PNG or JPEG picture' ;;
+    huge-pictures) want='icon picture not shown: record 1 (.*): its size 15000x15000 is not within 1 to 1024 pixels a side' ;;
+    many-records) want='icon list not read: more than 64 records' ;;
+  esac
+  jq -r 'select(.ev == "log") | .text' "$OUT/$mode.jsonl" | grep -q "^$want\$" || fail "$mode: no log line "$want""
+  pictures="$(curl -s --noproxy 127.0.0.1 "$base/stats" | jq '[.pictures[]] | add // 0')"
+  [ "$mode" != many-records ] || [ "$pictures" = 0 ] || fail "$mode: $pictures pictures asked"
+done
 
 # --- A server that never answers: the menu plays on.
 start_server silent

@@ -313,9 +313,20 @@ SDL_Surface* TextureCache::rasterise(const std::filesystem::path& file, bool svg
     SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
     surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-  } else if (PictureBytes bytes = downloadedPicture(file)) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  } else if (PicturePixels pixels = decodedPicture(file)) {
+    // Decoded off the frame loop when it arrived: only copied here.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, pixels->width, pixels->height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+      const auto row = static_cast<std::size_t>(pixels->width) * 4;
+      for (int y = 0; y < pixels->height; ++y)
+        std::memcpy(
+            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+            pixels->rgba.data() + row * static_cast<std::size_t>(y), row);
+    }
+  } else if (downloadedPicture(file)) {
+    // Never decoded on the frame loop: without a decoder a downloaded picture has no pixels to draw.
+    error = "a downloaded picture that was not decoded";
+    return nullptr;
   } else {
     surface = IMG_Load(file.string().c_str());
   }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -33,7 +37,44 @@ CannedAnswer hanging() {
   return a;
 }
 
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+// A PNG file of w × h pixels as far as the checks read it: the header chunk and the end chunk.
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
+  b += std::string(5 + 4, '\0');  // the rest of the header chunk and its checksum
+  return b + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+const std::string kPng = pngHeader(64, 48);
+
+/// A decoder for the tests: a picture of the header's size, after `gate` (when given) lets it go.
+struct FakeDecoder {
+  std::atomic<int> calls{0};
+  std::atomic<bool> onMainThread{false};
+  std::thread::id mainThread = std::this_thread::get_id();
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false;
+
+  engine::HttpClient::ImageDecoder decoder() {
+    return [this](std::span<const std::uint8_t>, const engine::PictureHeader& h,
+                  std::string&) -> std::optional<engine::DecodedPicture> {
+      ++calls;
+      if (std::this_thread::get_id() == mainThread) onMainThread = true;
+      std::unique_lock lock(m);
+      cv.wait(lock, [this] { return !held; });
+      return engine::DecodedPicture{
+          h.width, h.height, std::vector<std::uint8_t>(static_cast<std::size_t>(h.width * h.height) * 4)};
+    };
+  }
+  void hold(bool on) {
+    {
+      std::lock_guard lock(m);
+      held = on;
+    }
+    cv.notify_all();
+  }
+};
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -108,33 +149,151 @@ TEST_F(HttpClientTest, ImagesComeAsBytesAndGoThroughAnInstalledDecoder) {
   EXPECT_TRUE(got->ok());
   EXPECT_EQ(got->contentType, "image/png");
   EXPECT_EQ(std::string(got->bytes.begin(), got->bytes.end()), kPng);
-  EXPECT_EQ(got->sprite, nullptr);  // headless: no decoder
+  ASSERT_TRUE(got->header);
+  EXPECT_EQ(got->header->width, 64);
+  EXPECT_EQ(got->header->height, 48);
+  EXPECT_EQ(got->sprite, nullptr);  // no decoder installed
 
-  // With a decoder (what a window backend installs) the picture also arrives as a sprite, and bytes it
-  // cannot read are an error for the caller.
-  e_.http().setImageDecoder([](const HttpImage& img, std::string& error) -> engine::SpriteRef {
-    if (img.bytes.size() < 8 || std::string(img.bytes.begin(), img.bytes.begin() + 8) != kPng.substr(0, 8)) {
-      error = "unknown format";
-      return nullptr;
-    }
-    auto s = std::make_shared<engine::SpriteAsset>();
-    s->name = img.url;
-    s->pixelSize = {64, 64};
-    return s;
-  });
+  // With a decoder (what a window backend installs) the picture also arrives as a sprite of its
+  // decoded pixels; bytes that are no picture are an error for the caller and never reach the decoder.
+  FakeDecoder fake;
+  e_.http().setImageDecoder(fake.decoder());
   std::vector<HttpImage> images;
   for (const char* path : {"/icon.png", "/text"})
     e_.http().getImage(server.url(path), nullptr, [&](const HttpImage& i) { images.push_back(i); });
   ASSERT_TRUE(frameUntil([&] { return images.size() == 2; }));
+  EXPECT_EQ(fake.calls, 1);
   for (auto& img : images) {
     if (img.url == server.url("/icon.png")) {
       ASSERT_NE(img.sprite, nullptr);
-      EXPECT_EQ(img.sprite->pixelSize, engine::Vec2(64, 64));
+      EXPECT_EQ(img.sprite->pixelSize, engine::Vec2(64, 48));
+      ASSERT_NE(engine::decodedPicture(img.sprite->file), nullptr);
+      EXPECT_EQ(engine::decodedPicture(img.sprite->file)->width, 64);
     } else {
       EXPECT_EQ(img.sprite, nullptr);
-      EXPECT_EQ(img.error, "not a picture: unknown format");
+      EXPECT_EQ(img.error, "not a PNG or JPEG picture");
     }
   }
+}
+
+// A picture is checked by its first bytes and its length before anything decodes it: a 122-byte SVG
+// declaring 23000 × 23000 pixels, or a PNG declaring 15000², held the window for seconds at gigabytes.
+TEST_F(HttpClientTest, PicturesOfAnotherTypeOrTooLargeNeverReachTheDecoder) {
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="23000" height="23000"><rect width="9" height="9"/></svg>)";
+  struct Case {
+    const char* path;
+    std::string body;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {"/huge.svg", svg, "not a PNG or JPEG picture"},
+      {"/huge.png", pngHeader(15000, 15000), "its size 15000x15000 is not within 1 to 1024 pixels a side"},
+      {"/wide.png", pngHeader(1025, 1), "its size 1025x1 is not within 1 to 1024 pixels a side"},
+      {"/empty.png", pngHeader(0, 10), "its size 0x10 is not within 1 to 1024 pixels a side"},
+      {"/long.png", kPng + std::string(2000, '\0'), "larger than 1000 bytes"},
+      // A chunk running past the end: the decoder's reader would go on reading stale data for minutes.
+      {"/cut.png", kPng.substr(0, 33) + std::string("\x7f\0\0\0bKGD", 8),
+       "a PNG whose chunks do not fit in its bytes"},
+      {"/endless.png", kPng.substr(0, 33), "a PNG whose chunks do not fit in its bytes"},
+      {"/gif", "GIF89a\x01\0\x01\0", "not a PNG or JPEG picture"},
+  };
+  std::map<std::string, CannedAnswer> answers;
+  for (const Case& c : cases) answers[c.path] = {200, "image/png", c.body};
+  LocalHttpServer server(answers);
+  FakeDecoder fake;
+  e_.http().setImageDecoder(fake.decoder());
+  std::map<std::string, HttpImage> got;
+  for (const Case& c : cases)
+    e_.http().getImage(server.url(c.path), nullptr, [&](const HttpImage& i) { got[i.url] = i; },
+                       {.maxBodyBytes = 4000, .picture = {.maxBytes = 1000}});
+  ASSERT_TRUE(frameUntil([&] { return got.size() == cases.size(); }));
+  EXPECT_EQ(fake.calls, 0);
+  for (const Case& c : cases) {
+    const HttpImage& img = got[server.url(c.path)];
+    EXPECT_EQ(img.error, c.error) << c.path;
+    EXPECT_EQ(img.status, 200) << c.path;
+    EXPECT_FALSE(img.header) << c.path;
+    EXPECT_EQ(img.sprite, nullptr) << c.path;
+  }
+}
+
+// Decoding happens on a thread of its own: the frames go on while a picture decodes, its callback runs
+// on the main thread at a later poll, and an engine that ends meanwhile waits for it and calls nothing.
+TEST_F(HttpClientTest, PicturesDecodeOffTheFrameLoopAndArriveOnTheMainThread) {
+  LocalHttpServer server({{"/icon.png", {200, "image/png", kPng}}});
+  FakeDecoder fake;
+  fake.hold(true);
+  e_.http().setImageDecoder(fake.decoder());
+  std::optional<HttpImage> got;
+  std::thread::id calledOn;
+  e_.http().getImage(server.url("/icon.png"), nullptr, [&](const HttpImage& i) {
+    got = i;
+    calledOn = std::this_thread::get_id();
+  });
+  ASSERT_TRUE(frameUntil([&] { return fake.calls == 1; }));
+  for (int i = 0; i < 10; ++i) frameUntil([] { return true; });  // frames while it decodes
+  EXPECT_FALSE(got);
+  EXPECT_EQ(e_.http().pending(), 1u);
+  fake.hold(false);
+  ASSERT_TRUE(frameUntil([&] { return got.has_value(); }));
+  EXPECT_FALSE(fake.onMainThread);
+  EXPECT_EQ(calledOn, std::this_thread::get_id());
+  ASSERT_NE(got->sprite, nullptr);
+
+  bool ran = false;
+  FakeDecoder slow;
+  std::thread release;
+  {
+    engine::Engine inner({.contentDir = {}, .settingsFile = {}, .seed = 1});
+    slow.hold(true);
+    inner.http().setImageDecoder(slow.decoder());
+    inner.http().getImage(server.url("/icon.png"), nullptr, [&](const HttpImage&) { ran = true; });
+    for (int i = 0; i < 500 && slow.calls == 0; ++i) {
+      inner.frame(kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(slow.calls, 1);
+    release = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      slow.hold(false);
+    });
+  }  // waits for the decoding thread, runs no callback
+  release.join();
+  EXPECT_FALSE(ran);
+}
+
+// Headless runs: each poll waits for the requests under way, so that game time running faster than the
+// clock never sees an answer late; one that takes longer than the hold goes on in the background.
+TEST_F(HttpClientTest, HeldFramesWaitForAnswersUpToTheHold) {
+  LocalHttpServer server(
+      {{"/a", {200, "text/plain", "a"}}, {"/icon.png", {200, "image/png", kPng}}, {"/hang", hanging()}});
+  FakeDecoder fake;
+  e_.http().setImageDecoder(fake.decoder());
+  e_.http().holdForAnswers(5);
+  std::optional<HttpResponse> text;
+  std::optional<HttpImage> image;
+  e_.http().getText(server.url("/a"), nullptr, [&](const HttpResponse& r) { text = r; });
+  e_.http().getImage(server.url("/icon.png"), nullptr, [&](const HttpImage& i) { image = i; });
+  e_.frame(kFrame);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->body, "a");
+  e_.frame(kFrame);  // the picture, decoded meanwhile
+  ASSERT_TRUE(image);
+  EXPECT_NE(image->sprite, nullptr);
+
+  e_.http().holdForAnswers(0.2f);
+  std::optional<HttpResponse> hung;
+  e_.http().getText(server.url("/hang"), nullptr, [&](const HttpResponse& r) { hung = r; },
+                    {.timeoutSeconds = 30});
+  auto before = Clock::now();
+  e_.frame(kFrame);
+  EXPECT_GE(Clock::now() - before, std::chrono::milliseconds(150));
+  EXPECT_FALSE(hung);
+  before = Clock::now();
+  e_.frame(kFrame);  // held once, not at every frame
+  EXPECT_LT(Clock::now() - before, kBlockingFrame);
+  EXPECT_EQ(e_.http().pending(), 1u);
 }
 
 TEST_F(HttpClientTest, BodiesOverTheLimitAreAborted) {
@@ -147,6 +306,7 @@ TEST_F(HttpClientTest, BodiesOverTheLimitAreAborted) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->error, "body larger than 2097152 bytes") << path;
     EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->body, "") << path;  // what came before the limit is not handed on
   }
   auto small = getText(server.url("/small"), {.maxBodyBytes = 99});
   EXPECT_EQ(small->error, "body larger than 99 bytes");

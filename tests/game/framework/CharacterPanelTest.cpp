@@ -147,7 +147,9 @@ TEST_F(CharacterPanelTest, ACharacterDroppedOnTheOpenStripGoesIntoTheNearestFree
   EXPECT_FALSE(slotted[1]->arrayOfHands[1]->getComponent<engine::Collider>()->enabled());
 }
 
-TEST_F(CharacterPanelTest, AClosedOrSlidingPanelTakesNobodyEvenAtItsHiddenPlace) {
+// Closing or closed, the panel takes nobody in: not a character let go over the strip while it slides
+// away, nor one let go over its hidden strip, which a tall screen (4:3) shows just below the room.
+TEST_F(CharacterPanelTest, TheClosingOrClosedPanelTakesNoCharacterIn) {
   advance(0.9f);
   openPanel();
   press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
@@ -155,28 +157,29 @@ TEST_F(CharacterPanelTest, AClosedOrSlidingPanelTakesNobodyEvenAtItsHiddenPlace)
   release();
   advance(0.8f);
   ASSERT_FALSE(slotted[1]->isInCharacterBar);
-  for (float slide : {0.9f, 0.1f}) {  // closed, then still sliding shut
-    SCOPED_TRACE(slide);
-    bar->PanelButtonFunction();
-    advance(slide);
-    if (slide > 0.5f) {
-      ASSERT_FALSE(bar->isCharacterPanelOpen);
-    }
-    // Let go right over the free slot where the strip now lies, hidden below the screen.
+  auto letGoOverTheStrip = [&] {
     press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
-    moveTo(e.world().find("Slot1")->transform().position().xy() + Vec2{0, 0.5f});
+    ASSERT_EQ(game::ItemMover::selectedItem(e).get(), &slotted[1]->object());
+    moveTo(strip->transform().position().xy());
+    frame();
+    moveTo(strip->transform().position().xy());
     release();
-    advance(0.8f);
-    EXPECT_FALSE(slotted[1]->isInCharacterBar);
-    EXPECT_NE(slotOf(slotted[1]), "Slot1");
-    if (slide > 0.5f) {
-      openPanel();  // open again for the sliding case, then drag the kid back out
-      press(slotted[1]->transform().position().xy() + Vec2{0, 0.5f});
-      moveTo({2, 1});
-      release();
-      advance(0.8f);
-    }
-  }
+  };
+  bar->PanelButtonFunction();
+  advance(0.2f);
+  ASSERT_TRUE(strip->activeSelf()) << "still sliding";
+  letGoOverTheStrip();
+  advance(1);
+  ASSERT_FALSE(bar->isCharacterPanelOpen);
+  EXPECT_FALSE(slotted[1]->isInCharacterBar) << "taken in by the sliding panel";
+  EXPECT_EQ(slotOf(slotted[1]).rfind("Slot", 0), std::string::npos) << "in " << slotOf(slotted[1]);
+
+  e.camera().setScreenSize(1024, 768);  // 7.2 units above and below: the hidden strip is on the screen
+  frame();
+  letGoOverTheStrip();
+  advance(1);
+  EXPECT_FALSE(slotted[1]->isInCharacterBar) << "taken in by the closed panel";
+  EXPECT_EQ(slotOf(slotted[1]).rfind("Slot", 0), std::string::npos) << "in " << slotOf(slotted[1]);
 }
 
 TEST_F(CharacterPanelTest, DraggingOnAnEmptyPartOfTheStripScrollsItWithinItsLimits) {

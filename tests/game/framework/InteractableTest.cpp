@@ -70,6 +70,32 @@ TEST_F(InteractableTest, LetGoOverTwoSurfacesItLandsOnTheNearerOne) {
   EXPECT_NEAR(it->transform().position().y, -4, 1e-3f) << "beside the table: on the floor";
 }
 
+// A thing let go over a table that stands on the floor lands on the table, the nearer surface below it;
+// beside the table, or below its top, it falls to the floor.
+TEST_F(InteractableTest, ALetGoThingFallsToTheNearerOfTwoSurfacesBelowIt) {
+  struct Case {
+    Vec3 at;
+    float landsAt;
+  };
+  const std::vector<Case> cases{
+      {{0.5f, 1, 0}, -1}, {{-1.5f, 3, 0}, -1}, {{3, 1, 0}, -3}, {{0.5f, -2, 0}, -3}};
+  std::vector<game::Interactable*> cups;
+  build([&] {
+    ground("Floor", {0, -3}, 40);
+    ground("TableTop", {0, -1}, 4);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      cups.push_back(item("Cup" + std::to_string(i), {-15.0f + static_cast<float>(i) * 2, -3, 0}));
+  });
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE("let go at " + std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    drop(cups[i], c.at);
+    EXPECT_NEAR(cups[i]->transform().position().y, c.landsAt, 1e-3f);
+    EXPECT_NEAR(cups[i]->transform().position().x, c.at.x, 1e-3f);
+    EXPECT_FALSE(roomtest::dragLocked());
+  }
+}
+
 TEST_F(InteractableTest, AnAreaItIsNotListedForTakesNothing) {
   game::Interactable* it = nullptr;
   build([&] {

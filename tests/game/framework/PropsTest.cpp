@@ -363,4 +363,55 @@ TEST_F(PropsTest, ADoorOpensOnItsPictureAndLeavesOnceTwoSecondsAfterItsButton) {
   EXPECT_EQ(loads(), 1);
 }
 
+// A door to a scene the build does not have drew the curtain and left the child behind it for good: it
+// opens again, with a log line, and the door can be used again.
+TEST_F(PropsTest, ADoorThatCannotGoOpensTheCurtainAgain) {
+  game::DoorScripts* door = nullptr;
+  engine::Button* next = nullptr;
+  engine::AnimationPlayer* curtain = nullptr;
+  std::vector<std::string> logs;
+  e.trace().addListener([&](const nlohmann::json& ev) {
+    if (ev.value("ev", "") == "log") logs.push_back(ev.value("text", ""));
+  });
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  build([&] {
+    SceneObject* o = e.world().createObject("Door");
+    auto picture = [&](const char* n, const char* s) {
+      SceneObject* p = e.world().createObject(n, o);
+      p->addComponent<engine::SpriteRenderer>()->sprite = sprite(s);
+      return p;
+    };
+    SceneObject* splash = e.world().createObject("Splash");
+    curtain = splash->addComponent<engine::AnimationPlayer>();
+    curtain->clips = {e.assets().get<engine::AnimationClip>("roomSplashOpen"),
+                      e.assets().get<engine::AnimationClip>("roomSplashClose")};
+    auto* sc = splash->addComponent<game::SplashController>();
+    sc->openingAnimation = curtain->clips[0];
+    sc->closingAnimation = curtain->clips[1];
+    SceneObject* canvas = e.world().createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    SceneObject* b = e.world().createObject("Next", canvas);
+    next = b->addComponent<engine::Button>();
+    door = o->addComponent<game::DoorScripts>();
+    door->closeDoor = picture("Closed", "roomDoorClosed");
+    door->openDoor = picture("Open", "roomDoorOpen");
+    door->nextButton = next;
+    door->nextSceneName = "NoSuchRoom";
+  });
+  const std::string scene = e.scenes().currentName();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    next->invokeClick();
+    EXPECT_EQ(curtain->currentClipName(), "roomSplashClose");
+    advance(2.2f);
+    frames(3);
+    EXPECT_EQ(e.scenes().currentName(), scene);
+    EXPECT_EQ(curtain->currentClipName(), "roomSplashOpen");
+  }
+  int lines = 0;
+  for (const std::string& l : logs)
+    lines += l == "door \"Door\": cannot go to scene \"NoSuchRoom\"; the curtain opens again";
+  EXPECT_EQ(lines, 2);
+}
+
 }  // namespace

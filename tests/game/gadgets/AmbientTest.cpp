@@ -8,6 +8,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/framework/RoomTestSupport.h"
+#include "game/gadgets/BlinkEffect.h"
 #include "game/gadgets/DacingLights.h"
 #include "game/gadgets/FlipImage.h"
 #include "game/gadgets/ForPaperCollision.h"
@@ -35,6 +36,34 @@ TEST_F(AmbientTest, ALightWithOneColourKeepsIt) {
     EXPECT_EQ(bulb->color.g, 0);
     EXPECT_EQ(bulb->color.r, 1);
   }
+}
+
+// The night light's stars blink while it is on, and again after it went off and on: switching it off
+// stops their blinking with their object, switching it on must start it again.
+TEST_F(AmbientTest, StarsBlinkAgainAfterTheLightWentOffAndOn) {
+  SceneObject* lit = nullptr;
+  engine::SpriteRenderer* star = nullptr;
+  build([&] {
+    lit = e.world().createObject("Lit");
+    SceneObject* o = e.world().createObject("Star1", lit);
+    star = o->addComponent<engine::SpriteRenderer>();
+    o->addComponent<game::BlinkEffect>();
+  });
+  // Both shown and hidden within a few seconds: each state lasts under one second.
+  auto blinks = [&] {
+    bool shown = false, hidden = false;
+    for (int i = 0; i < 60 * 4; ++i) {
+      frame();
+      shown = shown || star->color.a == 1;
+      hidden = hidden || star->color.a == 0;
+    }
+    return shown && hidden;
+  };
+  EXPECT_TRUE(blinks());
+  lit->setActive(false);
+  advance(2);
+  lit->setActive(true);
+  EXPECT_TRUE(blinks()) << "on again, the stars stand still";
 }
 
 TEST_F(AmbientTest, TheCardShowsItsFaceFromNinetyDegreesAndItsBackOnTheWayBack) {

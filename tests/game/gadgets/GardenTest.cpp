@@ -125,6 +125,29 @@ TEST_F(GardenTest, TheTapFillsTheCanUnderItAndMakesAPuddleOtherwise) {
   EXPECT_FLOAT_EQ(puddleScale(), 0) << "off, it dries up and stays at 0";
 }
 
+// Turning the tap off while the can fills under it stops the filling at once: the level stays where it
+// was, and the tap on again goes on from there.
+TEST_F(GardenTest, TurningTheTapOffStopsTheCanFilling) {
+  buildGarden();
+  can->object().setParent(point, false);
+  frame();
+  tapTheTap();
+  frame();
+  ASSERT_TRUE(can->IsFilling);
+  advance(2);
+  const float part = level();
+  EXPECT_GT(part, 0.1f);
+  tapTheTap();
+  frame();
+  EXPECT_FALSE(can->IsFilling);
+  advance(3);
+  EXPECT_NEAR(level(), part, 0.01f) << "the tap is off: the can fills no more";
+  tapTheTap();
+  advance(1);
+  EXPECT_TRUE(can->IsFilling);
+  EXPECT_GT(level(), part + 0.05f);
+}
+
 TEST_F(GardenTest, TheCanPoursOnlyWhenFilledAndTheFlowerGrowsOnlyOnAReadyPatch) {
   buildGarden();
   spoutOverPatch(true);

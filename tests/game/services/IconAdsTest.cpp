@@ -13,6 +13,7 @@
 #include "game/services/ScaleIcons.h"
 #include "game/services/ServerIconAD.h"
 #include "game/services/TSIconAds.h"
+#include "tests/engine/platform/LocalHttpServer.h"
 #include "tests/game/services/DevIconServer.h"
 #include "tests/game/services/GateTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
@@ -28,7 +29,9 @@ constexpr auto kBlockingFrame = std::chrono::milliseconds(150);
 /// The real main menu, with the privacy notice confirmed, its icons asking `server`.
 class Menu : public servicestest::Fixture {
  public:
-  explicit Menu(const std::string& server, const std::string& scene = "MainMenu") {
+  /// `hold`: how long each frame waits for the requests under way, as in headless runs.
+  explicit Menu(const std::string& server, const std::string& scene = "MainMenu", float hold = 0) {
+    e.http().holdForAnswers(hold);
     game::ServerIconAD::iconServerOverride(e) = server;
     engine::setLogToStderr(false);
     e.scenes().setBuildList(
@@ -130,6 +133,9 @@ TEST(IconPicture, OnlyPngOrJpegUpTo1024PixelsAndOneMegabyte) {
                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {w, h})
       for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+    b.resize(b.size() + 5 + 4);  // the rest of the header chunk and its checksum
+    for (int c : {0, 0, 0, 0, int{'I'}, int{'E'}, int{'N'}, int{'D'}, 0xae, 0x42, 0x60, 0x82})
+      b.push_back(static_cast<std::uint8_t>(c));
     return b;
   };
   // A JPEG with one application segment before its start of frame.
@@ -142,11 +148,18 @@ TEST(IconPicture, OnlyPngOrJpegUpTo1024PixelsAndOneMegabyte) {
   };
   std::vector<std::uint8_t> huge = png(256, 256);
   huge.resize(game::ServerIconAD::kMaxPictureBytes + 1);
+  // A restart marker has no length: read as if it had one, the two bytes after it would skip the
+  // 60000 × 60000 frame the decoder reads next, and find a harmless 10 × 10 one further on.
+  std::vector<std::uint8_t> hidden = {0xFF, 0xD8, 0xFF, 0xD0, 0xFF, 0xC0, 0, 11, 8, 0xEA, 0x60, 0xEA, 0x60};
+  hidden.resize(4 + 0xFFC0);
+  for (std::uint8_t b : {0xFF, 0xC0, 0, 11, 8, 0, 10, 0, 10}) hidden.push_back(b);
+  std::vector<std::uint8_t> restart = {0xFF, 0xD8, 0xFF, 0xD0, 0xFF, 0xC0, 0, 11, 8, 0x01, 0x00, 0x00, 0x80};
   std::string text = "GIF? no: not a picture at all";
-  for (const Case& c : {Case{png(256, 200), true, {256, 200}}, Case{png(1024, 1024), true, {1024, 1024}},
-                        Case{png(1025, 10), false, {}}, Case{png(10, 4000), false, {}},
-                        Case{png(0, 10), false, {}}, Case{jpeg, true, {128, 256}}, Case{huge, false, {}},
-                        Case{{text.begin(), text.end()}, false, {}}, Case{{}, false, {}}}) {
+  for (const Case& c :
+       {Case{png(256, 200), true, {256, 200}}, Case{png(1024, 1024), true, {1024, 1024}},
+        Case{png(1025, 10), false, {}}, Case{png(10, 4000), false, {}}, Case{png(0, 10), false, {}},
+        Case{jpeg, true, {128, 256}}, Case{huge, false, {}}, Case{restart, true, {128, 256}},
+        Case{hidden, false, {}}, Case{{text.begin(), text.end()}, false, {}}, Case{{}, false, {}}}) {
     std::string error;
     auto size = game::ServerIconAD::pictureSize(c.bytes, error);
     EXPECT_EQ(size.has_value(), c.shown) << error;
@@ -256,25 +269,23 @@ TEST(IconAds, AnEmptyListShowsNothingAndIsNotAskedAgain) {
     EXPECT_FALSE(ev["text"].get<std::string>().starts_with("icon list not read"));
 }
 
-// A broken server is asked again after 1, 2, 4 … 60 s, one request at a time, not in a loop.
-TEST(IconAds, A404ForeverIsAskedAFewTimesAMinute) {
+// A broken server is asked again after 1, 2, 4 … 60 s, one request at a time, not in a loop; the first
+// failure is logged, the retries only traced. Each frame waits for the answer, as headless runs do, so
+// the count does not depend on how fast the machine answers.
+TEST(IconAds, A404ForeverIsAskedAFewTimesAMinuteAndLoggedOnce) {
   DevIconServer server("404");
   ASSERT_TRUE(server.running());
-  Menu m(server.url());
-  m.play(60);
-  // At most 1 + 6 tries (after 1, 2, 4, 8, 16, 32 s); fewer when the answers themselves take game time.
-  const int requests = m.listRequests();
-  EXPECT_GE(requests, 2);
-  EXPECT_LE(requests, 7);
-  auto waits = m.waits();
-  std::vector<double> want{1, 2, 4, 8, 16, 32, 60, 60};
-  waits.resize(std::min(waits.size(), want.size()));
-  EXPECT_EQ(waits, std::vector<double>(want.begin(), want.begin() + static_cast<long>(waits.size())));
+  Menu m(server.url(), "MainMenu", 5);
+  m.advance(60);
+  EXPECT_EQ(m.listRequests(), 6);  // at 0, 1, 3, 7, 15 and 31 s
+  EXPECT_EQ(m.waits(), (std::vector<double>{1, 2, 4, 8, 16, 32}));
   for (int n : {1, 2, 3}) EXPECT_FALSE(m.lit(n));
-  // Every request reached it (the last may still be on its way): one at a time, none lost.
-  const int served = server.stats()["list"];
-  EXPECT_LE(served, requests);
-  EXPECT_GE(served, requests - 1);
+  EXPECT_EQ(server.stats()["list"], 6);
+  int lines = 0;
+  for (auto& ev : m.traced("log")) lines += ev["text"].get<std::string>().starts_with("icon list");
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(m.logged("icon list not fetched: " + server.url() +
+                       ": status 404 (tried again later, without more log lines)"));
 }
 
 TEST(IconAds, GarbageFromTheServerShowsNothingWithOneLogLine) {
@@ -407,6 +418,68 @@ TEST(IconAds, ARecordPutInTwiceStillTapsOnce) {
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"], "https://play.google.com/store/apps/details?id=com.a.second");
   EXPECT_EQ(f.traced("http").size(), 1u);
+}
+
+/// A list of `n` records, active, numbered 1, 2 … `ids` over again, their pictures at `picture`.
+std::string iconList(int n, int ids, const std::string& picture) {
+  std::string body = "[";
+  for (int i = 0; i < n; ++i)
+    body += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i % ids + 1) +
+            ",\"active\":true,\"bundle_id\":\"com.a\",\"image_link\":\"" + picture + "\"}";
+  return body + "]";
+}
+
+// A list of many records pointing at a host that never answers took the game to 772 MB: only the
+// pictures a slot can show are asked, a few at a time, never more than a handful in all.
+TEST(IconAds, OnlyPicturesOfSlotsAreAskedAFewAtATime) {
+  kitchen_test::CannedAnswer hang;
+  hang.hang = true;
+  kitchen_test::LocalHttpServer pictures({{"/hang.png", hang}});
+  // 60 records, 20 of them with the number of the scene's one slot (1).
+  kitchen_test::LocalHttpServer server(
+      {{"/list.json", {200, "application/json", iconList(60, 3, pictures.url("/hang.png"))}}});
+  Menu m(server.url("/list.json"), "IconScene");  // its pictures time out after 0.3 s
+  std::size_t most = 0;
+  auto pictureRequests = [&] {
+    std::size_t n = 0;
+    for (auto& ev : m.traced("http")) n += ev["url"] == pictures.url("/hang.png");
+    return n;
+  };
+  ASSERT_TRUE(m.playUntil([&] {
+    most = std::max(most, m.e.http().pending());
+    return pictureRequests() >= engine::kMaxIconPictures && m.e.http().pending() == 0;
+  }));
+  m.play(2);
+  EXPECT_EQ(pictureRequests(), engine::kMaxIconPictures);
+  EXPECT_EQ(most, engine::kMaxIconDownloadsAtOnce);
+  EXPECT_EQ(game::ServerIconAD::serverAdInstance(m.e)->fetchedAds.size(), 60u);
+}
+
+// A list of more records than the menus could use is refused whole, with one log line and no picture
+// asked; a list at the limit is read.
+TEST(IconAds, AListOfTooManyRecordsIsRefusedWithOneLine) {
+  std::string empties = "[";
+  for (int i = 0; i < 85000; ++i) empties += i ? ",{}" : "{}";
+  empties += "]";
+  for (std::size_t n : {engine::kMaxIconListRecords + 1, std::size_t{85000}}) {
+    kitchen_test::LocalHttpServer server(
+        {{"/list.json",
+          {200, "application/json",
+           n == 85000 ? empties : iconList(static_cast<int>(n), 3, "http://127.0.0.1:9/x.png")}}});
+    Menu m(server.url("/list.json"), "IconScene");
+    ASSERT_TRUE(m.playUntil([&] { return game::ServerIconAD::serverAdInstance(m.e)->adsFetched; }));
+    m.play(2);
+    int lines = 0;
+    for (auto& ev : m.traced("log")) lines += ev["text"].get<std::string>().starts_with("icon");
+    EXPECT_EQ(lines, 1) << n;
+    EXPECT_TRUE(
+        m.logged("icon list not read: more than " + std::to_string(engine::kMaxIconListRecords) + " records"))
+        << n;
+    EXPECT_EQ(m.traced("http").size(), 1u) << n;  // the list only
+  }
+  std::string error;
+  EXPECT_EQ(game::ParseIconList(iconList(64, 3, "u"), error, engine::kMaxIconListRecords).size(), 64u);
+  EXPECT_EQ(error, "");
 }
 
 TEST(ScaleIcons, SizesTheStripToTheCameraAtTheLeftEdge) {

@@ -57,10 +57,12 @@ function(kitchen_web_targets)
   endforeach()
   target_link_options(kitchen PRIVATE ${pack}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sMODULARIZE=0
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/backend/web/web_library.js"
     -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -sMAX_WEBGL_VERSION=2
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
     "-sEXPORTED_FUNCTIONS=['_main']")
   # Only the packed files' contents count as dependencies of the link when they change.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET kitchen APPEND PROPERTY LINK_DEPENDS ${content_files})
+  set_property(TARGET kitchen APPEND PROPERTY LINK_DEPENDS ${content_files}
+               ${CMAKE_SOURCE_DIR}/engine/backend/web/web_library.js)
 endfunction()

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlDeviceBackend.h"
 #include "engine/backend/sdl/SdlDrawer.h"
@@ -18,6 +20,8 @@
 #include "engine/backend/web/WebStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"  // UiSystem.h uses it without including it
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -25,6 +29,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+
+extern "C" void kitchen_web_keep_sdl_helpers();  // web_library.js
 
 namespace engine::web {
 namespace {
@@ -161,6 +167,38 @@ class PageLoop {
 
   [[nodiscard]] long long frames() const { return frames_; }
 
+  [[nodiscard]] int setting(const std::string& key) const {
+    return engine_.settings().hasKey(key) ? engine_.settings().getInt(key) : -1;
+  }
+
+  [[nodiscard]] std::string settingsJson() const { return nlohmann::json(engine_.settings().values()).dump(); }
+
+  /// Where an object is, in the page's CSS pixels from the top left, as a page's test finds what to touch
+  /// (the way the playthrough scripts aim: a collider's centre, a UI rectangle's centre, else its position).
+  std::string locate(const std::string& name) {
+    nlohmann::json out = {{"scene", engine_.scenes().currentName()}, {"frames", frames_}};
+    SceneObject* o = name.empty() ? nullptr : engine_.world().find(name);
+    out["found"] = o != nullptr;
+    if (o) {
+      Camera& cam = engine_.camera();
+      Vec2 p;
+      if (auto c = engine_.physics().colliderCenter(*o))
+        p = cam.worldToScreen(*c);
+      else if (auto r = engine_.ui().rectCenter(*o))
+        p = *r;
+      else
+        p = cam.worldToScreen(o->transform().position().xy());
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      float sx = drawableW_ > 0 ? static_cast<float>(ww) / drawableW_ : 1;
+      float sy = drawableH_ > 0 ? static_cast<float>(wh) / drawableH_ : 1;
+      out["active"] = o->activeInHierarchy();
+      out["x"] = p.x * sx;
+      out["y"] = (static_cast<float>(drawableH_) - p.y) * sy;
+    }
+    return out.dump();
+  }
+
  private:
   using SdlMixerOpen = sdl::SdlMixerBackend::Opened;
 
@@ -251,6 +289,7 @@ void frameCallback(void* loop) {
 }  // namespace
 
 bool start(Engine& engine, const std::function<bool()>& firstScene) {
+  kitchen_web_keep_sdl_helpers();
   // SDL's own keyboard handling would swallow the page's keys; the game needs Escape only.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   page = new PageLoop(engine);
@@ -279,6 +318,24 @@ EMSCRIPTEN_KEEPALIVE void kitchen_web_safe_area(double left, double top, double 
   float r = static_cast<float>(emscripten_get_device_pixel_ratio());
   engine::web::page->setInsets({static_cast<float>(left) * r, static_cast<float>(top) * r,
                                 static_cast<float>(right) * r, static_cast<float>(bottom) * r});
+}
+/// JSON: the scene, the frames shown and where the named object is (see PageLoop::locate). The string
+/// stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kitchen_web_locate(const char* name) {
+  static std::string answer;
+  answer = engine::web::page ? engine::web::page->locate(name ? name : "") : "{}";
+  return answer.c_str();
+}
+/// Every setting, as JSON (the page's test checks what a reload kept).
+EMSCRIPTEN_KEEPALIVE const char* kitchen_web_settings() {
+  static std::string answer;
+  answer = engine::web::page ? engine::web::page->settingsJson() : "{}";
+  return answer.c_str();
+}
+/// A setting's value; -1 when it is not set.
+EMSCRIPTEN_KEEPALIVE int kitchen_web_setting(const char* key) {
+  if (!engine::web::page || !key) return -1;
+  return engine::web::page->setting(key);
 }
 EMSCRIPTEN_KEEPALIVE double kitchen_web_frames() {
   return engine::web::page ? static_cast<double>(engine::web::page->frames()) : 0;

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-#if defined(__EMSCRIPTEN__)
+/// The fallback, built everywhere so that its rules can be checked against the standard library's.
 namespace detail {
 inline bool lowerPrefix(const char* p, const char* last, const char* word) {
   for (; *word; ++word, ++p)
@@ -29,8 +29,16 @@ std::from_chars_result fromCharsFloat(const char* first, const char* last, T& va
   const char* end = p;
   if (lowerPrefix(p, last, "infinity")) {
     end = p + 8;
-  } else if (lowerPrefix(p, last, "inf") || lowerPrefix(p, last, "nan")) {
+  } else if (lowerPrefix(p, last, "inf")) {
     end = p + 3;
+  } else if (lowerPrefix(p, last, "nan")) {
+    end = p + 3;
+    // "nan(chars)": the payload in brackets belongs to it when the bracket closes.
+    if (end != last && *end == '(') {
+      const char* q = end + 1;
+      while (q != last && (std::isalnum(static_cast<unsigned char>(*q)) || *q == '_')) ++q;
+      if (q != last && *q == ')') end = q + 1;
+    }
   } else {
     bool digits = false;
     while (end != last && std::isdigit(static_cast<unsigned char>(*end))) ++end, digits = true;
@@ -63,6 +71,7 @@ std::from_chars_result fromCharsFloat(const char* first, const char* last, T& va
 }
 }  // namespace detail
 
+#if defined(__EMSCRIPTEN__)
 inline std::from_chars_result fromChars(const char* first, const char* last, double& value,
                                         std::chars_format fmt = std::chars_format::general) {
   return detail::fromCharsFloat(first, last, value, fmt);

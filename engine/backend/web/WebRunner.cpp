@@ -115,9 +115,18 @@ class PageLoop {
     double ms = std::clamp(now - last_, 0.0, kMaxFrameMs);
     last_ = now;
     updateSizes();
+    double workStart = emscripten_get_now();
     engine_.frame(static_cast<float>(ms / 1000.0));
     if (engine_.quitRequested()) return stop();
     present();
+    if (measuring_) {
+      // The benchmark waits for the drawing to be done, as the desktop's offscreen window does.
+      Uint32 pixel = 0;
+      SDL_Rect one{0, 0, 1, 1};
+      SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+      workMs_ += emscripten_get_now() - workStart;
+      ++measuredFrames_;
+    }
     if (++frames_ % kSettingsCheckFrames == 0) writeSettings();
   }
 
@@ -166,6 +175,14 @@ class PageLoop {
   }
 
   [[nodiscard]] long long frames() const { return frames_; }
+
+  /// Starts (or restarts) adding up the time each frame takes, drawing finished (benchmarks).
+  void measure() {
+    measuring_ = true;
+    workMs_ = 0;
+    measuredFrames_ = 0;
+  }
+  [[nodiscard]] double measuredMs() const { return measuredFrames_ ? workMs_ / measuredFrames_ : 0; }
 
   [[nodiscard]] int setting(const std::string& key) const {
     return engine_.settings().hasKey(key) ? engine_.settings().getInt(key) : -1;
@@ -275,6 +292,9 @@ class PageLoop {
   sdl::SdlMixerBackend* mixer_ = nullptr;
   DrawList list_;
   double last_ = 0;
+  double workMs_ = 0;
+  long long measuredFrames_ = 0;
+  bool measuring_ = false;
   long long frames_ = 0;
   int drawnLoads_ = 0, drawableW_ = 0, drawableH_ = 0;
   bool hidden_ = false, quit_ = false, soundTried_ = false, firstShown_ = false;
@@ -336,6 +356,14 @@ EMSCRIPTEN_KEEPALIVE const char* kitchen_web_settings() {
 EMSCRIPTEN_KEEPALIVE int kitchen_web_setting(const char* key) {
   if (!engine::web::page || !key) return -1;
   return engine::web::page->setting(key);
+}
+/// Benchmarks: kitchen_web_measure() starts adding up the frames' times, kitchen_web_measured_ms() is the
+/// mean since, in milliseconds.
+EMSCRIPTEN_KEEPALIVE void kitchen_web_measure() {
+  if (engine::web::page) engine::web::page->measure();
+}
+EMSCRIPTEN_KEEPALIVE double kitchen_web_measured_ms() {
+  return engine::web::page ? engine::web::page->measuredMs() : 0;
 }
 EMSCRIPTEN_KEEPALIVE double kitchen_web_frames() {
   return engine::web::page ? static_cast<double>(engine::web::page->frames()) : 0;

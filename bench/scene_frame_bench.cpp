@@ -61,7 +61,8 @@ void BM_SceneFrame(benchmark::State& state, const char* scene, bool pan) {
     if (pan) e.input().pushDown(1, {x, y});
     long long i = 0;
     for (auto _ : state) {
-      if (pan) e.input().pushMove(1, {x + options.width * 0.33f * std::sin(static_cast<float>(i) * 0.05f), y});
+      if (pan)
+        e.input().pushMove(1, {x + options.width * 0.33f * std::sin(static_cast<float>(i) * 0.05f), y});
       e.frame(kStep);
       if (!show()) break;
       ++i;

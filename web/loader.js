@@ -34,6 +34,7 @@
     printErr: function (t) { console.log(t); },
     onFirstFrame: function () {
       window.kitchenFirstFrameAt = performance.now();
+      Module.canvas.focus();  // Escape reaches the game
       ready = true;
       layout();
       show(portrait ? 'turn' : null);

@@ -45,9 +45,11 @@ std::optional<std::string> pageSetting(const char* name) {
 
 void failPage(const std::string& why) {
   engine::log(why);
-  EM_ASM({
-    if (Module.onFail) Module.onFail(UTF8ToString($0));
-  }, why.c_str());
+  EM_ASM(
+      {
+        if (Module.onFail) Module.onFail(UTF8ToString($0));
+      },
+      why.c_str());
 }
 
 void startGame(bool storage) {

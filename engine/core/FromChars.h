@@ -1,9 +1,10 @@
 #pragma once
-// std::from_chars and std::to_chars for floating-point numbers, also where the standard library lacks it (emscripten
-// 3.1.6's libc++ has only the integer overloads). Elsewhere this is std::from_chars itself; the fallback
-// keeps its rules: no leading spaces or '+', "inf"/"nan" accepted, no exponent with chars_format::fixed,
-// result_out_of_range for a value the type cannot hold, and the locale never consulted. toChars writes a
-// float that reads back as the same float (std::to_chars's shortest form where the library has it).
+// std::from_chars and std::to_chars for floating-point numbers, also where the standard library lacks it
+// (emscripten 3.1.6's libc++ has only the integer overloads). Elsewhere this is std::from_chars itself; the
+// fallback keeps its rules: no leading spaces or '+', "inf"/"nan" accepted, no exponent with
+// chars_format::fixed, result_out_of_range for a value the type cannot hold, and the locale never consulted.
+// toChars writes a float that reads back as the same float (std::to_chars's shortest form where the library
+// has it).
 #include <cctype>
 #include <cerrno>
 #include <charconv>

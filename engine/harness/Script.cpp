@@ -95,8 +95,8 @@ double seconds(const Token& t) {
   double s = number(t, "seconds");
   if (s < 0) fail("bad number \"" + t.text + "\" (seconds may not be negative)");
   if (s > Script::kMaxSeconds)
-    fail("bad number \"" + t.text + "\" (at most " + std::to_string(static_cast<long long>(Script::kMaxSeconds)) +
-         " seconds, a day of play)");
+    fail("bad number \"" + t.text + "\" (at most " +
+         std::to_string(static_cast<long long>(Script::kMaxSeconds)) + " seconds, a day of play)");
   return s;
 }
 

@@ -231,7 +231,7 @@ async function main() {
     check((await locate(page, '')).scene === 'OpeningMenu', 'the first scene is the opening menu');
     await checkMenuPixels(page, shape);
     await page.screenshot({ path: path.join(shotsDir, shape.file), clip: { x: 0, y: 0, width: shape.viewport.width,
-                            height: shape.viewport.height, scale: 2 / shape.viewport.deviceScaleFactor } });
+                            height: shape.viewport.height, scale: 1 / shape.viewport.deviceScaleFactor } });
     check(errors.length === 0, 'no errors in the console at the first frame ' + errors.join(' | '));
 
     await tap(page, cdp, 'PlayBtn');
@@ -244,7 +244,7 @@ async function main() {
     // The promoted apps come over the page's own origin from the development icon server.
     await waitActive(page, 'IconSlot1Frame');
     const stats = JSON.parse((await get(iconBase + '/stats')).body);
-    check(JSON.stringify(stats).includes('list'), 'the icon server was asked for its list');
+    check(stats.list > 0 && Object.keys(stats.pictures).length > 0, 'the icon server was asked for its list and pictures');
 
     // A setting switched in the settings panel.
     await tap(page, cdp, 'SettingOpenButton');
@@ -364,12 +364,13 @@ async function main() {
     await page.setOfflineMode(false);
 
     // ---- the icon server answering 404: no icons, nothing breaks ----
+    const listsBefore = JSON.parse((await get(iconBase + '/stats')).body).list;
     await get(iconBase + '/mode?set=404');
     await reload(page);
     await tap(page, cdp, 'PlayBtn');
     await waitScene(page, 'MainMenu');
-    await waitFor(page, 'the list asked for again', async () =>
-      JSON.stringify(JSON.parse((await get(iconBase + '/stats')).body)).includes('404') || true);
+    await waitFor(page, 'the list asked for with the server answering 404', async () =>
+      JSON.parse((await get(iconBase + '/stats')).body).list > listsBefore);
     await waitFrames(page, 120);
     const slot = await locate(page, 'IconSlot1Frame');
     check(!slot.active, 'with the server answering 404 no icon shows');
@@ -384,8 +385,25 @@ async function main() {
       const { page: p } = await openPage(browser, s.viewport, url, errs);
       await checkMenuPixels(p, s);
       await p.screenshot({ path: path.join(shotsDir, s.file), clip: { x: 0, y: 0, width: s.viewport.width,
-                           height: s.viewport.height, scale: (s.viewport.width > 900 ? 1 : 2) / s.viewport.deviceScaleFactor } });
+                           height: s.viewport.height, scale: 1 / s.viewport.deviceScaleFactor } });
       check(errs.length === 0, `${s.name}: no errors in the console ` + errs.join(' | '));
+      await p.close();
+    }
+
+    // ---- a browser that keeps nothing (no IndexedDB): the game plays on with its settings in memory ----
+    {
+      const errs = [];
+      const p = await browser.newPage();
+      await p.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+      p.on('pageerror', (e) => errs.push(String(e)));
+      await p.emulate({ viewport: PHONE, userAgent: '' });
+      const c = await p.createCDPSession();
+      await p.goto(url);
+      await waitFor(p, 'the first frame without storage', () => p.evaluate(() => !!window.kitchenFirstFrameAt));
+      await tap(p, c, 'PlayBtn');
+      await waitScene(p, 'MainMenu');
+      check((await locate(p, 'PrivacyPanel')).active, 'without storage the game plays, from a first run');
+      check(errs.length === 0, 'without storage nothing breaks ' + errs.join(' | '));
       await p.close();
     }
 

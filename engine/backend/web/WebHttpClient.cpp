@@ -153,7 +153,8 @@ bool HttpClient::isRequestableUrl(const std::string& url) {
   if (scheme != "http" && scheme != "https") return false;
   std::size_t hostStart = sep + 3;
   std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-  std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  std::string authority =
+      url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
   if (std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
   if (!authority.empty() && authority.front() == '[') return authority.find(']') > 1;
   std::string host = authority.substr(0, authority.find(':'));

@@ -36,7 +36,7 @@ namespace engine::web {
 namespace {
 
 constexpr const char* kTitle = "Little Kitchen";
-constexpr double kMaxFrameMs = 100;      // a longer gap (a slow first frame) counts as this much game time
+constexpr double kMaxFrameMs = 100;       // a longer gap (a slow first frame) counts as this much game time
 constexpr int kSettingsCheckFrames = 15;  // the settings file is brought up to date this often
 
 /// Links leave in a new tab of the browser (never in place of the game), with no way back into the page.
@@ -54,9 +54,11 @@ class WebDeviceBackend final : public DeviceBackend {
  public:
   WebDeviceBackend() : sdl_(&openInNewTab) {}
   void vibrate() override {
-    EM_ASM({
-      if (navigator.vibrate) navigator.vibrate($0);
-    }, sdl::SdlDeviceBackend::kVibrationMs);
+    EM_ASM(
+        {
+          if (navigator.vibrate) navigator.vibrate($0);
+        },
+        sdl::SdlDeviceBackend::kVibrationMs);
   }
   void setKeepScreenOn(bool on) override { keepOn_ = on; }
   bool openUrl(const std::string& url) override { return sdl_.openUrl(url); }
@@ -188,7 +190,9 @@ class PageLoop {
     return engine_.settings().hasKey(key) ? engine_.settings().getInt(key) : -1;
   }
 
-  [[nodiscard]] std::string settingsJson() const { return nlohmann::json(engine_.settings().values()).dump(); }
+  [[nodiscard]] std::string settingsJson() const {
+    return nlohmann::json(engine_.settings().values()).dump();
+  }
 
   /// Where an object is, in the page's CSS pixels from the top left, as a page's test finds what to touch
   /// (the way the playthrough scripts aim: a collider's centre, a UI rectangle's centre, else its position).

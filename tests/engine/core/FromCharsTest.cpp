@@ -28,10 +28,10 @@ void expectSameAsStandard(const std::string& text, std::chars_format fmt) {
 }
 
 TEST(FromChars, ReadsEveryTextAsTheStandardLibraryDoes) {
-  const char* texts[] = {"2",      "-0.5",   "0.25 1", "1.",     ".5",    ".",      "-",     "+1",   " 1",
-                         "1e3",    "1e",     "1e+",    "2.5E-2", "1e400", "-1e400", "1e-50", "inf",  "-Inf",
-                         "nan",    "NaN(1)", "infinity", "0x1p3", "12abc", "",      "3.40282e38", "1,5",
-                         "100%",   "7px",    "0.1 0.2", "-0",    "00012.50", "1e5x"};
+  const char* texts[] = {"2",          "-0.5", "0.25 1", "1.",     ".5",       ".",     "-",        "+1",
+                         " 1",         "1e3",  "1e",     "1e+",    "2.5E-2",   "1e400", "-1e400",   "1e-50",
+                         "inf",        "-Inf", "nan",    "NaN(1)", "infinity", "0x1p3", "12abc",    "",
+                         "3.40282e38", "1,5",  "100%",   "7px",    "0.1 0.2",  "-0",    "00012.50", "1e5x"};
   for (const char* t : texts)
     for (auto fmt : {std::chars_format::general, std::chars_format::fixed}) {
       expectSameAsStandard<float>(t, fmt);

@@ -123,8 +123,11 @@
     unlocked = true;
     Module._kitchen_web_sound_unlocked();
     var el = document.documentElement;
+    var settled = function () { window.kitchenFullscreenSettled = true; };
     if (touchDevice && !document.fullscreenElement && el.requestFullscreen && document.fullscreenEnabled)
-      el.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+      el.requestFullscreen({ navigationUI: 'hide' }).then(settled, settled);
+    else
+      settled();
   }
   ['pointerup', 'touchend', 'keydown'].forEach(function (t) { window.addEventListener(t, firstTouch, true); });
 

@@ -163,10 +163,14 @@ async function tap(page, cdp, name) {
 
 async function openPage(browser, viewport, url, errors) {
   const page = await browser.newPage();
-  // The browser's own line for each request the test makes fail (offline, the server's 404s) is no
-  // error of the game.
+  // Two lines of the browser's own are no errors of the game: one for each request the test makes fail
+  // (offline, the server's 404s), and the intervention headless Chromium reports for a touch that starts
+  // while it changes the emulated phone's viewport after going full screen (the touch still reaches the
+  // game: the taps that follow are checked by what they do).
+  const browserOwn = [/^Failed to load resource/, /^Ignored attempt to cancel a touchstart event with cancelable=false/];
   page.on('console', (m) => {
-    if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) errors.push(m.text());
+    if (process.env.KITCHEN_WEB_TEST_VERBOSE) console.log('console', m.type(), m.text());
+    if (m.type() === 'error' && !browserOwn.some((r) => r.test(m.text()))) errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.emulate({ viewport, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
@@ -235,6 +239,9 @@ async function main() {
     check(errors.length === 0, 'no errors in the console at the first frame ' + errors.join(' | '));
 
     await tap(page, cdp, 'PlayBtn');
+    // The first tap takes a phone to full screen; touches during that change the browser handles itself.
+    await waitFor(page, 'full screen', () => page.evaluate(() => window.kitchenFullscreenSettled));
+    check(await page.evaluate(() => !!document.fullscreenElement), 'the first tap takes the phone to full screen');
     await waitScene(page, 'MainMenu');
     await waitActive(page, 'PrivacyPanel');
     await tap(page, cdp, 'OkButton');
@@ -368,6 +375,7 @@ async function main() {
     await get(iconBase + '/mode?set=404');
     await reload(page);
     await tap(page, cdp, 'PlayBtn');
+    await waitFor(page, 'full screen', () => page.evaluate(() => window.kitchenFullscreenSettled));
     await waitScene(page, 'MainMenu');
     await waitFor(page, 'the list asked for with the server answering 404', async () =>
       JSON.parse((await get(iconBase + '/stats')).body).list > listsBefore);

@@ -73,9 +73,18 @@ void BM_SceneFrame(benchmark::State& state, const char* scene, bool pan) {
   state.SetLabel(std::to_string(options.width) + "x" + std::to_string(options.height));
 }
 
-BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, "MainMenu", false)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK_CAPTURE(BM_SceneFrame, KitchenRoom, "KitchenRoom", true)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK_CAPTURE(BM_SceneFrame, OpenMarket, "OpenMarket", false)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, "MainMenu", false)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SceneFrame, KitchenRoom, "KitchenRoom", true)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SceneFrame, OpenMarket, "OpenMarket", false)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 
 }  // namespace
 

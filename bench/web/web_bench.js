@@ -100,13 +100,15 @@ async function main() {
 
     const dframes = desktopFrames();
     for (const [scene, pan] of [['MainMenu', false], ['KitchenRoom', true], ['OpenMarket', false]]) {
-      const ms = [];
-      for (let r = 0; r < runs; r++) {
+      const ms = [], own = [];
+      // Even runs wait for each frame's drawing as the desktop figure does; odd ones time the frame's own
+      // work (the drawing goes on in Chromium's GPU process).
+      for (let r = 0; r < 2 * runs; r++) {
         await first(base + '?scene=' + scene);
         const frames = () => page.evaluate(() => Module._kitchen_web_frames());
         const at = await frames();
         await page.waitForFunction((n) => Module._kitchen_web_frames() >= n, { timeout: 120000 }, at + 90);
-        await page.evaluate(() => Module._kitchen_web_measure());
+        await page.evaluate((sync) => Module._kitchen_web_measure(sync), r % 2 === 0 ? 1 : 0);
         const cdp = await page.createCDPSession();
         const x = W * 0.5, y = H * 0.15;
         if (pan) await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', clickCount: 1 });
@@ -116,12 +118,13 @@ async function main() {
           else await new Promise((res) => setTimeout(res, 20));
         }
         if (pan) await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
-        ms.push(await page.evaluate(() => Module._kitchen_web_measured_ms()));
+        (r % 2 === 0 ? ms : own).push(await page.evaluate(() => Module._kitchen_web_measured_ms()));
         await cdp.detach();
       }
       const wm = median(ms), dm = dframes[scene];
       console.log(`frame time ${scene}${pan ? ' (panning)' : ''} at ${W}x${H}: browser ${wm.toFixed(2)} ms, desktop window ` +
-                  `${dm.toFixed(2)} ms, ratio ${(wm / dm).toFixed(2)}`);
+                  `${dm.toFixed(2)} ms, ratio ${(wm / dm).toFixed(2)}; the browser frame's own work without waiting ` +
+                  `for the drawing ${median(own).toFixed(2)} ms`);
     }
   } finally {
     await browser.close();

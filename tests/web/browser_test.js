@@ -258,6 +258,22 @@ async function main() {
     await waitActive(page, 'SettingPanelPopup');
     await tap(page, cdp, 'VolumeButton');
     check((await settings(page)).Volume === 0, 'the volume button switches "Volume" off');
+    // Hidden (another tab, a locked phone), the game rests: the page's own animation frames go on, the
+    // game's do not; shown again, it goes on.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const pageFrames = (n) => page.evaluate((count) => new Promise((done) => {
+      const step = () => (--count > 0 ? requestAnimationFrame(step) : done());
+      requestAnimationFrame(step);
+    }), n);
+    await setHidden(true);
+    const restAt = (await locate(page, '')).frames;
+    await pageFrames(30);
+    check((await locate(page, '')).frames === restAt, 'a hidden page shows no game frames');
+    await setHidden(false);
+    await waitFrames(page, 5);
     await tap(page, cdp, 'HomeButton');
     await waitScene(page, 'LoadingMenu');
     await waitScene(page, 'MainMenu');

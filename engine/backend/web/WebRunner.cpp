@@ -122,10 +122,13 @@ class PageLoop {
     if (engine_.quitRequested()) return stop();
     present();
     if (measuring_) {
-      // The benchmark waits for the drawing to be done, as the desktop's offscreen window does.
-      Uint32 pixel = 0;
-      SDL_Rect one{0, 0, 1, 1};
-      SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+      // The benchmark waits for the drawing to be done, as the desktop's offscreen window does (unless
+      // asked for the frame's own work alone).
+      if (measureSync_) {
+        Uint32 pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+      }
       workMs_ += emscripten_get_now() - workStart;
       ++measuredFrames_;
     }
@@ -179,8 +182,9 @@ class PageLoop {
   [[nodiscard]] long long frames() const { return frames_; }
 
   /// Starts (or restarts) adding up the time each frame takes, drawing finished (benchmarks).
-  void measure() {
+  void measure(bool sync) {
     measuring_ = true;
+    measureSync_ = sync;
     workMs_ = 0;
     measuredFrames_ = 0;
   }
@@ -298,7 +302,7 @@ class PageLoop {
   double last_ = 0;
   double workMs_ = 0;
   long long measuredFrames_ = 0;
-  bool measuring_ = false;
+  bool measuring_ = false, measureSync_ = true;
   long long frames_ = 0;
   int drawnLoads_ = 0, drawableW_ = 0, drawableH_ = 0;
   bool hidden_ = false, quit_ = false, soundTried_ = false, firstShown_ = false;
@@ -361,10 +365,11 @@ EMSCRIPTEN_KEEPALIVE int kitchen_web_setting(const char* key) {
   if (!engine::web::page || !key) return -1;
   return engine::web::page->setting(key);
 }
-/// Benchmarks: kitchen_web_measure() starts adding up the frames' times, kitchen_web_measured_ms() is the
+/// Benchmarks: kitchen_web_measure(wait) starts adding up the frames' times (wait: each until the drawing is
+/// done), kitchen_web_measured_ms() is the
 /// mean since, in milliseconds.
-EMSCRIPTEN_KEEPALIVE void kitchen_web_measure() {
-  if (engine::web::page) engine::web::page->measure();
+EMSCRIPTEN_KEEPALIVE void kitchen_web_measure(int waitForDrawing) {
+  if (engine::web::page) engine::web::page->measure(waitForDrawing != 0);
 }
 EMSCRIPTEN_KEEPALIVE double kitchen_web_measured_ms() {
   return engine::web::page ? engine::web::page->measuredMs() : 0;

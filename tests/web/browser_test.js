@@ -311,12 +311,17 @@ async function main() {
     }
     const held = await locate(page, 'knife');
     check(Math.hypot(held.x - knife.x, held.y - knife.y) > 50, 'the knife follows the finger to the burger');
+    const counted = (await locate(page, 'BurgerCutText')).text;
     // Held there, the knife is stroked across the burger, the way the swipe hint goes (left to right).
     for (let i = 1; i <= 8; i++) {
       finger.x += 5;
       await touch(cdp, 'touchMove', [finger]);
       await waitFrames(page, 1);
     }
+    // The counter's badge says how many burgers were cut: one more once the stroke cut it.
+    await waitFor(page, 'the burger cut', async () => (await locate(page, 'BurgerCutText')).text !== counted || null);
+    check((await locate(page, 'BurgerCutText')).text === String(+counted + 1),
+          `the stroke along the hint cuts the burger (the counter went from ${counted} to ${(await locate(page, 'BurgerCutText')).text})`);
     const after = await locate(page, 'knife');
     check(Math.hypot(after.x - finger.x, after.y - finger.y) < Math.hypot(held.x - knife.x, held.y - knife.y),
           'the knife keeps to the finger through the stroke');

@@ -28,6 +28,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 extern "C" void kitchen_web_keep_sdl_helpers();  // web_library.js
@@ -218,6 +219,7 @@ class PageLoop {
       float sx = drawableW_ > 0 ? static_cast<float>(ww) / drawableW_ : 1;
       float sy = drawableH_ > 0 ? static_cast<float>(wh) / drawableH_ : 1;
       out["active"] = o->activeInHierarchy();
+      if (const auto* text = o->getComponent<Text>()) out["text"] = text->text;
       out["x"] = p.x * sx;
       out["y"] = (static_cast<float>(drawableH_) - p.y) * sy;
     }
@@ -347,7 +349,8 @@ EMSCRIPTEN_KEEPALIVE void kitchen_web_safe_area(double left, double top, double 
   engine::web::page->setInsets({static_cast<float>(left) * r, static_cast<float>(top) * r,
                                 static_cast<float>(right) * r, static_cast<float>(bottom) * r});
 }
-/// JSON: the scene, the frames shown and where the named object is (see PageLoop::locate). The string
+/// JSON: the scene, the frames shown, where the named object is (see PageLoop::locate) and its text if it
+/// shows one. The string
 /// stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* kitchen_web_locate(const char* name) {
   static std::string answer;

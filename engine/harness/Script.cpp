@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/FromChars.h"
+
 namespace engine {
 namespace {
 
@@ -80,7 +82,7 @@ std::vector<Token> tokenize(std::string_view line, std::string& source) {
 std::optional<double> decimal(std::string_view s) {
   if (s.empty()) return std::nullopt;
   double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+  auto [p, ec] = engine::fromChars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

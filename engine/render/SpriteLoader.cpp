@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/AssetCatalogue.h"
+#include "engine/core/FromChars.h"
 
 namespace engine {
 
@@ -111,7 +112,7 @@ std::vector<float> readNumbers(std::string_view s) {
     while (i < s.size() && (isSpace(s[i]) || s[i] == ',')) ++i;
     if (i >= s.size()) return out;
     float v = 0;
-    auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+    auto [ptr, ec] = engine::fromChars(s.data() + i, s.data() + s.size(), v);
     if (ec != std::errc() || ptr == s.data() + i) fail("\"" + std::string(s) + "\" is not a list of numbers");
     out.push_back(v);
     i = static_cast<size_t>(ptr - s.data());
@@ -123,7 +124,7 @@ std::optional<float> readLength(const std::string& key, std::string_view s) {
   size_t i = 0;
   skipSpace(s, i);
   float v = 0;
-  auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+  auto [ptr, ec] = engine::fromChars(s.data() + i, s.data() + s.size(), v);
   if (ec != std::errc()) fail(key + " \"" + std::string(s) + "\" is not a length");
   std::string_view unit = s.substr(static_cast<size_t>(ptr - s.data()));
   while (!unit.empty() && isSpace(unit.back())) unit.remove_suffix(1);
@@ -184,7 +185,7 @@ std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max) {
       return std::nullopt;
     auto number = [](float v) {
       char buffer[32];
-      auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+      auto [end, ec] = engine::toChars(buffer, buffer + sizeof buffer, v);
       return std::string(buffer, ec == std::errc() ? end : buffer);
     };
     Vec2 part = max - min;

@@ -40,14 +40,15 @@ function(kitchen_web_targets)
   set_property(TARGET engine_platform PROPERTY SOURCES ${sources})
   target_link_options(engine_platform INTERFACE -sFETCH=1)
 
-  file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/*.cpp)
-  list(FILTER web_sources EXCLUDE REGEX "/WebHttpClient\\.cpp$")
-  add_library(engine_backend_web STATIC ${web_sources})
-  target_include_directories(engine_backend_web PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(engine_backend_web PUBLIC engine_sdl)
+  # The browser's backend is a layer like the window's, on the window's: it drives the same SDL session.
+  kitchen_layer(engine/backend/web BELOW engine_sdl)
+  get_target_property(sources engine_backend_web SOURCES)
+  list(FILTER sources EXCLUDE REGEX "/WebHttpClient\\.cpp$")
+  set_property(TARGET engine_backend_web PROPERTY SOURCES ${sources})
 
   add_executable(kitchen ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
   target_link_libraries(kitchen PRIVATE game engine_backend_web)
+  kitchen_include_tree(kitchen app)
   set_target_properties(kitchen PROPERTIES SUFFIX ".js")
   # The content and the fonts the desktop finds under /usr/share/fonts are packed at the same paths, in
   # kitchen.data, which the page downloads itself (web/loader.js) to show progress and a retry button.

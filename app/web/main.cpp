@@ -58,7 +58,7 @@ void startGame(bool storage) {
   // Without storage the settings stay in memory: the game plays on and forgets them with the page.
   if (storage) config.settingsFile = std::string(engine::web::kStorageDir) + "/settings.json";
   auto* e = new engine::Engine(config);  // lives as long as the page
-  if (auto server = pageSetting("kitchenIconServer")) game::ServerIconAD::iconServerOverride = *server;
+  if (auto server = pageSetting("kitchenIconServer")) game::ServerIconAD::iconServerOverride(*e) = *server;
   engine::sdl::installPictureDecoder(e->http());
   if (!e->scenes().loadBuildList() || e->scenes().buildList().empty()) {
     failPage("the game's content cannot be used (see the line above)");

@@ -16,7 +16,9 @@
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/DownloadLimits.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/render/DownloadedPicture.h"
 
 namespace engine {
 namespace {
@@ -322,10 +324,23 @@ void HttpClient::finish(Transfer& t) {
   t.body.clear();
   img.contentType = std::move(t.contentType);
   img.error = std::move(error);
-  if (img.error.empty() && decoder_ && img.status >= 200 && img.status < 300) {
+  // Checked before anything decodes it, as on the desktop: a few bytes can declare a picture of gigabytes.
+  if (img.error.empty() && img.status >= 200 && img.status < 300) {
     std::string why;
-    engine_.guard(nullptr, "picture decoding", [&] { img.sprite = decoder_(img, why); });
-    if (!img.sprite) img.error = "not a picture: " + (why.empty() ? std::string("could not decode") : why);
+    img.header = readPictureHeader(img.bytes, t.options.picture, why);
+    if (!img.header) img.error = why;
+  }
+  // The page has no threads: the picture is decoded here, which the checks above bound to a small one.
+  if (img.header && decoder_) {
+    std::string why;
+    std::optional<DecodedPicture> picture;
+    engine_.guard(nullptr, "picture decoding", [&] { picture = (*decoder_)(img.bytes, *img.header, why); });
+    if (picture) {
+      img.sprite = makeDecodedSprite(img.url, std::make_shared<const DecodedPicture>(std::move(*picture)));
+    } else {
+      img.error = "not a picture: " + (why.empty() ? std::string("could not decode") : why);
+      img.header.reset();
+    }
   }
   engine_.guard(who, kMoment, [&] { t.onImage(img); });
 }

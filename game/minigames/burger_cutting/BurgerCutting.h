@@ -64,7 +64,6 @@ class BurgerCutting : public engine::Component {
  private:
   void knifeArrived();
   void firstBurgerArrived();
-  engine::Task showPointerHint();
   void runEndSequence();
   void knifeLeft();
 

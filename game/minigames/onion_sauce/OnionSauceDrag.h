@@ -7,13 +7,19 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
 class OnionSauce;
 
-class OnionSauceDrag : public MiniGameDrag {
+class OnionSauceDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   // The spoon's clamp (world units).
   static constexpr float kSpoonMinX = -0.8f, kSpoonMaxX = 1.63f, kSpoonMinY = -0.45f, kSpoonMaxY = 1.94f;
   // Over the pan: the only place where stirring fries (world units, open bounds).
@@ -24,7 +30,6 @@ class OnionSauceDrag : public MiniGameDrag {
   float Timer = 0;  // the spoon's frying timer; TimerCounter is its whole part
 
   [[nodiscard]] static bool overPan(engine::Vec3 world);
-
 
   static void describe(engine::TypeBuilder<OnionSauceDrag>& t);
 

@@ -10,13 +10,19 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
 class Sauce2;
 
-class Sauce2drag : public MiniGameDrag {
+class Sauce2drag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   // The beater's clamp (local units).
   static constexpr float kBeaterMinX = -0.44f, kBeaterMaxX = 2.94f, kBeaterMinY = -0.13f, kBeaterMaxY = 1.02f;
   // Where a carried cream bowl pours (world units, open bounds).
@@ -40,7 +46,6 @@ class Sauce2drag : public MiniGameDrag {
   [[nodiscard]] static std::pair<float, float> mixOpacitiesFor(int count);
 
   void RemoveCicleAnimation();
-
 
   static void describe(engine::TypeBuilder<Sauce2drag>& t);
 

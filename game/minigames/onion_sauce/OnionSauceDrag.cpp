@@ -114,13 +114,18 @@ void OnionSauceDrag::stirStep() {
   scene.setSauceAnimator(true);
   auto& gravy = scene.MeltingButerLayer->requireComponent<engine::AnimationPlayer>();
   SoundManager* sound = SoundManager::instance.get();
+  const double now = engine().clock().time();
   if (!movedThisStep()) {
-    if (sound) sound->MixingSoundStop();
+    if (now - lastMoved_ < kStoppedAfter) return;
+    if (sound && mixing_) sound->MixingSoundPause();
+    mixing_ = false;
     gravy.speed = 0;
     return;
   }
+  lastMoved_ = now;
   gravy.speed = 1;
-  if (sound) sound->MixingSoundStart(sound->MixingSound);
+  if (sound && !mixing_) sound->MixingSoundStart(sound->MixingSound);
+  mixing_ = true;
   scene.BowlOnionLayer->setActive(false);
   gravy.play(kGravyState);
   fry();
@@ -142,6 +147,7 @@ void OnionSauceDrag::fry() {
 void OnionSauceDrag::upReactions() {
   OnionSauce& scene = *onionSauce;
   if (SoundManager* s = SoundManager::instance.get()) s->MixingSoundStop();
+  mixing_ = false;
   scene.setSauceAnimator(false);
   if (item() == Item::Spoon) {
     scene.setCircle(true);

@@ -199,12 +199,17 @@ void Sauce2drag::spoonStep() {
 void Sauce2drag::beatStep() {
   Sauce2& scene = *sauce2;
   SoundManager* sound = SoundManager::instance.get();
+  const double now = engine().clock().time();
   if (!movedThisStep()) {
+    if (now - lastMoved_ < kStoppedAfter) return;
     scene.setBowlAnimation(false);
-    if (sound) sound->MixingSoundPause();
+    if (sound && mixing_) sound->MixingSoundPause();
+    mixing_ = false;
     return;
   }
-  if (sound) sound->MixingSoundStart(sound->MixingSound);
+  lastMoved_ = now;
+  if (sound && !mixing_) sound->MixingSoundStart(sound->MixingSound);
+  mixing_ = true;
   scene.setBowlAnimation(true);
   Timer += engine().clock().fixedDeltaTime() * kBeatRate;
   scene.TimerCounter = static_cast<int>(std::floor(Timer));
@@ -244,6 +249,7 @@ void Sauce2drag::upReactions() {
   }
   scene.setBowlAnimation(false);
   if (SoundManager* s = SoundManager::instance.get()) s->MixingSoundPause();
+  mixing_ = false;
 }
 
 // --- Delayed calls ---

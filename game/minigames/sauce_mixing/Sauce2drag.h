@@ -57,6 +57,12 @@ class Sauce2drag : public MiniGameDrag, public HintFor::Gesture {
   void upReactions() override;
 
  private:
+  // The movement detector sees a tool that keeps moving as standing still on every other frame; the
+  // mixing loop (and the turning sauce) only stops once the tool has not moved for this long, so a
+  // stirring plays the loop on instead of starting it again every other frame.
+  static constexpr double kStoppedAfter = 0.1;
+  double lastMoved_ = -1;  // clock time of the beater's last moving step
+  bool mixing_ = false;    // the mixing loop is on for this beater
   [[nodiscard]] bool isBeater() const;
   [[nodiscard]] bool isSpoon() const;
   void spoonStep();

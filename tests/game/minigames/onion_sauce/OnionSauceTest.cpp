@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/HeadlessAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -95,7 +97,7 @@ TEST_F(OnionSauceTest, ASpoonHeldStillOverThePanStopsTheSauceAndItsSound) {
   EXPECT_TRUE(gravy().enabled());
   auto ops = soundOps(mark);
   ASSERT_FALSE(ops.empty());
-  for (auto& op : ops) EXPECT_EQ(op.first, "MixingSoundStop");
+  for (auto& op : ops) EXPECT_EQ(op.first, "MixingSoundPause");
   // Moving again turns the sauce and the sound on.
   mark = events.size();
   moveTo(kSpoonHint + Vec2{0.3f, 0});
@@ -109,6 +111,28 @@ TEST_F(OnionSauceTest, ASpoonHeldStillOverThePanStopsTheSauceAndItsSound) {
   EXPECT_FALSE(gravy().enabled());
   EXPECT_TRUE(played("MixingSoundStop", "", mark));
   EXPECT_TRUE(scene().Circleindication->activeSelf());
+}
+
+// The mixing loop lasts 2 s: a spoon kept moving plays it on from one start, it is not started again
+// every other frame (the detector's still frames in between do not stop it).
+TEST_F(OnionSauceTest, AStirringPlaysTheMixingLoopOnFromOneStart) {
+  readyToStir();
+  press(kSpoonHint);
+  auto& device = dynamic_cast<engine::HeadlessAudioBackend&>(e.audio().backend());
+  auto starts = [&] {
+    int n = 0;
+    for (const auto& r : device.requests()) n += r.op == "play" && r.clip == "MixingSound";
+    return n;
+  };
+  int i = 0;
+  for (int f = 0; f < 120; ++f) strokeStep(kStrokeLeft, kStrokeRight, i);
+  EXPECT_EQ(starts(), 1);
+  EXPECT_FLOAT_EQ(gravy().speed, 1) << "the sauce keeps turning too";
+  // Stopped: the loop pauses; moving again carries on.
+  for (int f = 0; f < 20; ++f) moveTo(kStrokeLeft);
+  EXPECT_FLOAT_EQ(gravy().speed, 0);
+  EXPECT_TRUE(played("MixingSoundPause", ""));
+  release(kStrokeLeft);
 }
 
 TEST_F(OnionSauceTest, StirringFriesThroughBothPicturesAndEndsOneStepAfterTen) {

@@ -7,6 +7,7 @@
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/TouchController.h"
+#include "game/minigames/burger_shop/ShopScene.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/RatePopup.h"
@@ -37,6 +38,7 @@ void resetGameState() {
   game::ServerIconAD::serverAdInstance.reset();
   game::ServerIconAD::iconServerOverride.reset();
   game::SafeAreaDetection::OnSafeAreaChanged = game::SafeAreaChanged();
+  game::ShopScene::previousCustomer = -1;
   game::HintFor::checking = false;
   game::HintFor::failures.clear();
   game::BackKey::reset();

@@ -64,7 +64,10 @@ class ShopScene : public engine::Component {
   engine::Ref<engine::SceneObject> PattyonGrill;
   engine::Ref<engine::SceneObject> PlayButton;
   engine::Ref<engine::SceneObject> YouDidit;
-  int RandomNumber = 0;      // this load's customer slot, 0 to 4
+  int RandomNumber = 0;  // this load's customer slot, 0 to 4
+  /// The customer slot of the shop's previous load (-1: none yet): the next draw leaves it out, so no
+  /// animal comes twice in a row. Lives across the shop's reloads of itself.
+  static int previousCustomer;
   int BeafPattyCounter = 0;  // 1: the next tap turns the patty; 2: the next tap lifts it
 
  private:
@@ -153,6 +156,8 @@ class ShopScene : public engine::Component {
   static void describe(engine::TypeBuilder<ShopScene>& t);
 
  private:
+  /// The first customer walks in: at once, or once the rate prompt the scene opened has closed.
+  void beginCustomer();
   void greeting();
   void FoodPopUpForAnimals();
   void IdleAnimationForAnimals();

@@ -45,6 +45,7 @@ engine::EngineConfig freshConfig(uint32_t seed) {
   game::BgSoundController::instance.reset();
   game::LoadingMenuScene::sceneName.clear();
   *game::GameManager::Instance() = game::GameManager();
+  game::ShopScene::previousCustomer = -1;
   return {.contentDir = std::string(KITCHEN_TEST_DATA) + "/../../content", .seed = seed};
 }
 
@@ -152,7 +153,7 @@ TEST_F(ShopSceneTest, SceneStartKeepsEveryHandlesPlaceAndShowsTheCustomerNumber)
 TEST_F(ShopSceneTest, EachLoadDrawsItsCustomerFromTheSeededSource) {
   std::vector<int> drawn;
   for (uint32_t seed : {1u, 5u, 7u, 1u}) {
-    engine::Engine other{freshConfig(seed)};
+    engine::Engine other{freshConfig(seed)};  // a fresh start of the game
     ASSERT_TRUE(other.scenes().loadBuildList());
     ASSERT_TRUE(other.scenes().loadNow("OpenMarket"));
     other.frame(1.0f / 60);
@@ -161,6 +162,25 @@ TEST_F(ShopSceneTest, EachLoadDrawsItsCustomerFromTheSeededSource) {
   EXPECT_EQ(drawn[0], drawn[3]);
   EXPECT_NE(drawn[0], drawn[1]);
   for (int n : drawn) EXPECT_TRUE(n >= 0 && n < 5);
+}
+
+// The shop reloads itself for each customer: the seeded draw never brings the same animal twice in a row,
+// and every animal still comes.
+TEST_F(ShopSceneTest, NoAnimalComesTwiceInARow) {
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  std::vector<int> drawn;
+  for (int visit = 0; visit < 40; ++visit) {
+    ASSERT_TRUE(e.scenes().loadNow("OpenMarket"));
+    frame();
+    drawn.push_back(shop()->RandomNumber);
+  }
+  std::vector<bool> came(5, false);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    ASSERT_TRUE(drawn[i] >= 0 && drawn[i] < 5);
+    came[drawn[i]] = true;
+    if (i > 0) EXPECT_NE(drawn[i], drawn[i - 1]) << "visit " << i;
+  }
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(came[k]) << "animal " << k;
 }
 
 TEST_F(ShopSceneTest, TheCustomerCanBeTouchedOnlyWhileThePlateIsCarried) {

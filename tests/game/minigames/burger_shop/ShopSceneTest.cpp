@@ -16,6 +16,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -27,6 +28,7 @@
 #include "game/minigames/burger_shop/ShopSceneCollision.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/services/RatePopup.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -181,6 +183,32 @@ TEST_F(ShopSceneTest, NoAnimalComesTwiceInARow) {
     if (i > 0) EXPECT_NE(drawn[i], drawn[i - 1]) << "visit " << i;
   }
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(came[k]) << "animal " << k;
+}
+
+// The rate prompt, when the shop asks for it, shows before anything of the step: the customer walks in and
+// orders only once it is closed.
+TEST_F(ShopSceneTest, TheFirstCustomerWaitsForTheRatePromptToClose) {
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  ASSERT_TRUE(e.scenes().loadNow("MainMenu"));  // the prompt lives on the advertising facade from here on
+  advance(0.5f);
+  game::GameManager::Instance()->ForUI = false;  // whatever the menu's first-run notices hold
+  e.settings().setInt("RateLaunches", 5);
+  e.settings().setInt("RateEvents", 10);
+  e.settings().setInt("RatePlaySeconds", 600);
+  ASSERT_TRUE(e.scenes().loadNow("OpenMarket"));
+  frame();
+  game::RatePopup* prompt = game::RatePopup::instance.get();
+  ASSERT_TRUE(prompt && prompt->isShown());
+  auto anyCustomer = [&] {
+    for (auto& animal : shop()->Animals)
+      if (animal && animal->activeSelf()) return true;
+    return false;
+  };
+  advance(3);
+  EXPECT_FALSE(anyCustomer());
+  prompt->Later();
+  advance(0.1f);
+  EXPECT_TRUE(anyCustomer());
 }
 
 TEST_F(ShopSceneTest, TheCustomerCanBeTouchedOnlyWhileThePlateIsCarried) {

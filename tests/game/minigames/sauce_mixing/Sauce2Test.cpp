@@ -177,3 +177,31 @@ TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bowl pressed out of its turn answers: it wiggles about its place and a soft "uh-oh" plays; it does
+// not move, and the bowl whose turn it is still pours.
+TEST_F(Sauce2Test, ABowlPressedOutOfItsTurnWigglesWithAnUhOh) {
+  ASSERT_TRUE(loaded);
+  advance(0.6f);
+  engine::SceneObject& brown = scene().sideBowl(1);
+  const engine::Vec3 home = brown.transform().position();
+  size_t mark = events.size();
+  press(kBowls[1]);
+  frame();
+  EXPECT_TRUE(played("PlayEffect", "miniUhOh", mark));
+  advance(0.1f);
+  EXPECT_GT(std::abs(brown.transform().localEulerAngles().z), 1.0f) << "it wiggles";
+  release(kBowls[1]);
+  advance(0.6f);
+  EXPECT_NEAR(brown.transform().localEulerAngles().z, 0, 0.01f) << "and comes to rest straight";
+  EXPECT_EQ(brown.transform().position().x, home.x);
+  // The white bowl's turn: no answer for a wrong move.
+  mark = events.size();
+  pressAndMove(kBowls[0], kMixingBowl);
+  EXPECT_FALSE(played("PlayEffect", "miniUhOh", mark));
+  release(kMixingBowl);
+}
+
+}  // namespace

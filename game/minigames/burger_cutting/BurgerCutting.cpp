@@ -114,6 +114,7 @@ void BurgerCutting::knifeLeft() {
   engine().world().destroy(Knife.get());
   BurgerCuttedCunter = kFinishedCount;
   PlayButton->setActive(true);
+  if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
 }
 
 // --- Named operations ---
@@ -163,6 +164,7 @@ void BurgerCutting::describe(engine::TypeBuilder<BurgerCutting>& t) {
       .field("CutBurgerTemplate", &BurgerCutting::CutBurgerTemplate)
       .field("CutBurnBurgerTemplate", &BurgerCutting::CutBurnBurgerTemplate)
       .field("PlayButton", &BurgerCutting::PlayButton)
+      .field("Medal", &BurgerCutting::Medal)
       .field("Pointer", &BurgerCutting::Pointer)
       .field("Spawners", &BurgerCutting::Spawners)
       .field("BurgerTemplates", &BurgerCutting::BurgerTemplates)

@@ -128,6 +128,7 @@ void WashingLatus::RemoveDustbinAndTray() {
     linear(engine::tween::moveLocal(*Dustbin, kDustbinAway, kSlideSeconds)).onComplete(this, [this] {
       linear(engine::tween::moveLocal(*Tray, kTrayCentre, kSlideSeconds)).onComplete(this, [this] {
         PlayButton->setActive(true);
+        if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
         playEffect(&SoundManager::WoringComplete);
         WiningParticle1->play();
       });
@@ -219,6 +220,7 @@ void WashingLatus::describe(engine::TypeBuilder<WashingLatus>& t) {
       .field("Tray", &WashingLatus::Tray)
       .field("Dustbin", &WashingLatus::Dustbin)
       .field("PlayButton", &WashingLatus::PlayButton)
+      .field("Medal", &WashingLatus::Medal)
       .field("ArrowIndication", &WashingLatus::ArrowIndication)
       .field("BowlCounter", &WashingLatus::BowlCounter)
       .field("waterparticle", &WashingLatus::waterparticle)

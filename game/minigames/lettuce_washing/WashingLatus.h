@@ -29,6 +29,7 @@ class WashingLatus : public engine::Component {
   engine::Ref<engine::SceneObject> Tray;       // children 0, 1, 2: the placed fresh leaves, hidden at first
   engine::Ref<engine::SceneObject> Dustbin;    // child 0 is its front part
   engine::Ref<engine::SceneObject> PlayButton;
+  engine::Ref<engine::SceneObject> Medal;  // optional: the medal that pops up with the play button
   engine::Ref<engine::SceneObject> ArrowIndication;
   int BowlCounter = 0;  // washing progress, 0 to 10
   engine::Ref<engine::ParticleEffect> waterparticle;

@@ -375,6 +375,7 @@ void MarketSetting::RemoveRightHandStuff() {
         grill.child(0).setActive(true);
         colliderOf(grill).setEnabled(false);
         PlayButton->setActive(true);
+        if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
         playEffect(&SoundManager::WoringComplete);
         winingparticle->play();
         return;
@@ -444,6 +445,7 @@ void MarketSetting::describe(engine::TypeBuilder<MarketSetting>& t) {
       .field("AfterClickIndication", &MarketSetting::AfterClickIndication)
       .field("BeforeClickIndication", &MarketSetting::BeforeClickIndication)
       .field("PlayButton", &MarketSetting::PlayButton)
+      .field("Medal", &MarketSetting::Medal)
       .field("ItemCounterDrag", &MarketSetting::ItemCounterDrag)
       .field("LefthandleDetector", &MarketSetting::LefthandleDetector)
       .field("RepairGrillSprite", &MarketSetting::RepairGrillSprite)

@@ -55,6 +55,7 @@ class MarketSetting : public engine::Component {
   engine::Ref<engine::SceneObject> AfterClickIndication;   // destination hint, one clip per item
   engine::Ref<engine::SceneObject> BeforeClickIndication;  // pick and press hint, clip "IdleAnimation"
   engine::Ref<engine::SceneObject> PlayButton;
+  engine::Ref<engine::SceneObject> Medal;  // optional: the medal that pops up with the play button
   int ItemCounterDrag = 0;          // placed items, with a step of one at each group reveal (see update)
   bool LefthandleDetector = false;  // false for the first side, true after the flip
   engine::SpriteRef RepairGrillSprite;

@@ -103,6 +103,7 @@ void OnionSauce::RedButtonFunction() {
   engine::tween::moveLocalY(*Spoon, kSpoonLiftY, kStepSeconds).onComplete(this, [this] {
     engine::tween::moveLocalX(*Spoon, kSpoonAwayX, kStepSeconds).onComplete(this, [this] {
       Playbutton->setActive(true);
+      if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
       Particle1->play();
       playEffect(&SoundManager::WoringComplete);
     });
@@ -245,6 +246,7 @@ void OnionSauce::describe(engine::TypeBuilder<OnionSauce>& t) {
       .field("Circleindication", &OnionSauce::Circleindication)
       .field("ArrowIndication", &OnionSauce::ArrowIndication)
       .field("Playbutton", &OnionSauce::Playbutton)
+      .field("Medal", &OnionSauce::Medal)
       .field("ButterCup", &OnionSauce::ButterCup)
       .field("OnionCup", &OnionSauce::OnionCup)
       .field("FrypanIndiaction", &OnionSauce::FrypanIndiaction)

@@ -35,6 +35,7 @@ class OnionSauce : public engine::Component {
   engine::Ref<engine::SceneObject> Circleindication;  // over the pan while stirring is expected
   engine::Ref<engine::SceneObject> ArrowIndication;   // clips per step, see the .cpp
   engine::Ref<engine::SceneObject> Playbutton;
+  engine::Ref<engine::SceneObject> Medal;             // optional: the medal that pops up with the play button
   engine::Ref<engine::SceneObject> ButterCup;         // the butter inside the bowl; its children shrink
   engine::Ref<engine::SceneObject> OnionCup;          // the onion inside the bowl; its children shrink
   engine::Ref<engine::SceneObject> FrypanIndiaction;  // where to hold a carried bowl

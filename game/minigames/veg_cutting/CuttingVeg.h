@@ -29,10 +29,11 @@ class CuttingVeg : public engine::Component {
   engine::Ref<engine::SceneObject> CutOnionParent;   // parent of the chopped onion pieces
   engine::Ref<engine::SceneObject> CutTomatoParent;  // parent of the chopped tomato pieces
   engine::Ref<engine::SceneObject> PlayButton;       // shown at the end
+  engine::Ref<engine::SceneObject> Medal;            // optional: the medal that pops up with the play button
   /// Optional: the finished vegetables on a plate, popped in on the board with the play button, so the end
   /// shows what was made rather than an empty board.
   engine::Ref<engine::SceneObject> showcase;
-  engine::Ref<engine::SceneObject> Indicaton;        // tap hint next to the knife, with an animation player
+  engine::Ref<engine::SceneObject> Indicaton;  // tap hint next to the knife, with an animation player
   engine::Ref<engine::SceneObject> TomatoLeaveIndication;   // tap hint on the leaf, with an animation player
   std::vector<engine::SpriteRef> CountDownSprites;          // at least four
   std::vector<engine::Ref<engine::SceneObject>> onionList;  // whole slices in cutting order; five

@@ -18,8 +18,10 @@ namespace game {
 
 class OnionSauce : public engine::Component {
  public:
-  // The pan region a carried bowl must reach (world units, open bounds); the bowl pours at once.
-  static constexpr float kPanMinX = -2.44f, kPanMaxX = 2.64f, kPanMinY = -0.38f, kPanMaxY = 2.99f;
+  // The pan region a carried bowl must reach (world units, open bounds); the bowl pours at once. It takes
+  // in the pan's own picture (down to its bottom rim), not only the air above it: a child puts the bowl
+  // on the pan.
+  static constexpr float kPanMinX = -2.44f, kPanMaxX = 2.64f, kPanMinY = -1.8f, kPanMaxY = 2.99f;
   static constexpr int kFriedSteps = 10;
 
   engine::Ref<engine::SceneObject> ButterBowl;       // "ButterBowl": child 0 rests, 1 the butter, 2 the front

@@ -45,6 +45,9 @@ class OnionSauceDrag : public MiniGameDrag, public HintFor::Gesture {
   // mixing loop (and the turning sauce) only stops once the tool has not moved for this long, so a
   // stirring plays the loop on instead of starting it again every other frame.
   static constexpr double kStoppedAfter = 0.1;
+  // The pan's highlight: this faint with the bowl this far (world units) or more from the pour zone.
+  static constexpr float kGlowFaint = 0.35f, kGlowReach = 5;
+  void glowPan(OnionSauce& scene);
   double lastMoved_ = -1;  // clock time of the spoon's last moving step
   bool mixing_ = false;    // the mixing loop is on for this spoon
   enum class Item { ButterBowl, OnionBowl, Spoon, Other };

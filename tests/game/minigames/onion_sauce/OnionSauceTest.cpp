@@ -64,6 +64,19 @@ class OnionSauceTest : public ::testing::Test, public chain2test::SceneDriver {
   }
 };
 
+// The pour zone lies on the pan as drawn: a bowl put down on the pan's picture pours, as one held over it
+// does; beside the pan it does not.
+TEST_F(OnionSauceTest, ABowlPutOnThePanAsDrawnPours) {
+  ASSERT_TRUE(loaded);
+  const Vec2 besidePan{-3.2f, -1.2f}, onPan{0.4f, -1.2f};
+  pressAndMove(kButterBowl, besidePan);
+  EXPECT_NE(scene().ButterBowl->getComponent<OnionSauceDrag>(), nullptr);
+  moveTo(onPan);
+  frame();
+  EXPECT_EQ(scene().ButterBowl->getComponent<OnionSauceDrag>(), nullptr) << "poured on the pan";
+  release(onPan);
+}
+
 TEST_F(OnionSauceTest, BowlsTakeTheirOwnDepthsWhileCarriedAndBack) {
   ASSERT_TRUE(loaded);
   engine::SceneObject& butter = *scene().ButterBowl;

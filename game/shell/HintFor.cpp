@@ -241,11 +241,13 @@ void HintFor::update() {
     showPictures(false);
   }
   const float dt = engine().clock().deltaTime();
-  const bool touched = engine().input().pointerHeld();
-  if (touched || covered()) {
+  // A popup only delays the hint (the tap that closes it is no work on the step); a finger on the screen
+  // otherwise is the child at work: the hint waits for them to stop.
+  const bool popup = covered();
+  const bool touched = !popup && engine().input().pointerHeld();
+  if (popup || touched) {
     if (!resting_) showPictures(false);
     resting_ = true;
-    // A finger on the screen is the child at work: the hint waits for them to stop. A popup only delays it.
     if (touched) restFor_ = 0;
     return;
   }

@@ -56,6 +56,7 @@ class WashinTrayDrag : public MiniGameDrag, public HintFor::Gesture {
   void upReactions() override;
 
  private:
+  void showOwnHand(bool on);
   void rub();
   void setOwnAnimation(bool on);
 

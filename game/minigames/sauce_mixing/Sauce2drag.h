@@ -27,9 +27,11 @@ class Sauce2drag : public MiniGameDrag, public HintFor::Gesture {
   static constexpr float kBeaterMinX = -0.44f, kBeaterMaxX = 2.94f, kBeaterMinY = -0.13f, kBeaterMaxY = 1.02f;
   // Where a carried cream bowl pours (world units, open bounds).
   static constexpr float kPourMinX = -1.53f, kPourMaxX = 3.76f, kPourMinY = -1.56f, kPourMaxY = 2.57f;
-  // Where the spoon takes a scoop, and where it pours it (world units, open bounds).
+  // Where the spoon takes a scoop, and where it pours it (world units, open bounds). The pour zone takes in
+  // the bottle's neck and shoulders as drawn (the bottle stands at 3.72, -0.9, its mouth near y 1.6), not
+  // only the air above it.
   static constexpr float kScoopMinX = -4.27f, kScoopMaxX = 0.14f, kScoopMinY = -1.7f, kScoopMaxY = -0.13f;
-  static constexpr float kBottleMinX = 2.63f, kBottleMaxX = 4.72f, kBottleMinY = 1.77f, kBottleMaxY = 3.61f;
+  static constexpr float kBottleMinX = 2.63f, kBottleMaxX = 4.72f, kBottleMinY = 0.3f, kBottleMaxY = 3.61f;
   static constexpr float kBeatRate = 5;  // beating steps per second of fixed time, on moving steps
   static constexpr int kBeaten = 10;
 

@@ -38,6 +38,8 @@ TEST(Sauce2ZonesTest, EdgesAreOutsideAndOneStepInIsInside) {
       {Sauce2drag::inBottleZone, {2.63f, 2.7f, 0}, false},
       {Sauce2drag::inBottleZone, {3.7f, 3.61f, 0}, false},
       {Sauce2drag::inBottleZone, {2.64f, 1.78f, 0}, true},
+      {Sauce2drag::inBottleZone, {3.7f, 0.5f, 0}, true},  // on the bottle's shoulders as drawn
+      {Sauce2drag::inBottleZone, {3.7f, 0.2f, 0}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.zone(c.at), c.inside) << "at (" << c.at.x << ", " << c.at.y << ")";
 }

@@ -83,7 +83,6 @@ constexpr const char* kHandleHint = "Handles1/Hand";
 constexpr float kHopDelay = 0.3f;
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kRed{1, 0, 0, 1};
 
 engine::Tween linear(engine::Tween t) {
   t.ease(engine::Ease::Linear);
@@ -175,10 +174,11 @@ void MarketSetting::Showindication() {
 
 // --- Hints ---
 
-void MarketSetting::pointPickHint(float x, bool red) {
+void MarketSetting::pointPickHint(float x, bool /*thirdGroup*/) {
   engine::SceneObject& hint = *BeforeClickIndication;
   hint.transform().setPosition({x, kPickHintY, 0});
-  if (red) hint.requireComponent<engine::SpriteRenderer>().color = kRed;
+  // The hand keeps its own colours in every group: a tint made the whole picture one flat red.
+  hint.requireComponent<engine::SpriteRenderer>().color = kWhite;
   hint.setActive(true);
   auto& animation = hint.requireComponent<engine::AnimationPlayer>();
   animation.selectClip(kIdleClip);

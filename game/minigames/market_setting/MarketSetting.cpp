@@ -393,6 +393,7 @@ void MarketSetting::FlipMiniGame() {
   mirror(*HandlePopup);
   HandlePopup->setActive(false);
   CorrectHandle->setActive(false);
+  if (engine::SceneObject* first = FirstFixedHandle.get()) first->setActive(true);
   fadeChildren(*Damagehandel, 0, 1);
   linear(engine::tween::scale(*Pan, kPanOpen, kStep)).onComplete(this, [this] {
     engine::SceneObject& nails = *RemovedNail;
@@ -441,6 +442,7 @@ void MarketSetting::describe(engine::TypeBuilder<MarketSetting>& t) {
       .field("HandlePopup", &MarketSetting::HandlePopup)
       .field("DottedHandle", &MarketSetting::DottedHandle)
       .field("CorrectHandle", &MarketSetting::CorrectHandle)
+      .field("FirstFixedHandle", &MarketSetting::FirstFixedHandle)
       .field("Grill", &MarketSetting::Grill)
       .field("AfterClickIndication", &MarketSetting::AfterClickIndication)
       .field("BeforeClickIndication", &MarketSetting::BeforeClickIndication)

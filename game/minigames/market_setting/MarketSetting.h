@@ -51,6 +51,9 @@ class MarketSetting : public engine::Component {
   engine::Ref<engine::SceneObject> HandlePopup;   // children: the handles on offer, the right one "Handles1"
   engine::Ref<engine::SceneObject> DottedHandle;  // the outline the new handle goes on
   engine::Ref<engine::SceneObject> CorrectHandle;
+  // Optional: side 1's fitted handle as seen after the flip, at the pan's other end; it stays in sight
+  // while side 2 is repaired.
+  engine::Ref<engine::SceneObject> FirstFixedHandle;
   engine::Ref<engine::SceneObject> Grill;  // Items[7]; box collider, and child 0 shown when repaired
   engine::Ref<engine::SceneObject> AfterClickIndication;   // destination hint, one clip per item
   engine::Ref<engine::SceneObject> BeforeClickIndication;  // pick and press hint, clip "IdleAnimation"

@@ -170,6 +170,20 @@ void MarketSetting::sendBoxAway() {
 
 void MarketSetting::Showindication() {
   pointPickHint(kPickingOrder[0].hintX, false);
+  previewDestination(kPickingOrder[0].entry);
+}
+
+void MarketSetting::previewDestination(int entry) {
+  const engine::SceneObject* item = engine::at(PopupBoxItems, entry, "PopupBoxItems").get();
+  const MarketSettingDrag::Destination* d = item ? MarketSettingDrag::destinationFor(item->name()) : nullptr;
+  if (!d) return;
+  engine::SceneObject& hint = *AfterClickIndication;
+  auto& animation = hint.requireComponent<engine::AnimationPlayer>();
+  animation.setEnabled(true);
+  hint.setActive(true);
+  hint.transform().setLocalPosition(d->at);
+  animation.selectClip(d->clip);
+  animation.play(d->clip);
 }
 
 // --- Hints ---

@@ -96,6 +96,9 @@ class MarketSetting : public engine::Component {
   void pointHint(engine::Vec3 world);
   /// Hides the destination hint, stops its animation player and clears its clip.
   void resetDestinationHint();
+  /// Lights the outline where the offered item `entry` goes, together with the hand on the item: the
+  /// child sees where it goes before lifting it, not only once it is dragged.
+  void previewDestination(int entry);
   void showHandleHint(bool show);
 
   static void describe(engine::TypeBuilder<MarketSetting>& t);

@@ -82,6 +82,9 @@ constexpr float kHandlesDelay = 1.1f;
 constexpr const char* kHandleHint = "Handles1/Hand";
 constexpr float kHopDelay = 0.3f;
 
+// The destination hint's arrow, and the height from which outlines lie in the row under the shelf.
+constexpr const char* kDestinationArrow = "Arrow";
+constexpr float kUnderShelfRowY = -0.5f;
 constexpr engine::Color kWhite{1, 1, 1, 1};
 
 engine::Tween linear(engine::Tween t) {
@@ -164,6 +167,7 @@ void MarketSetting::sendBoxAway() {
       hint.transform().setLocalPosition(kGrillHintAt);
       animation.selectClip(kGrillHintClip);
       animation.play(kGrillHintClip);
+      fitDestinationArrow(kGrillHintAt);
     });
   });
 }
@@ -184,6 +188,12 @@ void MarketSetting::previewDestination(int entry) {
   hint.transform().setLocalPosition(d->at);
   animation.selectClip(d->clip);
   animation.play(d->clip);
+  fitDestinationArrow(d->at);
+}
+
+void MarketSetting::fitDestinationArrow(engine::Vec3 at) {
+  for (engine::SceneObject* c : AfterClickIndication->children())
+    if (c->name() == kDestinationArrow) c->setActive(at.y < kUnderShelfRowY);
 }
 
 // --- Hints ---

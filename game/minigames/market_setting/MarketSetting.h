@@ -99,6 +99,9 @@ class MarketSetting : public engine::Component {
   /// Lights the outline where the offered item `entry` goes, together with the hand on the item: the
   /// child sees where it goes before lifting it, not only once it is dragged.
   void previewDestination(int entry);
+  /// The destination hint's arrow stands above its ring; over the outlines of the row under the shelf it
+  /// would point at the shelf's items instead, so there only the ring shows the place.
+  void fitDestinationArrow(engine::Vec3 at);
   void showHandleHint(bool show);
 
   static void describe(engine::TypeBuilder<MarketSetting>& t);

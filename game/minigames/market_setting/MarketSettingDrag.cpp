@@ -84,6 +84,7 @@ void MarketSettingDrag::EnableAnimation() {
     animation.selectClip(d->clip);
     animation.play(d->clip);
   }
+  scene.fitDestinationArrow(destination.transform().localPosition());
 }
 
 void MarketSettingDrag::restoreSortingOrder() {

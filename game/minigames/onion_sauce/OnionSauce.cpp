@@ -253,7 +253,8 @@ void OnionSauce::describe(engine::TypeBuilder<OnionSauce>& t) {
       .field("Particle1", &OnionSauce::Particle1)
       .field("FriedLayer1", &OnionSauce::FriedLayer1)
       .field("FriedLayer2", &OnionSauce::FriedLayer2)
-      .field("TimerCounter", &OnionSauce::TimerCounter);
+      .field("TimerCounter", &OnionSauce::TimerCounter)
+      .field("glideBackSound", &OnionSauce::glideBackSound);
   t.op("GreenButtonFuncton", &OnionSauce::GreenButtonFuncton)
       .op("RedButtonFunction", &OnionSauce::RedButtonFunction)
       .op("PlaybuttonFunction", &OnionSauce::PlaybuttonFunction)

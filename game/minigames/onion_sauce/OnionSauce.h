@@ -6,6 +6,7 @@
 //
 // The bowls and the spoon are moved by OnionSauceDrag handles, each added only when its step comes and
 // removed, with the item's box collider, when the step is done.
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -44,6 +45,7 @@ class OnionSauce : public engine::Component {
   engine::Ref<engine::ParticleEffect> Particle1;      // success sparkle
   engine::SpriteRef FriedLayer1, FriedLayer2;         // the sauce at frying steps 8 and 9 (and the end)
   int TimerCounter = 0;                               // whole frying steps done, 0 to 10
+  engine::AudioClipRef glideBackSound;                // a bowl let go beside the pan slides home to this
 
   [[nodiscard]] static bool inPanRegion(engine::Vec3 world);
 

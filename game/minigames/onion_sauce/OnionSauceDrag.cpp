@@ -168,6 +168,10 @@ void OnionSauceDrag::upReactions() {
     return;
   }
   if (item() == Item::Other) return;
+  // Let go beside the pan: the bowl goes home with a sound, so the miss is heard as well as seen.
+  if (engine::distance(transform().localPosition(), startPosition) > kMovedAway)
+    if (SoundManager* s = SoundManager::instance.get(); s && scene.glideBackSound)
+      s->PlayEffect(scene.glideBackSound);
   scene.ArrowIndication->setActive(true);
   scene.FrypanIndiaction->setActive(false);
   setBowlDepth(false);

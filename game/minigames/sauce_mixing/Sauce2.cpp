@@ -353,6 +353,7 @@ void Sauce2::removeHandle(engine::SceneObject& thing) {
 void Sauce2::describe(engine::TypeBuilder<Sauce2>& t) {
   t.field("SideBowls", &Sauce2::SideBowls)
       .field("uhOhSound", &Sauce2::uhOhSound)
+      .field("glideBackSound", &Sauce2::glideBackSound)
       .field("MaterialInBowl", &Sauce2::MaterialInBowl)
       .field("PopUp", &Sauce2::PopUp)
       .field("Beeter", &Sauce2::Beeter)

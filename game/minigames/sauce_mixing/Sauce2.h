@@ -39,7 +39,8 @@ class Sauce2 : public engine::Component {
   engine::Ref<engine::SceneObject> YouDidit;         // end banner; child 0 grows in
   engine::Ref<engine::SceneObject> BowlIndication;   // marks the mixing bowl while a cream bowl is carried
   int TimerCounter = 0;                              // beating progress, 0 to 10
-  engine::AudioClipRef uhOhSound;  // a bowl pressed out of its turn answers with a wiggle and this
+  engine::AudioClipRef uhOhSound;       // a bowl pressed out of its turn answers with a wiggle and this
+  engine::AudioClipRef glideBackSound;  // a cream bowl let go beside the mixing bowl slides home to this
 
   // Scene start, and every frame: a press on a bowl whose turn has not come.
   void start() override;

@@ -206,4 +206,19 @@ TEST_F(Sauce2Test, ABowlPressedOutOfItsTurnWigglesWithAnUhOh) {
   release(kMixingBowl);
 }
 
+// A cream bowl let go beside the mixing bowl goes home with a sound; only touched, it stays quiet.
+TEST_F(Sauce2Test, ABowlLetGoBesideTheMixingBowlGoesHomeWithASound) {
+  ASSERT_TRUE(loaded);
+  advance(0.6f);
+  const Vec2 beside{-3.5f, 2.5f};
+  size_t mark = events.size();
+  pressAndMove(kBowls[0], beside);
+  release(beside);
+  EXPECT_TRUE(played("PlayEffect", "miniGlideBack", mark));
+  mark = events.size();
+  press(kBowls[0]);
+  release(kBowls[0]);
+  EXPECT_FALSE(played("PlayEffect", "miniGlideBack", mark));
+}
+
 }  // namespace

@@ -1091,5 +1091,44 @@ SOUNDS.update({
 })
 
 
+# ---------------------------------------------------------------- the mini-games' answers to a move
+def s_miniUhOh():
+    """A wrong choice: a soft, friendly two-note "uh-oh" sung by a round voice, never a buzzer."""
+    def vowel(f0, dur):
+        tone = osc(lambda t: f0 * (1 + 0.015 * math.sin(TAU * 6 * t)), dur, 'tri')
+        return env(lowpass(mix(tone, gain(osc(f0 * 2, dur), 0.2)), 1100), 0.03, release=0.1)
+    return mix(gain(vowel(note_freq('E4'), 0.18), 0.7), (0.2, gain(vowel(note_freq('C4'), 0.3), 0.7)))
+
+
+def s_miniLocked():
+    """A locked chain: a little padlock rattles twice and stays shut."""
+    def clack():
+        return mix(env(bandpass(noise(0.05), 1800, 6000), 0.001, decay=0.012), gain(bell(1250, 0.12, 0.03), 0.5))
+    thunk = env(lowpass(noise(0.08), 500), 0.002, decay=0.03)
+    return mix(clack(), (0.11, gain(clack(), 0.8)), (0.22, gain(thunk, 0.7)))
+
+
+def s_miniGlideBack():
+    """A thing let go beside its place slides home: a soft falling whoop and a light tap as it lands."""
+    slide = env(sweep(700, 330, 0.28, 'tri'), 0.02, release=0.08)
+    land = env(osc(520, 0.08), 0.001, decay=0.02)
+    return mix(gain(slide, 0.6), (0.26, gain(land, 0.5)))
+
+
+def s_miniHooray():
+    """A mini-game done: a bright rising fanfare with a sparkle on top."""
+    notes = ['G4', 'C5', 'E5', 'G5', 'C6']
+    run = [(i * 0.08, gain(marimba(note_freq(n), 0.5), 0.6)) for i, n in enumerate(notes)]
+    chord = [(0.42, gain(env(osc(note_freq(n), 0.9, 'tri'), 0.02, decay=0.4), 0.22)) for n in ('C5', 'E5', 'G5', 'C6')]
+    sparkle = [(0.45 + i * 0.06, gain(bell(2000 + i * 400, 0.3, 0.08), 0.25)) for i in range(5)]
+    return mix(*run, *chord, *sparkle)
+
+
+SOUNDS.update({
+    'miniUhOh': (s_miniUhOh, 0.5), 'miniLocked': (s_miniLocked, 0.55), 'miniGlideBack': (s_miniGlideBack, 0.45),
+    'miniHooray': (s_miniHooray, 0.6),
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -173,7 +173,7 @@ void HouseAdProvider::tick(const std::shared_ptr<AdState>& ad, double dt) {
       return;
     case Phase::Showing:
       if (ad->format == Format::Interstitial) {
-        if (ad->elapsed >= closeButtonSeconds) setActive(interstitialClose, true);
+        if (ad->elapsed >= closeDelay()) setActive(interstitialClose, true);
         if (ad->elapsed >= interstitialSeconds) finishShow(ad);
       } else if (ad->format == Format::Rewarded && !ad->earned && ad->elapsed >= rewardSeconds) {
         ad->earned = true;
@@ -252,7 +252,7 @@ void HouseAdProvider::finishShow(const std::shared_ptr<AdState>& ad) {
 
 void HouseAdProvider::CloseInterstitial() {
   auto ad = onScreen_.lock();
-  if (!ad || ad->format != Format::Interstitial || ad->elapsed < closeButtonSeconds) return;
+  if (!ad || ad->format != Format::Interstitial || ad->elapsed < closeDelay()) return;
   finishShow(ad);
 }
 
@@ -269,6 +269,10 @@ void HouseAdProvider::OpenApp(std::size_t index) {
   engine().trace().emit({{"ev", "ad"}, {"op", "tap"}, {"app", package}});
   const std::string page = StoreWebPage(package);
   ParentalGate::Ask([page] { engine::Engine::current().device().openUrl(page); });
+}
+
+float HouseAdProvider::closeDelay() const {
+  return std::clamp(closeButtonSeconds, 0.0f, kLongestCloseDelay);
 }
 
 bool HouseAdProvider::showingFullScreen() const {
@@ -302,7 +306,9 @@ void HouseAdProvider::refreshCards() {
   const bool reward = showing && ad->format == Format::Rewarded;
   setActive(interstitial, inter);
   setActive(rewarded, reward);
-  if (!inter || ad->elapsed < closeButtonSeconds) setActive(interstitialClose, false);
+  if (!inter || ad->elapsed < closeDelay()) setActive(interstitialClose, false);
+  // In sight from the moment it works, not only from the next tick.
+  if (inter && ad->elapsed >= closeDelay()) setActive(interstitialClose, true);
   if (!reward || !ad->earned) setActive(rewardedClose, false);
 }
 

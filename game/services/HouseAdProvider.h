@@ -26,9 +26,12 @@ class HouseAdProvider : public engine::Component, public AdProvider {
   engine::Ref<engine::Button> rewardedClose;      // appears once the reward is earned
   float initialiseSeconds = 0.2f;                 // unscaled seconds until the network reports ready
   float loadSeconds = 0.5f;                       // unscaled seconds an ad takes to load (or to fail)
-  float closeButtonSeconds = 2;                   // the interstitial cannot be closed before this
-  float interstitialSeconds = 5;                  // the interstitial closes itself after this
-  float rewardSeconds = 5;                        // watching the rewarded card this long earns the reward
+  // The interstitial cannot be closed before this; its close button shows from then on. Never more than
+  // kLongestCloseDelay, whatever the template says: a child must be able to close the card soon.
+  float closeButtonSeconds = 0;
+  static constexpr float kLongestCloseDelay = 5;
+  float interstitialSeconds = 5;  // the interstitial closes itself after this
+  float rewardSeconds = 5;        // watching the rewarded card this long earns the reward
   // The apps the cards advertise (ours, the icon server's): a tap on appButtons[i] asks the grown-ups'
   // gate, then opens the store page of appPackages[i].
   std::vector<engine::Ref<engine::Button>> appButtons;
@@ -75,6 +78,8 @@ class HouseAdProvider : public engine::Component, public AdProvider {
   void adGone(AdState* ad);
 
  private:
+  /// closeButtonSeconds, kept within 0 and kLongestCloseDelay.
+  [[nodiscard]] float closeDelay() const;
   void tick(const std::shared_ptr<AdState>& ad, double dt);
   void finishShow(const std::shared_ptr<AdState>& ad);
   void refreshBanner();

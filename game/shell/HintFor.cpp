@@ -30,7 +30,8 @@ constexpr int kFramesAChildCannotPress = 6;
 
 namespace {
 constexpr const char* kPress = "press";
-constexpr const char* kArea = "area";
+constexpr const char* kDrag = "drag";
+constexpr const char* kHold = "hold";
 constexpr const char* kDrop = "drop";
 constexpr const char* kBackdrop = "dimmer";  // the picture behind every popup
 }  // namespace
@@ -50,30 +51,63 @@ const engine::SceneObject* buttonOf(const engine::SceneObject* hit) {
   return nullptr;
 }
 
-/// Whether a press on this object does something now: an interface object with a working button, or a
-/// scene object with something besides its pictures, body and colliders to hear the press (a drag handle,
-/// a tap binding). A leaf whose turn has not come has only its picture and collider.
-bool takesPressNow(const engine::SceneObject& o) {
-  for (const engine::SceneObject* p = &o; p; p = p->parent())
-    if (const auto* b = p->getComponent<engine::Button>(); b && b->enabled()) return b->interactable;
-  for (const auto& c : o.components()) {
-    const engine::Component* k = c.get();
-    if (!k->enabled() || dynamic_cast<const engine::Collider*>(k) ||
-        dynamic_cast<const engine::Rigidbody*>(k) || dynamic_cast<const engine::Renderer*>(k) ||
-        dynamic_cast<const engine::AnimationPlayer*>(k) || dynamic_cast<const engine::ParticleEffect*>(k) ||
-        dynamic_cast<const engine::AudioSource*>(k) || dynamic_cast<const engine::UiRect*>(k) ||
-        dynamic_cast<const engine::Image*>(k))
-      continue;
-    return true;
-  }
-  return false;
+/// Whether a component is only a picture, a body or a shape: nothing that hears a finger.
+bool hearsNothing(const engine::Component* k) {
+  return dynamic_cast<const engine::Collider*>(k) || dynamic_cast<const engine::Rigidbody*>(k) ||
+         dynamic_cast<const engine::Renderer*>(k) || dynamic_cast<const engine::AnimationPlayer*>(k) ||
+         dynamic_cast<const engine::ParticleEffect*>(k) || dynamic_cast<const engine::AudioSource*>(k) ||
+         dynamic_cast<const engine::UiRect*>(k) || dynamic_cast<const engine::Image*>(k) ||
+         dynamic_cast<const HintFor*>(k);
 }
 
 std::string nameOf(const engine::SceneObject* o) {
   return o ? "\"" + o->name() + "\"" : "nothing";
 }
 
+// "drag|press": a target the game takes one way at one step and another at the next.
+bool oneOf(const std::string& alternatives, const std::string& g) {
+  if (g.empty() || alternatives.find('|') == std::string::npos) return false;
+  size_t from = 0;
+  for (size_t bar; (bar = alternatives.find('|', from)) != std::string::npos; from = bar + 1)
+    if (alternatives.compare(from, bar - from, g) == 0) return true;
+  return alternatives.compare(from, std::string::npos, g) == 0;
+}
+
+std::string gestureWords(const std::string& g) {
+  if (g.find('|') != std::string::npos) return "\"" + g + "\"";
+  return g == kDrag ? "a drag" : g == kHold ? "a hold" : g == kPress ? "a tap" : "nothing";
+}
+
 }  // namespace
+
+// What a finger going down on an object starts now. An interface object takes a tap on its working
+// button. A scene object asks what hears the finger there: a piece that says its gesture (a drag handle, a
+// scene reading the pointer itself) is believed; anything else beside the pictures and colliders (a tap
+// binding) takes a tap. A leaf whose turn has not come has only its picture and collider: nothing.
+std::string HintFor::gestureTakenBy(const engine::SceneObject& o) const {
+  for (const engine::SceneObject* p = &o; p; p = p->parent())
+    if (const auto* b = p->getComponent<engine::Button>(); b && b->enabled())
+      return b->interactable ? kPress : "";
+  std::string taken;
+  for (const auto& c : o.components()) {
+    const engine::Component* k = c.get();
+    if (!k->enabled() || hearsNothing(k)) continue;
+    if (const auto* g = dynamic_cast<const Gesture*>(k)) {
+      if (const char* says = g->gestureOn(o)) return says;
+      continue;
+    }
+    taken = kPress;
+  }
+  if (!taken.empty()) return taken;
+  // A scene that reads the finger itself sits elsewhere (its controller).
+  for (const auto& other : engine().world().objects()) {
+    if (!other->alive() || !other->activeInHierarchy() || other.get() == &o) continue;
+    for (const auto& c : other->components())
+      if (const auto* g = dynamic_cast<const Gesture*>(c.get()); g && c->enabled())
+        if (const char* says = g->gestureOn(o)) return says;
+  }
+  return "";
+}
 
 engine::Vec2 HintFor::spot() const {
   const engine::SceneObject& at = spotAt ? *spotAt : object();
@@ -106,7 +140,9 @@ bool HintFor::underPopup() const {
 }
 
 std::vector<const engine::SceneObject*> HintFor::targetsUnder(engine::Vec2 at) const {
-  const bool drop = kind != kPress;  // a spot on the target is enough: nothing goes down on a collider
+  // For a place to bring things, or a picture the scene reads itself, a spot on the target is enough:
+  // nothing goes down on a collider.
+  const bool drop = kind == kDrop || sceneReads;
   std::vector<const engine::SceneObject*> under;
   auto colliders = engine().physics().overlapPoint(engine().camera().screenToWorld(at));
   engine::Vec2 world = engine().camera().screenToWorld(at);
@@ -114,9 +150,9 @@ std::vector<const engine::SceneObject*> HintFor::targetsUnder(engine::Vec2 at) c
     const engine::SceneObject* o = t.get();
     if (!o || !o->activeInHierarchy()) continue;
     bool on = false;
-    if (auto r = engine().ui().screenRect(*o)) on = r->contains(at) && (drop || takesPressNow(*o));
+    if (auto r = engine().ui().screenRect(*o)) on = r->contains(at) && (drop || !gestureTakenBy(*o).empty());
     for (const engine::Collider* c : colliders)
-      on = on || (inside(&c->object(), o) && (drop || takesPressNow(c->object())));
+      on = on || (inside(&c->object(), o) && (drop || !gestureTakenBy(c->object()).empty()));
     // A place to bring things need not be pressable: its picture is enough.
     if (drop)
       if (const auto* sr = o->getComponent<engine::SpriteRenderer>()) on = on || sr->bounds().contains(world);
@@ -129,15 +165,23 @@ bool HintFor::reaches(std::string& found) const {
   engine::Vec2 at = spot();
   auto under = targetsUnder(at);
   if (under.empty()) {
-    found = kind != kPress ? "a spot on none of its targets"
-                           : "a spot where none of its targets takes a press now";
+    found = kind == kDrop || sceneReads ? "a spot on none of its targets"
+                                        : "a spot where none of its targets takes a press now";
     return false;
   }
   if (kind == kDrop) return true;
-  if (kind == kArea) {
+  // The gesture the hint shows must be the one the step takes.
+  auto sameGesture = [&](const engine::SceneObject& taker) {
+    const std::string taken = gestureTakenBy(taker);
+    const std::string& asked = kindFor(taker);
+    if (taken == asked || oneOf(asked, taken)) return true;
+    found = gestureWords(asked) + " shown where " + nameOf(&taker) + " takes " + gestureWords(taken);
+    return false;
+  };
+  if (sceneReads) {
     const engine::SceneObject* hit = engine().ui().raycast(at);
     found = "a press there taken by " + nameOf(hit);
-    return hit == nullptr;
+    return hit == nullptr && sameGesture(*under.front());
   }
   auto isTarget = [&](const engine::SceneObject* o) {
     for (const engine::SceneObject* t : under)
@@ -148,23 +192,119 @@ bool HintFor::reaches(std::string& found) const {
     const engine::SceneObject* taker = buttonOf(hit);
     if (!taker) taker = hit;
     found = "a press there reaches " + nameOf(taker);
-    return isTarget(taker);
+    return isTarget(taker) && sameGesture(*taker);
   }
   const engine::SceneObject* pressed = engine().pointer().objectAt(at);
   found = "a press there reaches " + nameOf(pressed);
-  return isTarget(pressed);
+  return isTarget(pressed) && sameGesture(*pressed);
+}
+
+bool HintFor::covered() const {
+  return GameManager::Instance(context())->ForUI || underPopup();
+}
+
+bool HintFor::seen() const {
+  return object().activeInHierarchy() && (again <= 0 || !resting_);
+}
+
+// The pictures of the hint go off between showings: the renderers this hint switched off are the ones it
+// switches on again, so a picture the scene keeps off stays off.
+void HintFor::showPictures(bool on) {
+  if (on) {
+    for (auto& r : hidden_)
+      if (engine::Component* k = r.get()) k->setEnabled(true);
+    hidden_.clear();
+    return;
+  }
+  std::vector<engine::SceneObject*> todo{&object()};
+  for (size_t i = 0; i < todo.size(); ++i) {
+    for (const auto& c : todo[i]->components())
+      if (engine::Component* k = c.get();
+          k->enabled() && (dynamic_cast<engine::Renderer*>(k) || dynamic_cast<engine::Image*>(k))) {
+        k->setEnabled(false);
+        hidden_.emplace_back(k);
+      }
+    for (engine::SceneObject* c : todo[i]->children()) todo.push_back(c);
+  }
+}
+
+void HintFor::update() {
+  if (again <= 0) return;
+  if (!started_) {
+    started_ = true;
+    resting_ = true;
+    restFor_ = again;  // the first showing starts as soon as nothing covers the screen
+    showPictures(false);
+  }
+  const float dt = engine().clock().deltaTime();
+  // A popup only delays the hint (the tap that closes it is no work on the step); a finger on the screen
+  // otherwise is the child at work: the hint waits for them to stop.
+  const bool popup = covered();
+  const bool touched = !popup && engine().input().pointerHeld();
+  if (popup || touched) {
+    if (!resting_) showPictures(false);
+    resting_ = true;
+    if (touched) restFor_ = 0;
+    return;
+  }
+  if (resting_) {
+    restFor_ += dt;
+    if (restFor_ < again) return;
+    resting_ = false;
+    shownFor_ = 0;
+    showPictures(true);
+    // The gesture is shown from its beginning: the hand comes in, does the move, and goes.
+    if (auto* player = object().getComponent<engine::AnimationPlayer>()) {
+      if (player->currentClip())
+        player->restart();
+      else
+        player->play();
+    }
+    return;
+  }
+  shownFor_ += dt;
+  if (shownFor_ < showSeconds) return;
+  resting_ = true;
+  restFor_ = 0;
+  showPictures(false);
+}
+
+void HintFor::onDisable() {
+  // Hidden by the scene: it starts afresh the next time it is shown, with its pictures as the scene left
+  // them.
+  showPictures(true);
+  started_ = false;
+  resting_ = false;
+  missedFrames_ = 0;
+}
+
+const std::string& HintFor::kindFor(const engine::SceneObject& o) const {
+  if (kinds.size() != targets.size()) return kind;
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i] && inside(&o, targets[i].get())) return kinds[i];
+  return kind;
 }
 
 void HintFor::lateUpdate() {
   if (!checking(context()) || reported_) return;
-  if (kind != kPress && kind != kArea && kind != kDrop) {
+  auto known = [](const std::string& k) {
+    return k == kPress || k == kDrag || k == kHold || k == kDrop || oneOf(k, kPress) || oneOf(k, kDrag) ||
+           oneOf(k, kHold);
+  };
+  std::string wrong = known(kind) ? "" : kind;
+  for (const std::string& k : kinds)
+    if (!known(k)) wrong = k;
+  if (!wrong.empty() || (!kinds.empty() && kinds.size() != targets.size())) {
     reported_ = true;
     failures(context()).push_back(engine().scenes().currentName() + ": hint \"" + object().name() +
-                                  "\" has the kind \"" + kind + "\" (press, area or drop)");
+                                  (wrong.empty()
+                                       ? "\" has not one kind per target"
+                                       : "\" has the kind \"" + wrong + "\" (press, drag, hold or drop)"));
     return;
   }
+  if (!seen()) return;
   // Under an open popup the hint is not the thing to press; a finger already down is busy with a drag.
-  if (GameManager::Instance(context())->ForUI || engine().pointer().primary().held || underPopup()) return;
+  if (covered() || engine().pointer().primary().held) return;
   if (object().transform().lossyScale().x == 0) return;
   std::string found;
   if (reaches(found)) {
@@ -190,7 +330,13 @@ void HintFor::lateUpdate() {
 }
 
 void HintFor::describe(engine::TypeBuilder<HintFor>& t) {
-  t.field("targets", &HintFor::targets).field("kind", &HintFor::kind).field("spotAt", &HintFor::spotAt);
+  t.field("targets", &HintFor::targets)
+      .field("kind", &HintFor::kind)
+      .field("kinds", &HintFor::kinds)
+      .field("sceneReads", &HintFor::sceneReads)
+      .field("spotAt", &HintFor::spotAt)
+      .field("again", &HintFor::again)
+      .field("showSeconds", &HintFor::showSeconds);
 }
 
 }  // namespace game

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
+#include "engine/time/Tween.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
@@ -23,6 +26,15 @@ constexpr const char* kPar1invoke = "Par1invoke";
 constexpr const char* kPar2invoke = "Par2invoke";
 constexpr const char* kPar3invoke = "Par3invoke";
 constexpr const char* kPar4invoke = "Par4invoke";
+// A locked card shakes its head: swings of this many reference pixels each way, each this long.
+constexpr float kShakePixels = 14, kShakeSeconds = 0.06f;
+constexpr int kShakeSwings = 3;
+
+bool inside(const engine::SceneObject* o, const engine::SceneObject* root) {
+  for (const engine::SceneObject* p = o; p; p = p->parent())
+    if (p == root) return true;
+  return false;
+}
 }  // namespace
 
 std::array<SelectionScene::ChainState, SelectionScene::kChains> SelectionScene::chainStates(
@@ -64,6 +76,46 @@ void SelectionScene::start() {
   }
   for (int k = 1; k <= kChains; ++k)
     if (states[k - 1].done) part(k)->object().child(kDoneChild).setActive(true);
+}
+
+void SelectionScene::update() {
+  if (GameManager::Instance(context())->ForUI || !engine().input().pointerDown()) return;
+  const engine::SceneObject* hit = engine().ui().raycast(engine().input().pointerPosition());
+  if (!hit) return;
+  for (int k = 2; k <= kChains; ++k) {
+    engine::Button* card = part(k).get();
+    if (!card || card->enabled() || !inside(hit, &card->object())) continue;
+    shakeLocked(card->object());
+    if (SoundManager* s = SoundManager::instance(context()).get(); s && lockSound) s->PlayEffect(lockSound);
+    return;
+  }
+}
+
+void SelectionScene::shakeLocked(engine::SceneObject& card) {
+  std::erase_if(shaking_, [](const engine::Ref<engine::SceneObject>& r) { return !r; });
+  for (auto& r : shaking_)
+    if (r.get() == &card) return;
+  shaking_.emplace_back(&card);
+  const float home = card.transform().localPosition().x;
+  engine::Ref<engine::SceneObject> target(&card);
+  auto done = [this, target] {
+    std::erase_if(shaking_,
+                  [&](const engine::Ref<engine::SceneObject>& r) { return r.get() == target.get(); });
+  };
+  engine::tween::moveLocalX(card, home + kShakePixels, kShakeSeconds / 2)
+      .ease(engine::Ease::Linear)
+      .onComplete(this, [this, target, home, done] {
+        if (!target) return done();
+        engine::tween::moveLocalX(*target, home - kShakePixels, kShakeSeconds)
+            .ease(engine::Ease::Linear)
+            .loops(kShakeSwings, engine::LoopType::Yoyo)
+            .onComplete(this, [this, target, home, done] {
+              if (!target) return done();
+              engine::tween::moveLocalX(*target, home, kShakeSeconds / 2)
+                  .ease(engine::Ease::Linear)
+                  .onComplete(this, done);
+            });
+      });
 }
 
 void SelectionScene::pointAtNewestChain(const std::array<ChainState, kChains>& states) {
@@ -120,7 +172,8 @@ void SelectionScene::describe(engine::TypeBuilder<SelectionScene>& t) {
       .field("Part2", &SelectionScene::Part2)
       .field("Part3", &SelectionScene::Part3)
       .field("Part4", &SelectionScene::Part4)
-      .field("hand", &SelectionScene::hand);
+      .field("hand", &SelectionScene::hand)
+      .field("lockSound", &SelectionScene::lockSound);
   t.op("Part1Click", &SelectionScene::Part1Click)
       .op("Part2Click", &SelectionScene::Part2Click)
       .op("Part3Click", &SelectionScene::Part3Click)

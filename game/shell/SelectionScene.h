@@ -3,7 +3,9 @@
 // GameManager.SelectedLevel grows (read once, when the scene starts). Child 0 of a chain button is its
 // lock, hidden once the chain is open; child 1 is its done badge, shown once the next chain is open.
 #include <array>
+#include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -21,6 +23,8 @@ class SelectionScene : public engine::Component {
   /// Optional: the pointing hand, placed on the newest open chain (the one to play next) when the scene
   /// starts, and hidden once every chain is done. It keeps its offset from the button it was built on.
   engine::Ref<engine::SceneObject> hand;
+  /// A press on a locked chain's card: the card shakes and this plays (a padlock that stays shut).
+  engine::AudioClipRef lockSound;
 
   /// What the screen shows of one chain for a chain progress.
   struct ChainState {
@@ -32,6 +36,8 @@ class SelectionScene : public engine::Component {
   [[nodiscard]] static std::array<ChainState, kChains> chainStates(int selectedLevel);
 
   void start() override;
+  /// A press on a locked card (its button is off, so no click comes): the card answers.
+  void update() override;
 
   // Click handlers, bound in the scene.
   void Part1Click();
@@ -51,6 +57,8 @@ class SelectionScene : public engine::Component {
   [[nodiscard]] const engine::Ref<engine::Button>& part(int chain) const;
   void clickThenCall(const char* operation);
   void pointAtNewestChain(const std::array<ChainState, kChains>& states);
+  void shakeLocked(engine::SceneObject& card);
+  std::vector<engine::Ref<engine::SceneObject>> shaking_;  // cards in the middle of a shake
 };
 
 }  // namespace game

@@ -31,7 +31,6 @@ constexpr engine::Vec3 kKnifeGone{14.08f, -0.04f, 0};
 constexpr engine::Vec3 kFirstBurgerSpot{-0.69f, 1.485369f, 0};
 constexpr float kKnifeSlideSeconds = 0.8f;
 constexpr float kFirstBurgerSeconds = 1;
-constexpr float kPointerSeconds = 1.1f;
 constexpr float kLaunchEverySeconds = 2;
 constexpr float kSideImpulseShare = 0.2f;  // of startForce, for the outer spawners
 constexpr float kChangeSceneDelay = 0.3f;
@@ -77,12 +76,8 @@ void BurgerCutting::firstBurgerArrived() {
   engine::SceneObject& pointer = *Pointer;
   pointer.setActive(true);
   pointer.requireComponent<engine::AnimationPlayer>().setEnabled(true);
-  startCoroutine(showPointerHint());
-}
-
-engine::Task BurgerCutting::showPointerHint() {
-  co_await engine::wait(kPointerSeconds);
-  Pointer->setActive(false);
+  // The hand stays on duty until the tenth cut: its HintFor shows the move (pick up the knife, stroke it
+  // through the burger) once nothing covers the screen, and again whenever the child stops for a while.
 }
 
 // --- Every frame ---
@@ -107,6 +102,7 @@ void BurgerCutting::runEndSequence() {
   if (auto* drag = knife.getComponent<BurgerCuttingDrag>()) engine().world().destroy(drag);
   if (auto* box = knife.getComponent<engine::BoxCollider>()) engine().world().destroy(box);
   Blade->setActive(false);
+  Pointer->setActive(false);
   engine::tween::moveLocal(knife, kKnifeGone, kKnifeSlideSeconds)
       .ease(engine::Ease::Linear)
       .onComplete(this, [this] { knifeLeft(); });
@@ -118,6 +114,7 @@ void BurgerCutting::knifeLeft() {
   engine().world().destroy(Knife.get());
   BurgerCuttedCunter = kFinishedCount;
   PlayButton->setActive(true);
+  if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
 }
 
 // --- Named operations ---
@@ -167,6 +164,7 @@ void BurgerCutting::describe(engine::TypeBuilder<BurgerCutting>& t) {
       .field("CutBurgerTemplate", &BurgerCutting::CutBurgerTemplate)
       .field("CutBurnBurgerTemplate", &BurgerCutting::CutBurnBurgerTemplate)
       .field("PlayButton", &BurgerCutting::PlayButton)
+      .field("Medal", &BurgerCutting::Medal)
       .field("Pointer", &BurgerCutting::Pointer)
       .field("Spawners", &BurgerCutting::Spawners)
       .field("BurgerTemplates", &BurgerCutting::BurgerTemplates)

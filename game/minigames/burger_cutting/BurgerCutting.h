@@ -25,7 +25,8 @@ class BurgerCutting : public engine::Component {
   engine::PrefabRef CutBurgerTemplate;
   engine::PrefabRef CutBurnBurgerTemplate;
   engine::Ref<engine::SceneObject> PlayButton;
-  engine::Ref<engine::SceneObject> Pointer;                // pointing-hand hint with an animation player
+  engine::Ref<engine::SceneObject> Medal;    // optional: the medal that pops up with the play button
+  engine::Ref<engine::SceneObject> Pointer;  // pointing-hand hint with an animation player
   std::vector<engine::Ref<engine::SceneObject>> Spawners;  // below the screen; at least three
   std::vector<engine::PrefabRef> BurgerTemplates;          // entry 0 is a good burger
   engine::Ref<engine::ParticleEffect> Particle1;
@@ -64,7 +65,6 @@ class BurgerCutting : public engine::Component {
  private:
   void knifeArrived();
   void firstBurgerArrived();
-  engine::Task showPointerHint();
   void runEndSequence();
   void knifeLeft();
 

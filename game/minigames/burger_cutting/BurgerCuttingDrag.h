@@ -6,13 +6,19 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
 class BurgerCutting;
 
-class BurgerCuttingDrag : public MiniGameDrag {
+class BurgerCuttingDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   // The knife's clamp box, world units.
   static constexpr float kMinX = -4.68f, kMaxX = 5.28f, kMinY = -3.43f, kMaxY = 1.71f;
   static constexpr int kHeldSortingOrder = 25;

@@ -24,6 +24,7 @@
 #include "game/minigames/burger_shop/ShopSceneCollision.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/services/RatePopup.h"
 #include "game/services/RatePrompt.h"
 #include "game/shell/ChainProgress.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -129,14 +130,28 @@ void ensureTapEnabled(SceneObject& patty) {
 void ShopScene::start() {
   engine().device().setMultiTouchEnabled(false);
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
-  rate::ShowIfDue();
-  rate::CountEvent();
   BeafPattyCounter = 1;
   for (auto& handle : SpawningElements) {
     Vec3 p = handle.checked("SpawningElements entry").transform().localPosition();
     SpawnElementsStartPosition.push_back({p.x, p.y});
   }
-  RandomNumber = engine().random().range(0, kCustomers);
+  // The customer orders only once the prompt (if it opens) is closed: nothing of the step happens under it.
+  engine::Ref<ShopScene> self(this);
+  rate::ShowIfDue([self] {
+    if (ShopScene* shop = self.get()) shop->beginCustomer();
+  });
+  rate::CountEvent();
+  const RatePopup* prompt = RatePopup::instance(context()).get();
+  if (!prompt || !prompt->isShown()) beginCustomer();
+}
+
+void ShopScene::beginCustomer() {
+  // One draw of the seeded generator, among the animals other than the last one.
+  int& previousCustomer = ShopScene::previousCustomer(context());
+  const bool avoid = previousCustomer >= 0 && previousCustomer < kCustomers;
+  RandomNumber = engine().random().range(0, avoid ? kCustomers - 1 : kCustomers);
+  if (avoid && RandomNumber >= previousCustomer) ++RandomNumber;
+  previousCustomer = RandomNumber;
   SceneObject& animal = customer();
   animal.setActive(true);
   engine::at(CornerImage, RandomNumber, "CornerImage").checked("CornerImage entry").setActive(true);

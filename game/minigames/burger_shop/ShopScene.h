@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -64,7 +65,14 @@ class ShopScene : public engine::Component {
   engine::Ref<engine::SceneObject> PattyonGrill;
   engine::Ref<engine::SceneObject> PlayButton;
   engine::Ref<engine::SceneObject> YouDidit;
-  int RandomNumber = 0;      // this load's customer slot, 0 to 4
+  int RandomNumber = 0;  // this load's customer slot, 0 to 4
+  /// What ShopScene keeps for the whole session (one per engine: see Context::session).
+  struct Session {
+    /// The customer slot of the shop's previous load (-1: none yet): the next draw leaves it out, so no
+    /// animal comes twice in a row. Lives across the shop's reloads of itself.
+    int previousCustomer = -1;
+  };
+  static int& previousCustomer(engine::Context& c) { return c.session<Session>().previousCustomer; }
   int BeafPattyCounter = 0;  // 1: the next tap turns the patty; 2: the next tap lifts it
 
  private:
@@ -153,6 +161,8 @@ class ShopScene : public engine::Component {
   static void describe(engine::TypeBuilder<ShopScene>& t);
 
  private:
+  /// The first customer walks in: at once, or once the rate prompt the scene opened has closed.
+  void beginCustomer();
   void greeting();
   void FoodPopUpForAnimals();
   void IdleAnimationForAnimals();

@@ -28,13 +28,9 @@ constexpr const char* kBadLeaf1 = "BadLattus (1)";
 constexpr const char* kBadLeaf3 = "BadLattus";
 constexpr const char* kRightClip = "BowlItemRightMovingAnim";
 constexpr const char* kLeftClip = "BowlItemLeftMovingAnim";
-constexpr const char* kTrayArrowClip = "TrayArowIndication";
-constexpr const char* kDustbinArrowClip = "DustbinArowIndication";
 constexpr const char* kLogStill = "Drag out";
 constexpr const char* kLogMoving = "Drag in";
 
-constexpr engine::Vec3 kTrayArrowAt{4.21f, 1.54f, 0};
-constexpr engine::Vec3 kDustbinArrowAt{-5.21f, -1.85f, 0};
 // Where each bad leaf drops from and falls to, local to the leaves' parent.
 constexpr engine::Vec3 kBadLeaf1DropFrom{-3.58f, -0.77f, 0};
 constexpr engine::Vec3 kBadLeaf3DropFrom{-3.56f, -1.18f, 0};
@@ -103,15 +99,10 @@ void WashingDrag::downReactions() {
   pauseOwnAnimation(true);
   WashingLatus::hideHint(*washingLatus->Indication);
   const std::string& name = object().name();
-  engine::SceneObject& arrow = *washingLatus->ArrowIndication;
   if (isFreshLeaf(name)) {
-    arrow.transform().setPosition(kTrayArrowAt);
-    arrow.setActive(true);
-    arrow.requireComponent<engine::AnimationPlayer>().play(kTrayArrowClip);
+    washingLatus->pointArrow(true);
   } else if (isBadLeaf(name)) {
-    arrow.transform().setPosition(kDustbinArrowAt);
-    arrow.setActive(true);
-    arrow.requireComponent<engine::AnimationPlayer>().play(kDustbinArrowClip);
+    washingLatus->pointArrow(false);
     // The leaf falls in between the dustbin's body and its front.
     setDustbinOrders(kBinHeldOrder, kBinFrontHeldOrder);
   }
@@ -179,17 +170,17 @@ void WashingDrag::dropOnTray() {
   if (name == kFreshLeaf0) {
     scene.Tray->child(0).setActive(true);
     object().setActive(false);
-    WashingLatus::showHint(*scene.Indication);
     scene.removeHandleAndCollider(leaf(0));
     scene.addHandle(leaf(1));
     gm.DustbinControler = true;
+    scene.showLeafHint();
   } else if (name == kFreshLeaf2) {
     scene.Tray->child(1).setActive(true);
     object().setActive(false);
-    WashingLatus::showHint(*scene.Indication);
     gm.DustbinControler = true;
     scene.removeHandleAndCollider(leaf(2));
     scene.addHandle(leaf(3));
+    scene.showLeafHint();
   } else if (name == kFreshLeaf4) {
     scene.Tray->child(2).setActive(true);
     object().setActive(false);
@@ -222,7 +213,7 @@ void WashingDrag::dropInDustbin() {
         GameManager::Instance(controller->context())->TrayControler = true;
         target->setActive(false);
         // The ring comes back once the next leaf can be lifted: a press on it before then lifted nothing.
-        WashingLatus::showHint(*controller->Indication);
+        controller->showLeafHint();
       });
 }
 
@@ -236,6 +227,10 @@ void WashingDrag::upReactions() {
   pauseOwnAnimation(false);
   WashingLatus::hideHint(*washingLatus->ArrowIndication);
   if (isBadLeaf(object().name())) setDustbinOrders(kBinOrder, kBinFrontOrder);
+  // A leaf let go beside its place is still to be sorted: the hint for it comes back (after its pause).
+  const GameManager& gm = *GameManager::Instance(context());
+  const bool stillItsTurn = isFreshLeaf(object().name()) ? gm.TrayControler : gm.DustbinControler;
+  if (object().activeInHierarchy() && stillItsTurn) washingLatus->showLeafHint();
 }
 
 void WashingDrag::describe(engine::TypeBuilder<WashingDrag>& t) {

@@ -7,13 +7,19 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
 class WashingLatus;
 
-class WashingDrag : public MiniGameDrag {
+class WashingDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   // The bowl slides along the sink only.
   static constexpr float kBowlMinX = -2.23f, kBowlMaxX = 2.44f, kBowlY = -1.53f;
   // Drop areas, tested on the dragged leaf's world position with strict bounds.

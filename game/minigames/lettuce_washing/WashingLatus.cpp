@@ -34,6 +34,13 @@ constexpr engine::Vec3 kBowlForSorting{-1.7f, -0.85f, 0};
 constexpr engine::Vec3 kTrayForSorting{4.71f, -1.53f, 0};
 constexpr engine::Vec3 kDustbinForSorting{-5.01f, -3.63f, 0};
 constexpr engine::Vec3 kLeafHint{-1.91f, -0.51f, 0};
+// The leaf hint's hand carries the leaf to where it belongs; the arrow waits over that place.
+constexpr const char* kLeafToTrayClip = "lettuceLeafToTray";
+constexpr const char* kLeafToBinClip = "lettuceLeafToBin";
+constexpr const char* kTrayArrowClip = "TrayArowIndication";
+constexpr const char* kDustbinArrowClip = "DustbinArowIndication";
+constexpr engine::Vec3 kTrayArrowAt{4.21f, 1.54f, 0};
+constexpr engine::Vec3 kDustbinArrowAt{-5.21f, -1.85f, 0};
 constexpr engine::Vec3 kBowlAway{-18.15f, -1.53f, 0};
 constexpr engine::Vec3 kDustbinAway{-15.36f, -4.72f, 0};
 constexpr engine::Vec3 kTrayCentre{0, -1.53f, 0};
@@ -121,6 +128,7 @@ void WashingLatus::RemoveDustbinAndTray() {
     linear(engine::tween::moveLocal(*Dustbin, kDustbinAway, kSlideSeconds)).onComplete(this, [this] {
       linear(engine::tween::moveLocal(*Tray, kTrayCentre, kSlideSeconds)).onComplete(this, [this] {
         PlayButton->setActive(true);
+        if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
         playEffect(&SoundManager::WoringComplete);
         WiningParticle1->play();
       });
@@ -147,8 +155,7 @@ void WashingLatus::LattusDrag() {
       linear(engine::tween::moveLocal(*Tray, kTrayForSorting, kSlideSeconds)).onComplete(this, [this] {
         linear(engine::tween::moveLocal(*Dustbin, kDustbinForSorting, kSlideSeconds))
             .onComplete(this, [this] {
-              Indication->transform().setPosition(kLeafHint);
-              showHint(*Indication);
+              showLeafHint();
               addHandle(*engine::at(LattusLeaf, 0, "LattusLeaf"));
             });
       });
@@ -165,6 +172,21 @@ void WashingLatus::ChangeScene() {
 void WashingLatus::showHint(engine::SceneObject& hint) {
   hint.setActive(true);
   if (auto* animation = hint.getComponent<engine::AnimationPlayer>()) animation->play();
+}
+
+void WashingLatus::showLeafHint() {
+  const bool toTray = GameManager::Instance(context())->TrayControler;
+  Indication->transform().setPosition(kLeafHint);
+  Indication->setActive(true);
+  Indication->requireComponent<engine::AnimationPlayer>().play(toTray ? kLeafToTrayClip : kLeafToBinClip);
+  pointArrow(toTray);
+}
+
+void WashingLatus::pointArrow(bool fresh) {
+  engine::SceneObject& arrow = *ArrowIndication;
+  arrow.transform().setPosition(fresh ? kTrayArrowAt : kDustbinArrowAt);
+  arrow.setActive(true);
+  arrow.requireComponent<engine::AnimationPlayer>().play(fresh ? kTrayArrowClip : kDustbinArrowClip);
 }
 
 void WashingLatus::hideHint(engine::SceneObject& hint) {
@@ -198,6 +220,7 @@ void WashingLatus::describe(engine::TypeBuilder<WashingLatus>& t) {
       .field("Tray", &WashingLatus::Tray)
       .field("Dustbin", &WashingLatus::Dustbin)
       .field("PlayButton", &WashingLatus::PlayButton)
+      .field("Medal", &WashingLatus::Medal)
       .field("ArrowIndication", &WashingLatus::ArrowIndication)
       .field("BowlCounter", &WashingLatus::BowlCounter)
       .field("waterparticle", &WashingLatus::waterparticle)

@@ -29,6 +29,7 @@ class WashingLatus : public engine::Component {
   engine::Ref<engine::SceneObject> Tray;       // children 0, 1, 2: the placed fresh leaves, hidden at first
   engine::Ref<engine::SceneObject> Dustbin;    // child 0 is its front part
   engine::Ref<engine::SceneObject> PlayButton;
+  engine::Ref<engine::SceneObject> Medal;  // optional: the medal that pops up with the play button
   engine::Ref<engine::SceneObject> ArrowIndication;
   int BowlCounter = 0;  // washing progress, 0 to 10
   engine::Ref<engine::ParticleEffect> waterparticle;
@@ -60,6 +61,11 @@ class WashingLatus : public engine::Component {
   static void showHint(engine::SceneObject& hint);
   /// Stops a hint's animation and hides it.
   static void hideHint(engine::SceneObject& hint);
+  /// The hint for the leaf whose turn it is: the hand lifts it and carries it to the tray (a fresh leaf,
+  /// while the tray takes one) or to the dustbin, and the arrow marks that place before the leaf is lifted.
+  void showLeafHint();
+  /// The arrow over the tray (`fresh`) or the dustbin.
+  void pointArrow(bool fresh);
   /// Gives `leaf` a fresh drag handle; it keeps the leaf's position at this moment.
   void addHandle(engine::SceneObject& leaf);
   /// Takes `leaf` out of play: its drag handle and its collider go.

@@ -82,8 +82,10 @@ constexpr float kHandlesDelay = 1.1f;
 constexpr const char* kHandleHint = "Handles1/Hand";
 constexpr float kHopDelay = 0.3f;
 
+// The destination hint's arrow, and the height from which outlines lie in the row under the shelf.
+constexpr const char* kDestinationArrow = "Arrow";
+constexpr float kUnderShelfRowY = -0.5f;
 constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kRed{1, 0, 0, 1};
 
 engine::Tween linear(engine::Tween t) {
   t.ease(engine::Ease::Linear);
@@ -165,20 +167,42 @@ void MarketSetting::sendBoxAway() {
       hint.transform().setLocalPosition(kGrillHintAt);
       animation.selectClip(kGrillHintClip);
       animation.play(kGrillHintClip);
+      fitDestinationArrow(kGrillHintAt);
     });
   });
 }
 
 void MarketSetting::Showindication() {
   pointPickHint(kPickingOrder[0].hintX, false);
+  previewDestination(kPickingOrder[0].entry);
+}
+
+void MarketSetting::previewDestination(int entry) {
+  const engine::SceneObject* item = engine::at(PopupBoxItems, entry, "PopupBoxItems").get();
+  const MarketSettingDrag::Destination* d = item ? MarketSettingDrag::destinationFor(item->name()) : nullptr;
+  if (!d) return;
+  engine::SceneObject& hint = *AfterClickIndication;
+  auto& animation = hint.requireComponent<engine::AnimationPlayer>();
+  animation.setEnabled(true);
+  hint.setActive(true);
+  hint.transform().setLocalPosition(d->at);
+  animation.selectClip(d->clip);
+  animation.play(d->clip);
+  fitDestinationArrow(d->at);
+}
+
+void MarketSetting::fitDestinationArrow(engine::Vec3 at) {
+  for (engine::SceneObject* c : AfterClickIndication->children())
+    if (c->name() == kDestinationArrow) c->setActive(at.y < kUnderShelfRowY);
 }
 
 // --- Hints ---
 
-void MarketSetting::pointPickHint(float x, bool red) {
+void MarketSetting::pointPickHint(float x, bool /*thirdGroup*/) {
   engine::SceneObject& hint = *BeforeClickIndication;
   hint.transform().setPosition({x, kPickHintY, 0});
-  if (red) hint.requireComponent<engine::SpriteRenderer>().color = kRed;
+  // The hand keeps its own colours in every group: a tint made the whole picture one flat red.
+  hint.requireComponent<engine::SpriteRenderer>().color = kWhite;
   hint.setActive(true);
   auto& animation = hint.requireComponent<engine::AnimationPlayer>();
   animation.selectClip(kIdleClip);
@@ -375,6 +399,7 @@ void MarketSetting::RemoveRightHandStuff() {
         grill.child(0).setActive(true);
         colliderOf(grill).setEnabled(false);
         PlayButton->setActive(true);
+        if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
         playEffect(&SoundManager::WoringComplete);
         winingparticle->play();
         return;
@@ -392,6 +417,7 @@ void MarketSetting::FlipMiniGame() {
   mirror(*HandlePopup);
   HandlePopup->setActive(false);
   CorrectHandle->setActive(false);
+  if (engine::SceneObject* first = FirstFixedHandle.get()) first->setActive(true);
   fadeChildren(*Damagehandel, 0, 1);
   linear(engine::tween::scale(*Pan, kPanOpen, kStep)).onComplete(this, [this] {
     engine::SceneObject& nails = *RemovedNail;
@@ -440,10 +466,12 @@ void MarketSetting::describe(engine::TypeBuilder<MarketSetting>& t) {
       .field("HandlePopup", &MarketSetting::HandlePopup)
       .field("DottedHandle", &MarketSetting::DottedHandle)
       .field("CorrectHandle", &MarketSetting::CorrectHandle)
+      .field("FirstFixedHandle", &MarketSetting::FirstFixedHandle)
       .field("Grill", &MarketSetting::Grill)
       .field("AfterClickIndication", &MarketSetting::AfterClickIndication)
       .field("BeforeClickIndication", &MarketSetting::BeforeClickIndication)
       .field("PlayButton", &MarketSetting::PlayButton)
+      .field("Medal", &MarketSetting::Medal)
       .field("ItemCounterDrag", &MarketSetting::ItemCounterDrag)
       .field("LefthandleDetector", &MarketSetting::LefthandleDetector)
       .field("RepairGrillSprite", &MarketSetting::RepairGrillSprite)

@@ -51,10 +51,14 @@ class MarketSetting : public engine::Component {
   engine::Ref<engine::SceneObject> HandlePopup;   // children: the handles on offer, the right one "Handles1"
   engine::Ref<engine::SceneObject> DottedHandle;  // the outline the new handle goes on
   engine::Ref<engine::SceneObject> CorrectHandle;
+  // Optional: side 1's fitted handle as seen after the flip, at the pan's other end; it stays in sight
+  // while side 2 is repaired.
+  engine::Ref<engine::SceneObject> FirstFixedHandle;
   engine::Ref<engine::SceneObject> Grill;  // Items[7]; box collider, and child 0 shown when repaired
   engine::Ref<engine::SceneObject> AfterClickIndication;   // destination hint, one clip per item
   engine::Ref<engine::SceneObject> BeforeClickIndication;  // pick and press hint, clip "IdleAnimation"
   engine::Ref<engine::SceneObject> PlayButton;
+  engine::Ref<engine::SceneObject> Medal;  // optional: the medal that pops up with the play button
   int ItemCounterDrag = 0;          // placed items, with a step of one at each group reveal (see update)
   bool LefthandleDetector = false;  // false for the first side, true after the flip
   engine::SpriteRef RepairGrillSprite;
@@ -92,6 +96,12 @@ class MarketSetting : public engine::Component {
   void pointHint(engine::Vec3 world);
   /// Hides the destination hint, stops its animation player and clears its clip.
   void resetDestinationHint();
+  /// Lights the outline where the offered item `entry` goes, together with the hand on the item: the
+  /// child sees where it goes before lifting it, not only once it is dragged.
+  void previewDestination(int entry);
+  /// The destination hint's arrow stands above its ring; over the outlines of the row under the shelf it
+  /// would point at the shelf's items instead, so there only the ring shows the place.
+  void fitDestinationArrow(engine::Vec3 at);
   void showHandleHint(bool show);
 
   static void describe(engine::TypeBuilder<MarketSetting>& t);

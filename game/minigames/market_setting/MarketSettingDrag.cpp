@@ -84,6 +84,7 @@ void MarketSettingDrag::EnableAnimation() {
     animation.selectClip(d->clip);
     animation.play(d->clip);
   }
+  scene.fitDestinationArrow(destination.transform().localPosition());
 }
 
 void MarketSettingDrag::restoreSortingOrder() {
@@ -106,7 +107,9 @@ void MarketSettingDrag::RepeateIdication() {
   for (const MarketSetting::PickStep& step : MarketSetting::kPickingOrder) {
     if (engine::at(scene.Items, step.entry, "Items")->activeSelf()) continue;
     scene.pointPickHint(step.repointX, false);
-    break;
+    scene.resetDestinationHint();
+    scene.previewDestination(step.entry);
+    return;
   }
   scene.resetDestinationHint();
 }
@@ -159,6 +162,7 @@ void MarketSettingDrag::EnableNextItemIndication() {
   if (placed < 1 || placed >= MarketSetting::kItems) return;
   const MarketSetting::PickStep& next = MarketSetting::kPickingOrder[placed];
   scene.pointPickHint(next.hintX, next.red);
+  scene.previewDestination(next.entry);
   engine::at(scene.PopupBoxItems, next.entry, "PopupBoxItems")
       ->requireComponent<engine::BoxCollider>()
       .setEnabled(true);

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace engine {
 class Collider;
@@ -18,8 +19,13 @@ namespace game {
 
 class MarketSetting;
 
-class MarketSettingDrag : public MiniGameDrag {
+class MarketSettingDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   static constexpr int kHeldSortingOrder = 25;
   // "Cheese2" is drawn by its child: raised above it while held, and put back at fixed orders.
   static constexpr int kCheeseChildHeldOrder = 26, kCheeseOrder = 5, kCheeseChildOrder = 6;

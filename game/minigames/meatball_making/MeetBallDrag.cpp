@@ -61,8 +61,8 @@ void MeetBallDrag::dragReactions() {
 void MeetBallDrag::upReactions() {
   if (isMeatball()) {
     MeetballMaking& game = *meetballMaking;
+    // Still to be carried: the arrow to the tray shows again, not the hold hint over the bowl.
     game.WhiteCircle->setActive(true);
-    game.showCircleIndication();
     game.ArrowIndication->setActive(true);
   }
   if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->sortingOrder = SortingOrder;

@@ -6,13 +6,19 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
 class MeetballMaking;
 
-class MeetBallDrag : public MiniGameDrag {
+class MeetBallDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   // The tray area (world units, open bounds) in which a dragged meatball is placed.
   static constexpr float kTrayMinX = -5.57f, kTrayMaxX = 0.99f, kTrayMinY = -3.5f, kTrayMaxY = -0.82f;
   // The clamp kept for an item named "Bowl" (world units): x between these, y fixed.

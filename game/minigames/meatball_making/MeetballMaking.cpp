@@ -89,13 +89,16 @@ void MeetballMaking::update() {
 }
 
 void MeetballMaking::onPointerReleased() {
-  if (MeetBallCounter <= kMeatballs) showCircleIndication();
   scalling = false;
   if (scaleValue > kWindowMin && scaleValue < kWindowMax) {
     if (!meetBall->getComponent<MeetBallDrag>()) meetBall->addComponent<MeetBallDrag>();
     ArrowIndication->setActive(true);
     decisionDone = false;
+    // The meatball is now to be carried to the tray: the hold hint over the bowl would ask for the wrong
+    // move, so only the arrow shows; the hold hint comes back with the next meatball.
+    return;
   }
+  if (MeetBallCounter <= kMeatballs) showCircleIndication();
 }
 
 void MeetballMaking::grow(float dt) {
@@ -114,7 +117,6 @@ void MeetballMaking::fail() {
   Bowl->requireComponent<engine::AnimationPlayer>().play(kBowlShakeClip);
   startCoroutine(resetSequence());
   decisionDone = false;
-  showCircleIndication();
 }
 
 engine::Task MeetballMaking::resetSequence() {
@@ -127,6 +129,8 @@ engine::Task MeetballMaking::resetSequence() {
   scaleValue = 0;
   scalling = false;
   decisionDone = true;
+  // The bowl takes a hold again: so the hint says.
+  if (MeetBallCounter <= kMeatballs) showCircleIndication();
 }
 
 void MeetballMaking::PlacingMeatBallInray() {
@@ -181,6 +185,10 @@ void MeetballMaking::PlayButtonFunction() {
 void MeetballMaking::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
   completeChain(engine().settings(), kLevelAfterChain1);
+}
+
+const char* MeetballMaking::gestureOn(const engine::SceneObject& target) const {
+  return decisionDone && BowlCopy2 && &target == BowlCopy2.get() ? "hold" : nullptr;
 }
 
 void MeetballMaking::showCircleIndication() {

@@ -12,10 +12,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
-class MeetballMaking : public engine::Component {
+class MeetballMaking : public engine::Component, public HintFor::Gesture {
  public:
   // The right-size window is open strictly between these sizes; growth stops above kMaxScale.
   static constexpr float kWindowMin = 0.9f, kWindowMax = 1.1f, kMaxScale = 1.4f;
@@ -51,6 +52,9 @@ class MeetballMaking : public engine::Component {
   /// Shows the press hint and (re)starts its animation if it is not already running.
   void showCircleIndication();
   void hideCircleIndication();
+
+  /// A finger kept on the bowl's picture rolls the meatball: a hold, while presses are accepted.
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override;
 
   static void describe(engine::TypeBuilder<MeetballMaking>& t);
 

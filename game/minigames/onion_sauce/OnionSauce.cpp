@@ -103,6 +103,7 @@ void OnionSauce::RedButtonFunction() {
   engine::tween::moveLocalY(*Spoon, kSpoonLiftY, kStepSeconds).onComplete(this, [this] {
     engine::tween::moveLocalX(*Spoon, kSpoonAwayX, kStepSeconds).onComplete(this, [this] {
       Playbutton->setActive(true);
+      if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
       Particle1->play();
       playEffect(&SoundManager::WoringComplete);
     });
@@ -245,13 +246,15 @@ void OnionSauce::describe(engine::TypeBuilder<OnionSauce>& t) {
       .field("Circleindication", &OnionSauce::Circleindication)
       .field("ArrowIndication", &OnionSauce::ArrowIndication)
       .field("Playbutton", &OnionSauce::Playbutton)
+      .field("Medal", &OnionSauce::Medal)
       .field("ButterCup", &OnionSauce::ButterCup)
       .field("OnionCup", &OnionSauce::OnionCup)
       .field("FrypanIndiaction", &OnionSauce::FrypanIndiaction)
       .field("Particle1", &OnionSauce::Particle1)
       .field("FriedLayer1", &OnionSauce::FriedLayer1)
       .field("FriedLayer2", &OnionSauce::FriedLayer2)
-      .field("TimerCounter", &OnionSauce::TimerCounter);
+      .field("TimerCounter", &OnionSauce::TimerCounter)
+      .field("glideBackSound", &OnionSauce::glideBackSound);
   t.op("GreenButtonFuncton", &OnionSauce::GreenButtonFuncton)
       .op("RedButtonFunction", &OnionSauce::RedButtonFunction)
       .op("PlaybuttonFunction", &OnionSauce::PlaybuttonFunction)

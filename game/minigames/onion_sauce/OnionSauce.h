@@ -6,6 +6,7 @@
 //
 // The bowls and the spoon are moved by OnionSauceDrag handles, each added only when its step comes and
 // removed, with the item's box collider, when the step is done.
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -18,8 +19,10 @@ namespace game {
 
 class OnionSauce : public engine::Component {
  public:
-  // The pan region a carried bowl must reach (world units, open bounds); the bowl pours at once.
-  static constexpr float kPanMinX = -2.44f, kPanMaxX = 2.64f, kPanMinY = -0.38f, kPanMaxY = 2.99f;
+  // The pan region a carried bowl must reach (world units, open bounds); the bowl pours at once. It takes
+  // in the pan's own picture (down to its bottom rim), not only the air above it: a child puts the bowl
+  // on the pan.
+  static constexpr float kPanMinX = -2.44f, kPanMaxX = 2.64f, kPanMinY = -1.8f, kPanMaxY = 2.99f;
   static constexpr int kFriedSteps = 10;
 
   engine::Ref<engine::SceneObject> ButterBowl;       // "ButterBowl": child 0 rests, 1 the butter, 2 the front
@@ -35,12 +38,14 @@ class OnionSauce : public engine::Component {
   engine::Ref<engine::SceneObject> Circleindication;  // over the pan while stirring is expected
   engine::Ref<engine::SceneObject> ArrowIndication;   // clips per step, see the .cpp
   engine::Ref<engine::SceneObject> Playbutton;
+  engine::Ref<engine::SceneObject> Medal;             // optional: the medal that pops up with the play button
   engine::Ref<engine::SceneObject> ButterCup;         // the butter inside the bowl; its children shrink
   engine::Ref<engine::SceneObject> OnionCup;          // the onion inside the bowl; its children shrink
   engine::Ref<engine::SceneObject> FrypanIndiaction;  // where to hold a carried bowl
   engine::Ref<engine::ParticleEffect> Particle1;      // success sparkle
   engine::SpriteRef FriedLayer1, FriedLayer2;         // the sauce at frying steps 8 and 9 (and the end)
   int TimerCounter = 0;                               // whole frying steps done, 0 to 10
+  engine::AudioClipRef glideBackSound;                // a bowl let go beside the pan slides home to this
 
   [[nodiscard]] static bool inPanRegion(engine::Vec3 world);
 

@@ -89,12 +89,26 @@ engine::Vec3 OnionSauceDrag::dragPosition(engine::Vec3 pointer) {
   return p;
 }
 
+// The pan's highlight brightens as the carried bowl comes near it: faint across the table, full at the rim.
+void OnionSauceDrag::glowPan(OnionSauce& scene) {
+  auto* glow = scene.FrypanIndiaction->getComponent<engine::SpriteRenderer>();
+  if (!glow) return;
+  const engine::Vec3 at = transform().position();
+  const float dx = std::max({OnionSauce::kPanMinX - at.x, at.x - OnionSauce::kPanMaxX, 0.0f});
+  const float dy = std::max({OnionSauce::kPanMinY - at.y, at.y - OnionSauce::kPanMaxY, 0.0f});
+  const float near = 1 - std::min(1.0f, std::sqrt(dx * dx + dy * dy) / kGlowReach);
+  glow->color.a = kGlowFaint + (1 - kGlowFaint) * near;
+}
+
 void OnionSauceDrag::dragReactions() {
   OnionSauce& scene = *onionSauce;
   switch (item()) {
     case Item::ButterBowl:
     case Item::OnionBowl:
-      if (!OnionSauce::inPanRegion(transform().position())) return;
+      if (!OnionSauce::inPanRegion(transform().position())) {
+        glowPan(scene);
+        return;
+      }
       scene.FrypanIndiaction->setActive(false);
       if (item() == Item::ButterBowl)
         scene.ButterBowlListners();
@@ -114,13 +128,18 @@ void OnionSauceDrag::stirStep() {
   scene.setSauceAnimator(true);
   auto& gravy = scene.MeltingButerLayer->requireComponent<engine::AnimationPlayer>();
   SoundManager* sound = SoundManager::instance(context()).get();
+  const double now = engine().clock().time();
   if (!movedThisStep()) {
-    if (sound) sound->MixingSoundStop();
+    if (now - lastMoved_ < kStoppedAfter) return;
+    if (sound && mixing_) sound->MixingSoundPause();
+    mixing_ = false;
     gravy.speed = 0;
     return;
   }
+  lastMoved_ = now;
   gravy.speed = 1;
-  if (sound) sound->MixingSoundStart(sound->MixingSound);
+  if (sound && !mixing_) sound->MixingSoundStart(sound->MixingSound);
+  mixing_ = true;
   scene.BowlOnionLayer->setActive(false);
   gravy.play(kGravyState);
   fry();
@@ -142,12 +161,17 @@ void OnionSauceDrag::fry() {
 void OnionSauceDrag::upReactions() {
   OnionSauce& scene = *onionSauce;
   if (SoundManager* s = SoundManager::instance(context()).get()) s->MixingSoundStop();
+  mixing_ = false;
   scene.setSauceAnimator(false);
   if (item() == Item::Spoon) {
     scene.setCircle(true);
     return;
   }
   if (item() == Item::Other) return;
+  // Let go beside the pan: the bowl goes home with a sound, so the miss is heard as well as seen.
+  if (engine::distance(transform().localPosition(), startPosition) > kMovedAway)
+    if (SoundManager* s = SoundManager::instance(context()).get(); s && scene.glideBackSound)
+      s->PlayEffect(scene.glideBackSound);
   scene.ArrowIndication->setActive(true);
   scene.FrypanIndiaction->setActive(false);
   setBowlDepth(false);

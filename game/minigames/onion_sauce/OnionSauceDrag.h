@@ -7,13 +7,19 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
 class OnionSauce;
 
-class OnionSauceDrag : public MiniGameDrag {
+class OnionSauceDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   // The spoon's clamp (world units).
   static constexpr float kSpoonMinX = -0.8f, kSpoonMaxX = 1.63f, kSpoonMinY = -0.45f, kSpoonMaxY = 1.94f;
   // Over the pan: the only place where stirring fries (world units, open bounds).
@@ -35,6 +41,17 @@ class OnionSauceDrag : public MiniGameDrag {
   void upReactions() override;
 
  private:
+  // The movement detector sees a tool that keeps moving as standing still on every other frame; the
+  // mixing loop (and the turning sauce) only stops once the tool has not moved for this long, so a
+  // stirring plays the loop on instead of starting it again every other frame.
+  static constexpr double kStoppedAfter = 0.1;
+  // The pan's highlight: this faint with the bowl this far (world units) or more from the pour zone.
+  static constexpr float kGlowFaint = 0.35f, kGlowReach = 5;
+  // A bowl let go this far (world units) or more from its place has been carried, not only touched.
+  static constexpr float kMovedAway = 0.3f;
+  void glowPan(OnionSauce& scene);
+  double lastMoved_ = -1;  // clock time of the spoon's last moving step
+  bool mixing_ = false;    // the mixing loop is on for this spoon
   enum class Item { ButterBowl, OnionBowl, Spoon, Other };
   [[nodiscard]] Item item() const;
   /// Sorting orders of a bowl, its group child's children and its single sprite child.

@@ -4,6 +4,8 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/AnimationPlayer.h"
@@ -22,6 +24,10 @@
 namespace game {
 
 namespace {
+
+// A bowl pressed out of its turn wiggles: swings of this many degrees each way, each this long.
+constexpr float kWiggleDegrees = 9, kWiggleSeconds = 0.09f;
+constexpr int kWiggleSwings = 3;
 
 constexpr const char* kSpoonRemoved = "SpoonRemoved";
 constexpr const char* kChangeScene = "ChangeScene";
@@ -112,6 +118,46 @@ engine::SceneObject& Sauce2::sideBowl(int i) const {
 }
 
 // --- Scene start ---
+
+void Sauce2::update() {
+  if (GameManager::Instance(context())->ForUI || !engine().input().pointerDown()) return;
+  const engine::SceneObject* hit = engine().pointer().objectAt(engine().input().pointerPosition());
+  for (auto& ref : SideBowls) {
+    engine::SceneObject* bowl = ref.get();
+    if (!bowl || hit != bowl) continue;
+    // The bowl whose turn it is has a handle; a poured one has lost its collider and is not hit.
+    if (bowl->getComponent<Sauce2drag>()) return;
+    wiggle(*bowl);
+    if (SoundManager* s = SoundManager::instance(context()).get(); s && uhOhSound) s->PlayEffect(uhOhSound);
+    return;
+  }
+}
+
+void Sauce2::wiggle(engine::SceneObject& bowl) {
+  std::erase_if(wiggling_, [](const engine::Ref<engine::SceneObject>& r) { return !r; });
+  for (auto& r : wiggling_)
+    if (r.get() == &bowl) return;
+  wiggling_.emplace_back(&bowl);
+  engine::Ref<engine::SceneObject> target(&bowl);
+  auto done = [this, target] {
+    std::erase_if(wiggling_,
+                  [&](const engine::Ref<engine::SceneObject>& r) { return r.get() == target.get(); });
+  };
+  engine::tween::rotate(bowl, {0, 0, kWiggleDegrees}, kWiggleSeconds / 2)
+      .ease(engine::Ease::Linear)
+      .onComplete(this, [this, target, done] {
+        if (!target) return done();
+        engine::tween::rotate(*target, {0, 0, -kWiggleDegrees}, kWiggleSeconds)
+            .ease(engine::Ease::Linear)
+            .loops(kWiggleSwings, engine::LoopType::Yoyo)
+            .onComplete(this, [this, target, done] {
+              if (!target) return done();
+              engine::tween::rotate(*target, {0, 0, 0}, kWiggleSeconds / 2)
+                  .ease(engine::Ease::Linear)
+                  .onComplete(this, done);
+            });
+      });
+}
 
 void Sauce2::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
@@ -309,6 +355,8 @@ void Sauce2::removeHandle(engine::SceneObject& thing) {
 
 void Sauce2::describe(engine::TypeBuilder<Sauce2>& t) {
   t.field("SideBowls", &Sauce2::SideBowls)
+      .field("uhOhSound", &Sauce2::uhOhSound)
+      .field("glideBackSound", &Sauce2::glideBackSound)
       .field("MaterialInBowl", &Sauce2::MaterialInBowl)
       .field("PopUp", &Sauce2::PopUp)
       .field("Beeter", &Sauce2::Beeter)

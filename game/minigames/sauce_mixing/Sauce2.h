@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -38,9 +39,12 @@ class Sauce2 : public engine::Component {
   engine::Ref<engine::SceneObject> YouDidit;         // end banner; child 0 grows in
   engine::Ref<engine::SceneObject> BowlIndication;   // marks the mixing bowl while a cream bowl is carried
   int TimerCounter = 0;                              // beating progress, 0 to 10
+  engine::AudioClipRef uhOhSound;       // a bowl pressed out of its turn answers with a wiggle and this
+  engine::AudioClipRef glideBackSound;  // a cream bowl let go beside the mixing bowl slides home to this
 
-  // Scene start.
+  // Scene start, and every frame: a press on a bowl whose turn has not come.
   void start() override;
+  void update() override;
 
   // The pour sequences of bowls 0 to 4, called by a bowl's handle when it reaches the mixing bowl.
   void WhiteCream();
@@ -79,7 +83,10 @@ class Sauce2 : public engine::Component {
   static void describe(engine::TypeBuilder<Sauce2>& t);
 
  private:
-  engine::Vec3 spoonRest_{};  // where the spoon hangs when it is not held
+  /// The bowl shakes its head: a quick wiggle about its place.
+  void wiggle(engine::SceneObject& bowl);
+  engine::Vec3 spoonRest_{};                                // where the spoon hangs when it is not held
+  std::vector<engine::Ref<engine::SceneObject>> wiggling_;  // bowls in the middle of a wiggle
 };
 
 }  // namespace game

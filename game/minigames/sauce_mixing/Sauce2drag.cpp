@@ -199,12 +199,17 @@ void Sauce2drag::spoonStep() {
 void Sauce2drag::beatStep() {
   Sauce2& scene = *sauce2;
   SoundManager* sound = SoundManager::instance(context()).get();
+  const double now = engine().clock().time();
   if (!movedThisStep()) {
+    if (now - lastMoved_ < kStoppedAfter) return;
     scene.setBowlAnimation(false);
-    if (sound) sound->MixingSoundPause();
+    if (sound && mixing_) sound->MixingSoundPause();
+    mixing_ = false;
     return;
   }
-  if (sound) sound->MixingSoundStart(sound->MixingSound);
+  lastMoved_ = now;
+  if (sound && !mixing_) sound->MixingSoundStart(sound->MixingSound);
+  mixing_ = true;
   scene.setBowlAnimation(true);
   Timer += engine().clock().fixedDeltaTime() * kBeatRate;
   scene.TimerCounter = static_cast<int>(std::floor(Timer));
@@ -237,6 +242,10 @@ void Sauce2drag::upReactions() {
     scene.showSpoonHint(true);
     object().child(0).transform().setLocalPosition(kScoopOnSpoon);
   } else if (int i = bowlIndex(object().name()); i >= 0) {
+    // Let go beside the mixing bowl: the bowl goes home with a sound, so the miss is heard as well as seen.
+    if (engine::distance(transform().localPosition(), startPosition) > kMovedAway)
+      if (SoundManager* s = SoundManager::instance(context()).get(); s && scene.glideBackSound)
+        s->PlayEffect(scene.glideBackSound);
     scene.BowlIndication->setActive(false);
     setOrder(object(), kRestOrders[i][0]);
     setOrder(object().child(0), kRestOrders[i][1]);
@@ -244,6 +253,7 @@ void Sauce2drag::upReactions() {
   }
   scene.setBowlAnimation(false);
   if (SoundManager* s = SoundManager::instance(context()).get()) s->MixingSoundPause();
+  mixing_ = false;
 }
 
 // --- Delayed calls ---

@@ -15,6 +15,8 @@ namespace game {
 
 namespace {
 
+constexpr const char* kOwnHand = "Hand";  // the tool's hint hand, a child of the tool
+
 constexpr const char* kBottleName = "DishWaterBottle";
 constexpr const char* kBrushName = "Brush";
 constexpr const char* kClothName = "Cloth";
@@ -75,8 +77,15 @@ void WashinTrayDrag::setOwnAnimation(bool on) {
 
 // --- Pointer handlers ---
 
+// The tool's own hint hand rides on the tool: held, it would be drawn over the tool in the child's fingers.
+void WashinTrayDrag::showOwnHand(bool on) {
+  for (engine::SceneObject* c : object().children())
+    if (c->name() == kOwnHand) c->setActive(on);
+}
+
 void WashinTrayDrag::downReactions() {
   playEffect(&SoundManager::ItemPick);
+  showOwnHand(false);
   Dragobject = engine::Ref<engine::SceneObject>(&object());
   WashingTray& scene = *washingtray;
   Stage stage = stageOf(object().name());
@@ -124,6 +133,7 @@ void WashinTrayDrag::rub() {
 
 void WashinTrayDrag::upReactions() {
   object().requireComponent<engine::SpriteRenderer>().sortingOrder = SortingOrder;
+  showOwnHand(true);
   Stage stage = stageOf(object().name());
   if (stage == Stage::None) return;
   WashingTray& scene = *washingtray;

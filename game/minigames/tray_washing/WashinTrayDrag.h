@@ -8,13 +8,19 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/drag_handle/MiniGameDrag.h"
+#include "game/shell/HintFor.h"
 
 namespace game {
 
 class WashingTray;
 
-class WashinTrayDrag : public MiniGameDrag {
+class WashinTrayDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
+  /// A finger on the item drags it (unless the scene has switched the item off).
+  [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
+    return &target == &object() && !dragOff ? "drag" : nullptr;
+  }
+
   // The tray's area (world units, open bounds) that the tool's position must be in to count.
   static constexpr float kAreaMinX = -4.27f, kAreaMaxX = 0.14f, kAreaMinY = -1.7f, kAreaMaxY = -0.13f;
   static constexpr int kHeldSortingOrder = 25;
@@ -50,6 +56,7 @@ class WashinTrayDrag : public MiniGameDrag {
   void upReactions() override;
 
  private:
+  void showOwnHand(bool on);
   void rub();
   void setOwnAnimation(bool on);
 

@@ -240,6 +240,7 @@ void CuttingVeg::tomatoCut() {
 
 void CuttingVeg::knifeGone() {
   PlayButton->setActive(true);
+  if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
   if (engine::SceneObject* plate = showcase.get()) {
     plate->transform().setLocalScale({0, 0, 1});
     plate->setActive(true);
@@ -322,6 +323,7 @@ void CuttingVeg::describe(engine::TypeBuilder<CuttingVeg>& t) {
       .field("CutOnionParent", &CuttingVeg::CutOnionParent)
       .field("CutTomatoParent", &CuttingVeg::CutTomatoParent)
       .field("PlayButton", &CuttingVeg::PlayButton)
+      .field("Medal", &CuttingVeg::Medal)
       .field("showcase", &CuttingVeg::showcase)
       .field("Indicaton", &CuttingVeg::Indicaton)
       .field("TomatoLeaveIndication", &CuttingVeg::TomatoLeaveIndication)

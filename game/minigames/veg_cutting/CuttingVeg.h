@@ -29,6 +29,7 @@ class CuttingVeg : public engine::Component {
   engine::Ref<engine::SceneObject> CutOnionParent;   // parent of the chopped onion pieces
   engine::Ref<engine::SceneObject> CutTomatoParent;  // parent of the chopped tomato pieces
   engine::Ref<engine::SceneObject> PlayButton;       // shown at the end
+  engine::Ref<engine::SceneObject> Medal;            // optional: the medal that pops up with the play button
   /// Optional: the finished vegetables on a plate, popped in on the board with the play button, so the end
   /// shows what was made rather than an empty board.
   engine::Ref<engine::SceneObject> showcase;

@@ -8,8 +8,9 @@ using servicestest::Fixture;
 
 namespace {
 
-// The full-screen card lies over the scene's own interface and takes its touches.
-TEST(HouseAdProvider, InterstitialCoversTheSceneClosableFromTwoSecondsAndClosesItselfAtFive) {
+// The full-screen card lies over the scene's own interface and takes its touches; its close button is in
+// sight from the start (a child can close it at once), and it closes itself after 5 s.
+TEST(HouseAdProvider, InterstitialCoversTheSceneClosableAtOnceAndClosesItselfAtFive) {
   Fixture f;
   game::MobAdsNetwork& ads = f.loadInitialised();
   int gameTaps = 0;
@@ -19,16 +20,9 @@ TEST(HouseAdProvider, InterstitialCoversTheSceneClosableFromTwoSecondsAndClosesI
   ads.ShowInterstitial();
   f.frame();
   EXPECT_TRUE(f.shown("HouseInterstitial"));
-  EXPECT_FALSE(f.shown("HouseInterstitialClose"));
+  EXPECT_TRUE(f.shown("HouseInterstitialClose"));
   f.tap("GameButton");
   EXPECT_EQ(gameTaps, 0);
-
-  f.advance(1.8f);
-  EXPECT_FALSE(f.shown("HouseInterstitialClose"));
-  f.find("MobAdsNetwork")->getComponent<game::HouseAdProvider>()->CloseInterstitial();  // too early: stays
-  EXPECT_TRUE(f.shown("HouseInterstitial"));
-  f.advance(0.3f);
-  EXPECT_TRUE(f.shown("HouseInterstitialClose"));
   f.tap("HouseInterstitialClose");
   EXPECT_FALSE(f.shown("HouseInterstitial"));
   ASSERT_EQ(f.traced("ad", "event").back()["event"], "closed");
@@ -42,6 +36,24 @@ TEST(HouseAdProvider, InterstitialCoversTheSceneClosableFromTwoSecondsAndClosesI
   f.advance(0.2f);
   EXPECT_FALSE(f.shown("HouseInterstitial"));
   EXPECT_FALSE(f.shown("HouseInterstitialClose"));
+}
+
+// A template that asks for a longer wait still gets a close button within 5 s.
+TEST(HouseAdProvider, TheCloseButtonNeverWaitsLongerThanFiveSeconds) {
+  Fixture f;
+  game::MobAdsNetwork& ads = f.loadInitialised();
+  auto* house = f.find("MobAdsNetwork")->getComponent<game::HouseAdProvider>();
+  house->closeButtonSeconds = 30;
+  house->interstitialSeconds = 60;
+  ads.ShowInterstitial();
+  f.advance(4.9f);
+  EXPECT_FALSE(f.shown("HouseInterstitialClose"));
+  house->CloseInterstitial();  // too early: stays
+  EXPECT_TRUE(f.shown("HouseInterstitial"));
+  f.advance(0.2f);
+  EXPECT_TRUE(f.shown("HouseInterstitialClose"));
+  f.tap("HouseInterstitialClose");
+  EXPECT_FALSE(f.shown("HouseInterstitial"));
 }
 
 TEST(HouseAdProvider, AdsLoadAfterAWhileAndFailOffline) {

@@ -156,3 +156,33 @@ TEST(HintConventionTest, EveryHintPictureBelongsToAHintFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check knows gestures: the meatball's bowl takes a hold, so a hint over it showing a tap or a drag
+// fails, and the hold passes; while the made meatball waits to be carried, the bowl takes nothing.
+TEST(HintGestureTest, AHintWhoseGestureDiffersFromTheStepsFails) {
+  game::registerGameTypes();
+  engine::registerHarnessTypes();
+  for (const char* kind : {"hold", "press", "drag"}) {
+    engine::Engine e({.contentDir = kContent, .settingsFile = {}, .seed = 1});
+    ASSERT_TRUE(e.scenes().loadBuildList());
+    e.camera().setScreenSize(1920, 1080);
+    ASSERT_TRUE(e.scenes().loadNow("MeatballMaking"));
+    game::HintFor::checking(e) = true;
+
+    engine::SceneObject* hint = e.world().find("CircleIndication");
+    ASSERT_NE(hint, nullptr);
+    hint->requireComponent<game::HintFor>().kind = kind;
+    for (int i = 0; i < 30; ++i) e.frame(1.0f / 60);
+    const std::string failures = testing::PrintToString(game::HintFor::failures(e));
+    if (std::string(kind) == "hold") {
+      EXPECT_TRUE(game::HintFor::failures(e).empty()) << failures;
+    } else {
+      ASSERT_EQ(game::HintFor::failures(e).size(), 1u) << kind;
+      EXPECT_NE(failures.find("where \\\"BowlCopy2\\\" takes a hold"), std::string::npos) << failures;
+    }
+  }
+}
+
+}  // namespace

@@ -160,10 +160,12 @@ TEST_F(BurgerCuttingTest, TheKnifeSlidesInAndTheFirstBurgerFloatsUpWithoutABody)
   EXPECT_EQ(first->tag(), "NormalBurger");
   EXPECT_EQ(first->getComponent<engine::Rigidbody>(), nullptr);
   EXPECT_TRUE(first->requireComponent<engine::BoxCollider>().isTrigger);
-  // The hint shows for 1.1 s; the burger waits where it arrived and nothing else is launched.
+  // The hand showing the move stays on duty until the tenth cut; the burger waits where it arrived and
+  // nothing else is launched.
   advance(1.2f);
-  EXPECT_FALSE(game->Pointer->activeSelf());
+  EXPECT_TRUE(game->Pointer->activeSelf());
   advance(4);
+  EXPECT_TRUE(game->Pointer->activeSelf());
   EXPECT_LT(engine::distance(first->transform().position(), kFirstBurgerSpot), 0.001f);
   EXPECT_EQ(burgersNamed("NormalBurger(Clone)").size() + burgersNamed("BurnBurger(Clone)").size(), 1u);
   EXPECT_FALSE(game->isInvoking("SpawnBurgers"));

@@ -16,6 +16,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -27,6 +28,7 @@
 #include "game/minigames/burger_shop/ShopSceneCollision.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/services/RatePopup.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/state/GameManager.h"
@@ -148,7 +150,7 @@ TEST_F(ShopSceneTest, SceneStartKeepsEveryHandlesPlaceAndShowsTheCustomerNumber)
 TEST_F(ShopSceneTest, EachLoadDrawsItsCustomerFromTheSeededSource) {
   std::vector<int> drawn;
   for (uint32_t seed : {1u, 5u, 7u, 1u}) {
-    engine::Engine other{freshConfig(seed)};
+    engine::Engine other{freshConfig(seed)};  // a fresh start of the game
     ASSERT_TRUE(other.scenes().loadBuildList());
     ASSERT_TRUE(other.scenes().loadNow("OpenMarket"));
     other.frame(1.0f / 60);
@@ -157,6 +159,53 @@ TEST_F(ShopSceneTest, EachLoadDrawsItsCustomerFromTheSeededSource) {
   EXPECT_EQ(drawn[0], drawn[3]);
   EXPECT_NE(drawn[0], drawn[1]);
   for (int n : drawn) EXPECT_TRUE(n >= 0 && n < 5);
+}
+
+// The shop reloads itself for each customer: the seeded draw never brings the same animal twice in a row,
+// and every animal still comes.
+TEST_F(ShopSceneTest, NoAnimalComesTwiceInARow) {
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  std::vector<int> drawn;
+  for (int visit = 0; visit < 40; ++visit) {
+    ASSERT_TRUE(e.scenes().loadNow("OpenMarket"));
+    frame();
+    drawn.push_back(shop()->RandomNumber);
+  }
+  std::vector<bool> came(5, false);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    ASSERT_TRUE(drawn[i] >= 0 && drawn[i] < 5);
+    came[drawn[i]] = true;
+    if (i > 0) {
+      EXPECT_NE(drawn[i], drawn[i - 1]) << "visit " << i;
+    }
+  }
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(came[k]) << "animal " << k;
+}
+
+// The rate prompt, when the shop asks for it, shows before anything of the step: the customer walks in and
+// orders only once it is closed.
+TEST_F(ShopSceneTest, TheFirstCustomerWaitsForTheRatePromptToClose) {
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  ASSERT_TRUE(e.scenes().loadNow("MainMenu"));  // the prompt lives on the advertising facade from here on
+  advance(0.5f);
+  game::GameManager::Instance(e)->ForUI = false;  // whatever the menu's first-run notices hold
+  e.settings().setInt("RateLaunches", 5);
+  e.settings().setInt("RateEvents", 10);
+  e.settings().setInt("RatePlaySeconds", 600);
+  ASSERT_TRUE(e.scenes().loadNow("OpenMarket"));
+  frame();
+  game::RatePopup* prompt = game::RatePopup::instance(e).get();
+  ASSERT_TRUE(prompt && prompt->isShown());
+  auto anyCustomer = [&] {
+    for (auto& animal : shop()->Animals)
+      if (animal && animal->activeSelf()) return true;
+    return false;
+  };
+  advance(3);
+  EXPECT_FALSE(anyCustomer());
+  prompt->Later();
+  advance(0.1f);
+  EXPECT_TRUE(anyCustomer());
 }
 
 TEST_F(ShopSceneTest, TheCustomerCanBeTouchedOnlyWhileThePlateIsCarried) {

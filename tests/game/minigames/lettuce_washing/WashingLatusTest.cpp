@@ -235,7 +235,9 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
     EXPECT_EQ(l.requireComponent<engine::SpriteRenderer>().sortingOrder, order);
     EXPECT_EQ(GameManager::Instance(engine::Context::current())->TrayControler, tray);
     EXPECT_EQ(GameManager::Instance(engine::Context::current())->DustbinControler, dustbin);
-    EXPECT_FALSE(scene().ArrowIndication->activeSelf());
+    // Still its turn: the hand and the arrow to its own place come back.
+    EXPECT_TRUE(scene().ArrowIndication->activeSelf());
+    EXPECT_TRUE(scene().Indication->activeSelf());
     dragTo(home, c.rightSide);
     advance(0.6f);
     EXPECT_FALSE(l.activeSelf()) << l.name();

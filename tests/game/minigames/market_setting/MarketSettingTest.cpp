@@ -123,7 +123,7 @@ TEST_F(MarketSettingTest, HeldItemsDrawAtTwentyFiveAndCheeseTwoIsRaisedByItsChil
   EXPECT_EQ(order(slices), before);
 }
 
-TEST_F(MarketSettingTest, TheGrillGrowsToTwoThirdsInTheBoxAndTheThirdGroupTintsTheHintRed) {
+TEST_F(MarketSettingTest, TheGrillGrowsToTwoThirdsInTheBoxAndTheHintHandKeepsItsColours) {
   for (int i = 0; i < 4; ++i) placeNext();
   for (int i = 4; i < 8; ++i) {
     engine::SceneObject& item = offered(i);
@@ -132,7 +132,7 @@ TEST_F(MarketSettingTest, TheGrillGrowsToTwoThirdsInTheBoxAndTheThirdGroupTintsT
     EXPECT_NEAR(item.transform().localScale().y, expected, 1e-4f) << item.name();
   }
   for (int i = 0; i < 4; ++i) placeNext();
-  EXPECT_EQ(pickHintColour(), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(pickHintColour(), (engine::Color{1, 1, 1, 1})) << "the third group's hand is not tinted red";
   EXPECT_EQ(game()->ItemCounterDrag, 10);
   // Only the next item in the picking order can be picked.
   for (int i = 8; i < 12; ++i) EXPECT_EQ(offered(i).getComponent<engine::Collider>()->enabled(), i == 9) << i;

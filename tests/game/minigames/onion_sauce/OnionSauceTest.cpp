@@ -4,11 +4,13 @@
 
 #include <array>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/HeadlessAudioBackend.h"
 #include "game/minigames/onion_sauce/OnionSauce.h"
 #include "game/minigames/onion_sauce/OnionSauceDrag.h"
 #include "game/shell/SettingPopup.h"
@@ -62,6 +64,19 @@ class OnionSauceTest : public ::testing::Test, public chain2test::SceneDriver {
   }
 };
 
+// The pour zone lies on the pan as drawn: a bowl put down on the pan's picture pours, as one held over it
+// does; beside the pan it does not.
+TEST_F(OnionSauceTest, ABowlPutOnThePanAsDrawnPours) {
+  ASSERT_TRUE(loaded);
+  const Vec2 besidePan{-3.2f, -1.2f}, onPan{0.4f, -1.2f};
+  pressAndMove(kButterBowl, besidePan);
+  EXPECT_NE(scene().ButterBowl->getComponent<OnionSauceDrag>(), nullptr);
+  moveTo(onPan);
+  frame();
+  EXPECT_EQ(scene().ButterBowl->getComponent<OnionSauceDrag>(), nullptr) << "poured on the pan";
+  release(onPan);
+}
+
 TEST_F(OnionSauceTest, BowlsTakeTheirOwnDepthsWhileCarriedAndBack) {
   ASSERT_TRUE(loaded);
   engine::SceneObject& butter = *scene().ButterBowl;
@@ -95,7 +110,7 @@ TEST_F(OnionSauceTest, ASpoonHeldStillOverThePanStopsTheSauceAndItsSound) {
   EXPECT_TRUE(gravy().enabled());
   auto ops = soundOps(mark);
   ASSERT_FALSE(ops.empty());
-  for (auto& op : ops) EXPECT_EQ(op.first, "MixingSoundStop");
+  for (auto& op : ops) EXPECT_EQ(op.first, "MixingSoundPause");
   // Moving again turns the sauce and the sound on.
   mark = events.size();
   moveTo(kSpoonHint + Vec2{0.3f, 0});
@@ -109,6 +124,28 @@ TEST_F(OnionSauceTest, ASpoonHeldStillOverThePanStopsTheSauceAndItsSound) {
   EXPECT_FALSE(gravy().enabled());
   EXPECT_TRUE(played("MixingSoundStop", "", mark));
   EXPECT_TRUE(scene().Circleindication->activeSelf());
+}
+
+// The mixing loop lasts 2 s: a spoon kept moving plays it on from one start, it is not started again
+// every other frame (the detector's still frames in between do not stop it).
+TEST_F(OnionSauceTest, AStirringPlaysTheMixingLoopOnFromOneStart) {
+  readyToStir();
+  press(kSpoonHint);
+  auto& device = dynamic_cast<engine::HeadlessAudioBackend&>(e.audio().backend());
+  auto starts = [&] {
+    int n = 0;
+    for (const auto& r : device.requests()) n += r.op == "play" && r.clip == "MixingSound";
+    return n;
+  };
+  int i = 0;
+  for (int f = 0; f < 120; ++f) strokeStep(kStrokeLeft, kStrokeRight, i);
+  EXPECT_EQ(starts(), 1);
+  EXPECT_FLOAT_EQ(gravy().speed, 1) << "the sauce keeps turning too";
+  // Stopped: the loop pauses; moving again carries on.
+  for (int f = 0; f < 20; ++f) moveTo(kStrokeLeft);
+  EXPECT_FLOAT_EQ(gravy().speed, 0);
+  EXPECT_TRUE(played("MixingSoundPause", ""));
+  release(kStrokeLeft);
 }
 
 TEST_F(OnionSauceTest, StirringFriesThroughBothPicturesAndEndsOneStepAfterTen) {

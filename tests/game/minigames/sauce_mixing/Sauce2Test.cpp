@@ -38,6 +38,8 @@ TEST(Sauce2ZonesTest, EdgesAreOutsideAndOneStepInIsInside) {
       {Sauce2drag::inBottleZone, {2.63f, 2.7f, 0}, false},
       {Sauce2drag::inBottleZone, {3.7f, 3.61f, 0}, false},
       {Sauce2drag::inBottleZone, {2.64f, 1.78f, 0}, true},
+      {Sauce2drag::inBottleZone, {3.7f, 0.5f, 0}, true},  // on the bottle's shoulders as drawn
+      {Sauce2drag::inBottleZone, {3.7f, 0.2f, 0}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.zone(c.at), c.inside) << "at (" << c.at.x << ", " << c.at.y << ")";
 }
@@ -174,6 +176,49 @@ TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {
   EXPECT_FALSE(scene().PlayButton->activeSelf());
   advance(0.6f);
   EXPECT_TRUE(scene().PlayButton->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A bowl pressed out of its turn answers: it wiggles about its place and a soft "uh-oh" plays; it does
+// not move, and the bowl whose turn it is still pours.
+TEST_F(Sauce2Test, ABowlPressedOutOfItsTurnWigglesWithAnUhOh) {
+  ASSERT_TRUE(loaded);
+  advance(0.6f);
+  engine::SceneObject& brown = scene().sideBowl(1);
+  const engine::Vec3 home = brown.transform().position();
+  size_t mark = events.size();
+  press(kBowls[1]);
+  frame();
+  EXPECT_TRUE(played("PlayEffect", "miniUhOh", mark));
+  advance(0.1f);
+  EXPECT_GT(std::abs(brown.transform().localEulerAngles().z), 1.0f) << "it wiggles";
+  release(kBowls[1]);
+  advance(0.6f);
+  EXPECT_NEAR(brown.transform().localEulerAngles().z, 0, 0.01f) << "and comes to rest straight";
+  EXPECT_EQ(brown.transform().position().x, home.x);
+  // The white bowl's turn: no answer for a wrong move.
+  mark = events.size();
+  pressAndMove(kBowls[0], kMixingBowl);
+  EXPECT_FALSE(played("PlayEffect", "miniUhOh", mark));
+  release(kMixingBowl);
+}
+
+// A cream bowl let go beside the mixing bowl goes home with a sound; only touched, it stays quiet.
+TEST_F(Sauce2Test, ABowlLetGoBesideTheMixingBowlGoesHomeWithASound) {
+  ASSERT_TRUE(loaded);
+  advance(0.6f);
+  const Vec2 beside{-3.5f, 2.5f};
+  size_t mark = events.size();
+  pressAndMove(kBowls[0], beside);
+  release(beside);
+  EXPECT_TRUE(played("PlayEffect", "miniGlideBack", mark));
+  mark = events.size();
+  press(kBowls[0]);
+  release(kBowls[0]);
+  EXPECT_FALSE(played("PlayEffect", "miniGlideBack", mark));
 }
 
 }  // namespace

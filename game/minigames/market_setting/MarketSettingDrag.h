@@ -54,7 +54,7 @@ class MarketSettingDrag : public MiniGameDrag, public HintFor::Gesture {
 
  private:
   void EnableAnimation();
-  void RepeateIdication();
+  void RepeatIndication();
   void EnableNextItemIndication();
   void placeOnOutline(engine::SceneObject& outline);
   void fitHandle();

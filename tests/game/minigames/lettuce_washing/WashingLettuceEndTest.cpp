@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleEffect.h"
-#include "game/minigames/lettuce_washing/WashingLatus.h"
+#include "game/minigames/lettuce_washing/WashingLettuce.h"
 #include "game/minigames/onion_sauce/SceneDriver.h"
 
 namespace lettuce_washing_end {
@@ -14,15 +14,15 @@ namespace lettuce_washing_end {
 TEST(WashingLatusEndTest, TheLastLeafClearsTheStageInOnePointFourSecondsThenPlayWithTheSparkle) {
   chain2test::SceneDriver d("WashingLatus");
   ASSERT_TRUE(d.loaded);
-  auto& scene = *d.e.world().findComponent<game::WashingLatus>();
-  for (auto& leaf : scene.LattusLeaf) leaf->setActive(false);
+  auto& scene = *d.e.world().findComponent<game::WashingLettuce>();
+  for (auto& leaf : scene.LettuceLeaf) leaf->setActive(false);
   scene.RemoveDustbinAndTray();
   d.advance(1.3f);
   EXPECT_FALSE(scene.PlayButton->activeSelf());
-  EXPECT_FALSE(scene.WiningParticle1->isPlaying());
+  EXPECT_FALSE(scene.WinningParticle1->isPlaying());
   d.advance(0.2f);
   EXPECT_TRUE(scene.PlayButton->activeSelf());
-  EXPECT_TRUE(scene.WiningParticle1->isPlaying());
+  EXPECT_TRUE(scene.WinningParticle1->isPlaying());
   EXPECT_TRUE(d.played("PlayEffect", "WoringComplete"));
 }
 

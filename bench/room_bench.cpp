@@ -12,7 +12,8 @@
 //                         in a chain (one group of 200). Budget: under 50 µs.
 //
 // A room that grows (the argument is the number of items: 200, 800 and 3,200), every item standing on the
-// one floor in heaps of four that overlap, the heaps side by side on shelves of a long kitchen:
+// one floor in heaps of four that overlap, the heaps side by side on five shelves of a kitchen that grows
+// wider with them:
 //   BM_RoomFirstFrame     From the loaded scene to the end of its first frame: every item's start (each
 //                         sorts its heap in depth) and the frame's passes. Budget at 3,200: 50 ms.
 //   BM_RoomDrop           One item let go over the floor (InteractedWith: the floor found under it, the
@@ -191,15 +192,17 @@ struct CrowdedRoom {
     SceneObject* floor = w.createObject("Floor");
     floor->setTag(game::Interactable::kGroundTag);
     auto* floorBox = floor->addComponent<engine::BoxCollider>();
-    floorBox->size = {400, 200};
+    floorBox->size = {2000, 200};
     floorBox->isTrigger = true;
     auto apple = e.assets().get<engine::SpriteAsset>("roomApple");
-    constexpr int kHeapsPerShelf = 40;
+    // Five shelves; a bigger room is a wider one, as rooms pan.
+    constexpr int kShelves = 5;
+    const int heapsPerShelf = (n / 4 + kShelves - 1) / kShelves;
     for (int i = 0; i < n; ++i) {
       const int heap = i / 4, within = i % 4;
       SceneObject* o = w.createObject("Item" + std::to_string(i), floor);
-      o->transform().setPosition({-30 + (heap % kHeapsPerShelf) * 1.6f + within * 0.3f,
-                                  -8 + (heap / kHeapsPerShelf) * 1.6f + (within % 2) * 0.2f, 0});
+      o->transform().setPosition({-40 + (heap % heapsPerShelf) * 2.0f + within * 0.3f,
+                                  -8 + (heap / heapsPerShelf) * 1.6f + (within % 2) * 0.2f, 0});
       auto* s = o->addComponent<engine::SpriteRenderer>();
       s->sprite = apple;
       s->sortingOrder = i % 7;

@@ -336,7 +336,9 @@ int runWindow(Engine& engine, const WindowOptions& options, const std::function<
   }
   // The drawer and the backends go before the session shuts SDL down.
   WindowLoop loop(engine, options);
-  return loop.run(firstScene);
+  const int status = loop.run(firstScene);
+  if (options.quitAtOnce) options.quitAtOnce(status);
+  return status;
 }
 
 int runWindowDriven(Engine& engine, const WindowOptions& options,

@@ -36,6 +36,11 @@ struct WindowOptions {
   bool sound = true;
   /// Called after each frame is shown (benchmarks read the process's memory here).
   std::function<void()> afterFrame;
+  /// Called with the exit code once the loop has ended, before anything is torn down. A process that has
+  /// written what it keeps may end here (std::_Exit): closing the sound device waits for its thread's
+  /// next buffer, and the GL context and the world take as long again to tear down, all of it memory and
+  /// devices the system takes back at once anyway.
+  std::function<void(int)> quitAtOnce;
 };
 
 /// Opens the window, connects input, sound and device services to `engine`, and runs the frame loop

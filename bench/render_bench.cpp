@@ -92,7 +92,7 @@ engine::DrawList busyScene(engine::Engine& e, int count) {
 }
 
 constexpr const char* kScenes[] = {"OpeningMenu",  "MainMenu",       "BugerCutting", "CuttingVegScene",
-                                   "WashingLatus", "MeatballMaking", "KitchenRoom"};
+                                   "WashingLatus", "MeatballMaking", "KitchenRoom",  "BedRoom"};
 
 /// The draw list of a scene `seconds` into its play, laid out for a w × h window; empty when it cannot load.
 engine::DrawList sceneFrame(engine::Engine& e, const char* scene, float seconds, int w, int h) {

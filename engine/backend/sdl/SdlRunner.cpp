@@ -179,7 +179,7 @@ class WindowLoop {
       engine_.frame(dt);
       if (engine_.quitRequested()) break;
       present(!options_.drawStillFrames);
-      if (options_.exitAfterFrames > 0 && shown_ >= options_.exitAfterFrames) break;
+      if (options_.exitAfterFrames > 0 && ++framesRun_ >= options_.exitAfterFrames) break;
       pacer.endFrame();
     }
     return 0;
@@ -337,8 +337,9 @@ class WindowLoop {
   SdlDeviceBackend* device_ = nullptr;  // owned by the engine's device
   DrawList list_;
   RedrawGate gate_;
-  long long shown_ = 0;  // frames shown
-  int drawnLoads_ = 0;   // the scene manager's load count at the last frame shown
+  long long shown_ = 0;      // frames shown
+  long long framesRun_ = 0;  // frames the loop ran, shown or left out unchanged
+  int drawnLoads_ = 0;       // the scene manager's load count at the last frame shown
   int drawableW_ = 0, drawableH_ = 0;
   bool running_ = true, hidden_ = false, waitForGpu_ = false, vsync_ = false;
   BackgroundMixer sound_;  // the last member, so its thread is joined before anything else closes

@@ -27,8 +27,8 @@ struct WindowOptions {
   /// Draw with SDL's software renderer instead of OpenGL: far too slow to play, but free of the GL
   /// driver's own leaks, which LeakSanitizer would report (so sanitizer builds default to it).
   bool softwareRenderer = kSanitizerBuild;
-  /// Ends the loop after this many frames were shown (0: only when the game or the window quits).
-  /// 1 serves to measure the cold start (`--exit-after-first-frame`).
+  /// Ends the loop after this many frames were run (0: only when the game or the window quits); the first
+  /// is always shown. 1 serves to measure the cold start (`--exit-after-first-frame`).
   int exitAfterFrames = 0;
   /// The sound device opens on a thread of its own while the window and the first scene come up; until it
   /// is open the headless one plays, and it takes over at the start of a frame once it is open and the

@@ -157,7 +157,7 @@ void BM_DepthSort(benchmark::State& state) {
   room.e.physics().syncTransforms();
   for (auto _ : state) room.items[100]->ChangeMySortingOrderAccordingToWorld();
   // Check the group really is the whole chain: the front item ends highest.
-  if (room.items.front()->GetLowesetSortingOrder() == room.items.back()->GetLowesetSortingOrder())
+  if (room.items.front()->GetLowestSortingOrder() == room.items.back()->GetLowestSortingOrder())
     state.SkipWithError("the chain was not ordered");
 }
 BENCHMARK(BM_DepthSort)->Unit(benchmark::kMicrosecond);
@@ -244,13 +244,13 @@ void BM_RoomDrop(benchmark::State& state) {
   game::Interactable* item = room.items[room.items.size() / 2 + 1];
   const Vec3 at = item->transform().position();
   item->InteractedWith();
-  const int before = item->GetLowesetSortingOrder();
+  const int before = item->GetLowestSortingOrder();
   for (auto _ : state) {
     // As after a drag: the item moved, then it is let go where it stood.
     item->transform().setPosition(at);
     item->InteractedWith();
   }
-  if (item->GetLowesetSortingOrder() != before) state.SkipWithError("the drop changed the heap's order");
+  if (item->GetLowestSortingOrder() != before) state.SkipWithError("the drop changed the heap's order");
 }
 BENCHMARK(BM_RoomDrop)->ArgsProduct({kRoomSizes})->Unit(benchmark::kMicrosecond);
 

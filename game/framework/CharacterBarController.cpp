@@ -219,7 +219,7 @@ void CharacterBarController::OnTouchBegin(engine::Vec3 screenPosition) {
   if (stop || !insideStrip(location) || GameManager::Instance()->InputLocked()) return;
   CameraController::stop = true;
   TouchStartingPosition = screenPosition;
-  PanelStartingPostion = transform().localPosition();
+  PanelStartingPosition = transform().localPosition();
   onTouchMove = true;
 }
 
@@ -257,7 +257,7 @@ void CharacterBarController::OnTouchMoved() {
   currentTouchPosition = {pointer.x, pointer.y, 0};
   float dx = (e.camera().screenToWorld(pointer) - e.camera().screenToWorld(TouchStartingPosition.xy())).x;
   engine::Vec3 local = transform().localPosition();
-  local.x = std::clamp(PanelStartingPostion.x + dx, minimum_CameraX, maximum_CameraX);
+  local.x = std::clamp(PanelStartingPosition.x + dx, minimum_CameraX, maximum_CameraX);
   transform().setLocalPosition(local);
 }
 

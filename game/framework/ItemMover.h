@@ -54,7 +54,7 @@ class ItemMover : public engine::Component {
   static void describe(engine::TypeBuilder<ItemMover>& t);
 
  private:
-  engine::Task x(engine::Ref<engine::SceneObject> released);  // the release sequence
+  engine::Task releaseSequence(engine::Ref<engine::SceneObject> released);  // the release sequence
   [[nodiscard]] uint32_t layerMask() const;
 
   engine::Vec3 location;

@@ -72,7 +72,7 @@ void TouchController::update() {
   } else if (input.pointerHeld()) {
     if (onTouchMove) return;
     if (engine::SceneObject* o = SelectedItem.get())
-      if (auto* h = o->getComponent<ActionHandler>(); h && h->isDragable) h->drag();
+      if (auto* h = o->getComponent<ActionHandler>(); h && h->isDraggable) h->drag();
   } else if (input.pointerUp()) {
     if (!onTouchMove)
       if (engine::SceneObject* o = SelectedItem.get()) {

@@ -132,7 +132,7 @@ void MobAdsNetwork::onInitialised() {
   if (initialized) return;
   initialized = true;
   traceEvent("sdk", "initialized");
-  if (intersitialUsed) LoadInterstitial(0);
+  if (interstitialUsed) LoadInterstitial(0);
   if (bannerUsed) RequestBanner();
   if (rewardedAdUsed) LoadRewardedAd();
   interstitialCounter = 0;
@@ -315,9 +315,9 @@ void MobAdsNetwork::describe(engine::TypeBuilder<MobAdsNetwork>& t) {
   t.field("consentSet", &MobAdsNetwork::consentSet);
   t.field("initializedCalled", &MobAdsNetwork::initializedCalled);
   t.field("bannerUsed", &MobAdsNetwork::bannerUsed);
-  t.field("intersitialUsed", &MobAdsNetwork::intersitialUsed);
+  t.field("interstitialUsed", &MobAdsNetwork::interstitialUsed);
   t.field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
-  t.field("rewardedInterstitiaUsed", &MobAdsNetwork::rewardedInterstitiaUsed);
+  t.field("rewardedInterstitialUsed", &MobAdsNetwork::rewardedInterstitialUsed);
   t.staticField("isBannerCreated", &MobAdsNetwork::isBannerCreated);
   t.op("InitializeAds", &MobAdsNetwork::InitializeAds);
   t.op("ShowBanner", &MobAdsNetwork::ShowBanner);

@@ -189,6 +189,14 @@ int runWindow(engine::Engine& e, const app::CommandLine& flags) {
       std::fflush(stdout);
     };
   }
+  // The settings are all the window keeps: once they are on disk the process ends without tearing down
+  // the sound device, the GL context and the scene (quitting took about 100 ms, most of it waiting for
+  // the sound thread's last buffer).
+  options.quitAtOnce = [&e](int status) {
+    e.settings().flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  };
   std::optional<app::SceneWatcher> watcher;
   if (flags.watch) {
     watcher.emplace(e, flags.scene);

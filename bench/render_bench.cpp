@@ -8,6 +8,11 @@
 //                        worth of pixels the sprites' quads cover (the drawer crops each to the box of
 //                        what shows of it); "pages" how many atlas pages their 70 textures (14 pictures
 //                        at five sizes) took: sprites from one page go to the GPU in one call.
+//   BM_BareGeometry      The floor the drawer is compared with, in the same run: the same sprites of
+//                        BM_AcceleratedFrame as plain textured quads, rasterised once by the game's texture
+//                        cache and then drawn as a bare SDL2 program would, one SDL_RenderGeometry call per
+//                        texture ("calls"; one when the pictures share an atlas page), read back and
+//                        presented the same way. Args 300, 1,000 and 3,000 for both.
 //   BM_SoftwareFrame     The same at 1920×1080 on the software renderer used for screenshots: the reason
 //                        the window does not use it.
 //   BM_SceneFrame        A frame of one of the game's scenes as it plays (two seconds in), at 1280×720 on
@@ -20,6 +25,7 @@
 #include <SDL.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -29,6 +35,7 @@
 #include "engine/backend/sdl/SdlDrawer.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/backend/sdl/TextCache.h"
+#include "engine/backend/sdl/TextureCache.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/SceneObject.h"  // UiSystem.h uses it without including it
 #include "engine/harness/ScriptProbe.h"
@@ -92,7 +99,7 @@ engine::DrawList busyScene(engine::Engine& e, int count) {
 }
 
 constexpr const char* kScenes[] = {"OpeningMenu",  "MainMenu",       "BugerCutting", "CuttingVegScene",
-                                   "WashingLatus", "MeatballMaking", "KitchenRoom"};
+                                   "WashingLatus", "MeatballMaking", "KitchenRoom",  "BedRoom"};
 
 /// The draw list of a scene `seconds` into its play, laid out for a w × h window; empty when it cannot load.
 engine::DrawList sceneFrame(engine::Engine& e, const char* scene, float seconds, int w, int h) {
@@ -168,6 +175,86 @@ void runFrames(benchmark::State& state, bool accelerated, int w, int h, const ch
   SDL_DestroyWindow(window);
 }
 
+void BM_BareGeometry(benchmark::State& state) {
+  constexpr int w = 1280, h = 720;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Engine e({.contentDir = contentFolder()});
+  engine::sdl::SdlSession session({0, true});
+  if (!session.ok()) return state.SkipWithError(session.error().c_str());
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!renderer) return state.SkipWithError(SDL_GetError());
+  {
+    engine::sdl::TextureCache cache(renderer, {});
+    engine::DrawList list = busyScene(e, static_cast<int>(state.range(0)));
+    const float perUnit = h / (2 * list.cameraHalfHeight);
+    struct Quad {
+      const engine::sdl::TextureCache::Texture* tex;
+      engine::DrawSprite sprite;
+    };
+    std::vector<Quad> quads;
+    for (const engine::DrawSprite& s : list.sprites) {
+      engine::Vec2 drawn{s.pixelSize.x * std::abs(s.scale.x) * perUnit / engine::SpriteAsset::kPixelsPerUnit,
+                         s.pixelSize.y * std::abs(s.scale.y) * perUnit / engine::SpriteAsset::kPixelsPerUnit};
+      if (const auto* t = cache.get(s.file, drawn)) quads.push_back({t, s});
+    }
+    if (quads.empty()) return state.SkipWithError("nothing of the game was found to draw");
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const Quad& a, const Quad& b) { return a.tex->texture < b.tex->texture; });
+    for (const Quad& q : quads) SDL_SetTextureBlendMode(q.tex->texture, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    int calls = 0;
+    Uint32 probe[16];
+    SDL_Rect corner{w / 2, h / 2, 4, 4};
+    for (auto _ : state) {
+      SDL_SetRenderDrawColor(renderer, 140, 209, 242, 255);
+      SDL_RenderClear(renderer);
+      calls = 0;
+      for (size_t from = 0; from < quads.size();) {
+        size_t to = from;
+        verts.clear();
+        indices.clear();
+        for (; to < quads.size() && quads[to].tex->texture == quads[from].tex->texture; ++to) {
+          engine::DrawSprite& s = quads[to].sprite;
+          s.rotation += 1.5f;
+          const auto& t = *quads[to].tex;
+          const float sw = s.pixelSize.x * s.scale.x * perUnit / engine::SpriteAsset::kPixelsPerUnit;
+          const float sh = s.pixelSize.y * s.scale.y * perUnit / engine::SpriteAsset::kPixelsPerUnit;
+          const float c = std::cos(s.rotation * engine::kDegToRad),
+                      n = std::sin(s.rotation * engine::kDegToRad);
+          const float cx = w * 0.5f + s.position.x * perUnit, cy = h * 0.5f - s.position.y * perUnit;
+          const int base = static_cast<int>(verts.size());
+          const engine::Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // picture coordinates, y down
+          for (const engine::Vec2& k : corners) {
+            const float lx = (k.x - s.pivot.x) * sw, ly = ((1 - k.y) - s.pivot.y) * sh;  // y up
+            SDL_Vertex v;
+            v.position = {cx + lx * c - ly * n, cy - (lx * n + ly * c)};
+            v.color = {255, 255, 255, static_cast<Uint8>(s.color.a * 255)};
+            const engine::Vec2 uv = t.uv(k);
+            v.tex_coord = {uv.x, uv.y};
+            verts.push_back(v);
+          }
+          for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+        }
+        SDL_RenderGeometry(renderer, quads[from].tex->texture, verts.data(), static_cast<int>(verts.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        ++calls;
+        from = to;
+      }
+      SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_ARGB8888, probe, 16);
+      benchmark::DoNotOptimize(probe[0]);
+      SDL_RenderPresent(renderer);
+    }
+    state.counters["sprites"] = static_cast<double>(quads.size());
+    state.counters["calls"] = calls;
+    state.counters["cores"] = usableCores();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+}
+
 void BM_AcceleratedFrame(benchmark::State& state) {
   runFrames(state, true, 1280, 720);
 }
@@ -179,7 +266,8 @@ void BM_SceneFrame(benchmark::State& state) {
   runFrames(state, true, 1280, 720, kScenes[state.range(0)]);
 }
 
-BENCHMARK(BM_AcceleratedFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AcceleratedFrame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGeometry)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoftwareFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_SceneFrame)->DenseRange(0, std::size(kScenes) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

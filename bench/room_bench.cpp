@@ -10,6 +10,17 @@
 //                         scaling). Budget: under 5 µs and no allocation ("allocs" counts them per move).
 //   BM_DepthSort          The world depth re-numbering of 200 free-standing items that touch one another
 //                         in a chain (one group of 200). Budget: under 50 µs.
+//
+// A room that grows (the argument is the number of items: 200, 800 and 3,200), every item standing on the
+// one floor in heaps of four that overlap, the heaps side by side on five shelves of a kitchen that grows
+// wider with them:
+//   BM_RoomFirstFrame     From the loaded scene to the end of its first frame: every item's start (each
+//                         sorts its heap in depth) and the frame's passes. Budget at 3,200: 50 ms.
+//   BM_RoomDrop           One item let go over the floor (InteractedWith: the floor found under it, the
+//                         depth sort of its heap). Budget at 3,200: 0.3 ms.
+//   BM_RoomFrame          A frame of the room at rest: the game logic a frame runs with nothing touched.
+//                         Budget at 3,200: 100 µs.
+//   Each grows from 800 to 3,200 items by at most x4.5.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -148,6 +159,105 @@ void BM_DepthSort(benchmark::State& state) {
     state.SkipWithError("the chain was not ordered");
 }
 BENCHMARK(BM_DepthSort)->Unit(benchmark::kMicrosecond);
+
+/// A kitchen of `n` items in heaps of four, all standing on one floor and sorted at start.
+struct CrowdedRoom {
+  engine::Engine e{{.contentDir = std::filesystem::path(KITCHEN_SOURCE_DIR) / "content"}};
+  std::vector<game::Interactable*> items;
+
+  explicit CrowdedRoom(int n) {
+    game::registerGameTypes();
+    e.camera().setScreenSize(1920, 1080);
+    engine::World& w = e.world();
+    w.suspendLifecycle();
+    SceneObject* bg = w.createObject("Background");
+    bg->addComponent<engine::SpriteRenderer>()->sprite =
+        e.assets().get<engine::SpriteAsset>("roomKitchenWall");
+    SceneObject* cam = w.createObject("Main Camera");
+    cam->transform().setPosition({0, 0, -10});
+    cam->addComponent<game::CameraController>();
+    SceneObject* manager = w.createObject("Manager");
+    auto* main = manager->addComponent<game::MainScript>();
+    main->bgTransform = bg;
+    main->minimumSortingOrderForScene = 10;
+    auto* mover = manager->addComponent<game::ItemMover>();
+    SceneObject* left = w.createObject("LeftStop");
+    left->transform().setPosition({-19, 0, 0});
+    SceneObject* right = w.createObject("RightStop");
+    right->transform().setPosition({19, 0, 0});
+    mover->leftStop = left;
+    mover->rightStop = right;
+    SceneObject* floor = w.createObject("Floor");
+    floor->setTag(game::Interactable::kGroundTag);
+    auto* floorBox = floor->addComponent<engine::BoxCollider>();
+    floorBox->size = {2000, 200};
+    floorBox->isTrigger = true;
+    auto apple = e.assets().get<engine::SpriteAsset>("roomApple");
+    // Five shelves; a bigger room is a wider one, as rooms pan.
+    constexpr int kShelves = 5;
+    const int heapsPerShelf = (n / 4 + kShelves - 1) / kShelves;
+    for (int i = 0; i < n; ++i) {
+      const int heap = i / 4, within = i % 4;
+      SceneObject* o = w.createObject("Item" + std::to_string(i), floor);
+      o->transform().setPosition({-40 + (heap % heapsPerShelf) * 2.0f + within * 0.3f,
+                                  -8 + (heap / heapsPerShelf) * 1.6f + (within % 2) * 0.2f, 0});
+      auto* s = o->addComponent<engine::SpriteRenderer>();
+      s->sprite = apple;
+      s->sortingOrder = i % 7;
+      SceneObject* leaf = w.createObject("Leaf", o);
+      leaf->addComponent<engine::SpriteRenderer>()->sortingOrder = i % 7 + 1;
+      auto* box = o->addComponent<engine::BoxCollider>();
+      box->size = {0.8f, 0.9f};
+      box->offset = {0, 0.45f};
+      auto* item = o->addComponent<game::Interactable>();
+      item->isAlreadyOnGround = true;
+      items.push_back(item);
+    }
+  }
+  void start() {
+    e.world().resumeLifecycle();
+    e.frame(1.0f / 60);
+  }
+};
+
+const std::vector<int64_t> kRoomSizes{200, 800, 3200};
+
+void BM_RoomFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      CrowdedRoom room(static_cast<int>(state.range(0)));
+      state.ResumeTiming();
+      room.start();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RoomFirstFrame)->ArgsProduct({kRoomSizes})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RoomDrop(benchmark::State& state) {
+  CrowdedRoom room(static_cast<int>(state.range(0)));
+  room.start();
+  game::Interactable* item = room.items[room.items.size() / 2 + 1];
+  const Vec3 at = item->transform().position();
+  item->InteractedWith();
+  const int before = item->GetLowestSortingOrder();
+  for (auto _ : state) {
+    // As after a drag: the item moved, then it is let go where it stood.
+    item->transform().setPosition(at);
+    item->InteractedWith();
+  }
+  if (item->GetLowestSortingOrder() != before) state.SkipWithError("the drop changed the heap's order");
+}
+BENCHMARK(BM_RoomDrop)->ArgsProduct({kRoomSizes})->Unit(benchmark::kMicrosecond);
+
+void BM_RoomFrame(benchmark::State& state) {
+  CrowdedRoom room(static_cast<int>(state.range(0)));
+  room.start();
+  for (auto _ : state) room.e.frame(1.0f / 60);
+}
+BENCHMARK(BM_RoomFrame)->ArgsProduct({kRoomSizes})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 //
 // Every hook runs at the callback boundary: a ContentError thrown inside it (a gone reference, a missing
 // list entry) ends only that call, with one log line.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,9 +70,12 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The per-frame hooks. These base versions note that the component's type has none of its own, and the
+  // world's passes leave it out from then on (a room has thousands of sprites and colliders that never
+  // update): an override must never call them.
+  virtual void fixedUpdate() { quietHooks_ |= kQuietFixedUpdate; }
+  virtual void update() { quietHooks_ |= kQuietUpdate; }
+  virtual void lateUpdate() { quietHooks_ |= kQuietLateUpdate; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -94,6 +98,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+  static constexpr uint8_t kQuietFixedUpdate = 1, kQuietUpdate = 2, kQuietLateUpdate = 4;
+  uint8_t quietHooks_ = 0;  // the per-frame hooks the type leaves to these base versions, as seen so far
   SceneObject* owner_ = nullptr;
   std::string typeName_;
 };

@@ -49,6 +49,7 @@ void Transform::setEulerAngles(Vec3 world) {
 }
 
 void Transform::invalidateSubtree() {
+  ++changes_;
   stale_ = true;
   for (SceneObject* child : object().children()) child->transform().invalidate();
 }

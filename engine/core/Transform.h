@@ -7,6 +7,8 @@
 // World values are cached: a change of a local value or of the parent marks the object and everything
 // under it stale (an object is only ever stale with all of its descendants stale, so marking stops at the
 // first stale one), and the next read recomputes from the nearest fresh ancestor down.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -69,6 +71,10 @@ class Transform {
   void invalidate() {
     if (!stale_) invalidateSubtree();
   }
+  /// Grows whenever a transform whose world values were read since its last change changes (or its
+  /// parent does): equal numbers mean nothing read since has moved, scaled or turned. Caches of world
+  /// geometry compare it instead of looking at every object again.
+  [[nodiscard]] static uint64_t changeCount() { return changes_; }
 
  private:
   friend class SceneObject;  // the only owner of transforms
@@ -92,6 +98,7 @@ class Transform {
   mutable float worldRotationZ_ = 0;
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool stale_ = true;
+  static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -174,14 +174,18 @@ void World::activeChanged(SceneObject& o, bool wasActive) {
 }
 
 template <class F>
-void World::forEachComponent(F&& f) {
+void World::forEachComponent(uint8_t quiet, F&& f) {
   // Snapshot: callbacks may add objects and components; those join next frame. Memory is freed only
   // at the end of the frame, so the raw pointers stay valid; alive() filters what was destroyed.
+  // Components whose type has no such hook of its own are left out, and so is the walk up to the root
+  // of an object with none to call.
   snapshot_.clear();
   for (auto& o : objects_) {
-    if (!o->alive() || !o->activeInHierarchy()) continue;
+    if (!o->alive()) continue;
+    const size_t before = snapshot_.size();
     for (auto& c : o->components_)
-      if (c->enabledCalled_ && c->started_) snapshot_.push_back(c.get());
+      if (c->enabledCalled_ && c->started_ && !(c->quietHooks_ & quiet)) snapshot_.push_back(c.get());
+    if (snapshot_.size() != before && !o->activeInHierarchy()) snapshot_.resize(before);
   }
   auto local = std::move(snapshot_);
   for (Component* c : local)
@@ -201,15 +205,18 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-  forEachComponent([&](Component& c) { engine_.guard(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+  forEachComponent(Component::kQuietFixedUpdate,
+                   [&](Component& c) { engine_.guard(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
 }
 
 void World::runUpdate() {
-  forEachComponent([&](Component& c) { engine_.guard(&c, "update", [&] { c.update(); }); });
+  forEachComponent(Component::kQuietUpdate,
+                   [&](Component& c) { engine_.guard(&c, "update", [&] { c.update(); }); });
 }
 
 void World::runLateUpdate() {
-  forEachComponent([&](Component& c) { engine_.guard(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
+  forEachComponent(Component::kQuietLateUpdate,
+                   [&](Component& c) { engine_.guard(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
 }
 
 void World::flushDestroyed() {

@@ -108,7 +108,7 @@ class World {
   /// o, everything under it and their components read as gone.
   void markGone(SceneObject& o);
   template <class F>
-  void forEachComponent(F&& f);
+  void forEachComponent(uint8_t quiet, F&& f);
 
   Context& engine_;
   Instantiator instantiator_;

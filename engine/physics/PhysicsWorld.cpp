@@ -298,6 +298,8 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 // ---- keeping Box2D in step with the scene ----
 
 Rigidbody* PhysicsWorld::carrierOf(const Collider& c) const {
+  // A room's thousands of colliders have no body at all: comparing types costs a string comparison each.
+  if (bodies_.empty()) return nullptr;
   for (const SceneObject* o = &c.object(); o; o = o->parent())
     for (auto& comp : o->components())
       // Asked for every collider at every step: a type comparison, not a dynamic_cast through the

@@ -75,6 +75,7 @@ class AnimationPlayer : public Component {
   unsigned generation_ = 0;  // bumped whenever what plays changes (events may change it)
   friend class RenderWorld;
   RenderWorld* registeredIn_ = nullptr;
+  size_t renderSlot_ = 0;                  // where it stands in the render world's list while registered
   std::vector<Ref<Component>> receivers_;  // scratch list for events, kept to reuse its storage
   struct BoundTrack {
     Ref<SceneObject> object;  // empty: the path names no object (the track does nothing)

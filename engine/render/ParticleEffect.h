@@ -73,6 +73,7 @@ class ParticleEffect : public Renderer {
   bool playing_ = false;
   friend class RenderWorld;
   RenderWorld* effectsIn_ = nullptr;
+  size_t effectSlot_ = 0;  // where it stands in the render world's list of effects while registered
 };
 
 }  // namespace engine

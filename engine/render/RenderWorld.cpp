@@ -21,16 +21,25 @@ constexpr int kOrderBits = 32;
 constexpr uint64_t kSerialMax = (uint64_t{1} << kSerialBits) - 1;
 constexpr long long kNoSprite = -1;
 
+// A room registers thousands of renderers: each knows its place in the list, so neither joining nor
+// leaving looks through the list.
 template <class T>
-void addOnce(std::vector<T*>& list, T& item) {
-  if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+void addOnce(std::vector<T*>& list, T& item, RenderWorld* world, RenderWorld* T::*in, size_t T::*slotOf) {
+  if (item.*in == world) return;
+  item.*slotOf = list.size();
+  list.push_back(&item);
+  item.*in = world;
 }
 template <class T>
-void removeFrom(std::vector<T*>& list, T& item) {
+void removeFrom(std::vector<T*>& list, T& item, RenderWorld* world, RenderWorld* T::*in, size_t T::*slotOf) {
+  if (item.*in != world) return;
+  item.*in = nullptr;
   // Order is rebuilt by sorting, so the cheap swap-and-pop removal is fine.
-  auto it = std::find(list.begin(), list.end(), &item);
-  if (it == list.end()) return;
-  *it = list.back();
+  const size_t slot = item.*slotOf;
+  if (slot >= list.size() || list[slot] != &item) return;
+  T* last = list.back();
+  list[slot] = last;
+  (*last).*slotOf = slot;
   list.pop_back();
 }
 }  // namespace
@@ -45,28 +54,22 @@ RenderWorld::~RenderWorld() {
 }
 
 void RenderWorld::addRenderer(Renderer& r) {
-  addOnce(renderers_, r);
-  r.registeredIn_ = this;
+  addOnce(renderers_, r, this, &Renderer::registeredIn_, &Renderer::renderSlot_);
 }
 void RenderWorld::removeRenderer(Renderer& r) {
-  removeFrom(renderers_, r);
-  r.registeredIn_ = nullptr;
+  removeFrom(renderers_, r, this, &Renderer::registeredIn_, &Renderer::renderSlot_);
 }
 void RenderWorld::addPlayer(AnimationPlayer& p) {
-  addOnce(players_, p);
-  p.registeredIn_ = this;
+  addOnce(players_, p, this, &AnimationPlayer::registeredIn_, &AnimationPlayer::renderSlot_);
 }
 void RenderWorld::removePlayer(AnimationPlayer& p) {
-  removeFrom(players_, p);
-  p.registeredIn_ = nullptr;
+  removeFrom(players_, p, this, &AnimationPlayer::registeredIn_, &AnimationPlayer::renderSlot_);
 }
 void RenderWorld::addEffect(ParticleEffect& e) {
-  addOnce(effects_, e);
-  e.effectsIn_ = this;
+  addOnce(effects_, e, this, &ParticleEffect::effectsIn_, &ParticleEffect::effectSlot_);
 }
 void RenderWorld::removeEffect(ParticleEffect& e) {
-  removeFrom(effects_, e);
-  e.effectsIn_ = nullptr;
+  removeFrom(effects_, e, this, &ParticleEffect::effectsIn_, &ParticleEffect::effectSlot_);
 }
 
 int RenderWorld::layerIndexOf(Renderer& r) const {

@@ -38,6 +38,7 @@ class Renderer : public Component {
   friend class RenderWorld;
   uint64_t serial_;
   RenderWorld* registeredIn_ = nullptr;
+  size_t renderSlot_ = 0;  // where it stands in the render world's list while registered
   // The layer index is looked up again only when the name changes (game code sets the name directly).
   std::string cachedLayerName_;
   int cachedLayerIndex_ = -1;

@@ -18,6 +18,7 @@
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 #include "game/framework/CharacterManager.h"
+#include "game/framework/DepthSorter.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
 #include "game/framework/PlacingObjectData.h"
@@ -116,14 +117,6 @@ void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string
 
 namespace {
 
-struct Standing {
-  engine::Rect box;  // world bounds of the item's own box collider
-  engine::SceneObject* object;
-  Interactable* item;
-  uint64_t serial;  // the collider's creation order: the order overlaps are listed in
-  bool hasBox;      // false only for the sorted item itself when its box takes part in nothing
-};
-
 struct Member {
   float y;
   engine::SceneObject* object;
@@ -133,34 +126,9 @@ struct Member {
 // The sorting pass's lists, kept between calls only so that a drag does not allocate them every frame:
 // each call starts by clearing them.
 struct SortScratch {
-  std::vector<Standing> candidates;
-  std::vector<size_t> group, fresh, byLeft;
-  std::vector<char> taken;
+  std::vector<Interactable*> group;
   std::vector<Member> byHeight;
 };
-
-// The world bounds of a box collider (its object's position, scale and z rotation), or nothing when it
-// takes part in no physics (disabled, hidden, scaled to nothing).
-std::optional<engine::Rect> boundsOf(const engine::BoxCollider& box) {
-  if (!box.registered()) return std::nullopt;
-  const engine::Transform& t = box.transform();
-  engine::Vec3 s = t.lossyScale();
-  engine::Vec2 half{std::fabs(box.size.x * s.x) * 0.5f, std::fabs(box.size.y * s.y) * 0.5f};
-  if (half.x * 2 < engine::Collider::kMinExtent || half.y * 2 < engine::Collider::kMinExtent)
-    return std::nullopt;
-  engine::Vec2 centre = box.worldCenter();
-  float turn = t.rotationZ();
-  if (turn != 0) {
-    float c = std::fabs(std::cos(turn * engine::kDegToRad)),
-          n = std::fabs(std::sin(turn * engine::kDegToRad));
-    half = {half.x * c + half.y * n, half.x * n + half.y * c};
-  }
-  return engine::Rect{centre - half, centre + half};
-}
-
-bool touching(const engine::Rect& a, const engine::Rect& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
-}
 
 }  // namespace
 
@@ -170,70 +138,27 @@ engine::BoxCollider* Interactable::ownBox() {
 }
 
 void Interactable::onEnable() {
-  std::erase_if(enabledItems(context()), [](const engine::Ref<Interactable>& r) { return !r; });
+  // Items leave the list when they are disabled (destruction disables them first), so a room of
+  // thousands enabling at once does not look through it for each one.
   enabledItems(context()).emplace_back(this);
+  DepthSorter::itemsChanged(context());
 }
 
 void Interactable::onDisable() {
   std::erase_if(enabledItems(context()),
                 [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
+  DepthSorter::itemsChanged(context());
 }
 
 void Interactable::ChangeMySortingOrderAccordingToWorld() {
   // The free-standing items a member can join through: not dragged, not placed, with a box taking part.
   SortScratch& scratch = context().session<SortScratch>();
-  std::vector<Standing>& candidates = scratch.candidates;
-  std::vector<size_t>&group = scratch.group, &fresh = scratch.fresh, &byLeft = scratch.byLeft;
-  std::vector<char>& taken = scratch.taken;
-  candidates.clear();
-  engine::World& world = object().world();
-  size_t self = SIZE_MAX;
-  for (const auto& ref : enabledItems(context())) {
-    Interactable* it = ref.get();
-    if (!it || &it->object().world() != &world) continue;
-    if (it != this && (it->ChildOfPAO || isDragged(&it->object()))) continue;
-    engine::BoxCollider* box = it->ownBox();
-    std::optional<engine::Rect> r = box ? boundsOf(*box) : std::nullopt;
-    if (!r && it != this) continue;
-    if (it == this) self = candidates.size();
-    candidates.push_back(
-        {r.value_or(engine::Rect{}), &it->object(), it, box ? box->serial() : 0, r.has_value()});
-  }
-  if (self == SIZE_MAX) return;  // not enabled: nothing stands with it
-  // Sorted by left edge, a member's neighbours lie within one widest box of its own left edge.
-  byLeft.resize(candidates.size());
-  float widest = 0;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    byLeft[i] = i;
-    widest = std::max(widest, candidates[i].box.size().x);
-  }
-  std::sort(byLeft.begin(), byLeft.end(),
-            [&](size_t a, size_t b) { return candidates[a].box.min.x < candidates[b].box.min.x; });
-  taken.assign(candidates.size(), 0);
-  group.assign(1, self);
-  taken[self] = 1;
-  // Every free-standing item connected to this one by overlaps, each member's new neighbours in the order
-  // of their colliders' creation.
-  for (size_t i = 0; i < group.size(); ++i) {
-    const Standing& m = candidates[group[i]];
-    if (!m.hasBox) continue;
-    fresh.clear();
-    auto from = std::lower_bound(byLeft.begin(), byLeft.end(), m.box.min.x - widest,
-                                 [&](size_t a, float x) { return candidates[a].box.min.x < x; });
-    for (auto k = from; k != byLeft.end() && candidates[*k].box.min.x <= m.box.max.x; ++k)
-      if (!taken[*k] && candidates[*k].hasBox && touching(m.box, candidates[*k].box)) fresh.push_back(*k);
-    std::sort(fresh.begin(), fresh.end(),
-              [&](size_t a, size_t b) { return candidates[a].serial < candidates[b].serial; });
-    for (size_t j : fresh) {
-      taken[j] = 1;
-      group.push_back(j);
-    }
-  }
+  std::vector<Interactable*>& group = scratch.group;
+  DepthSorter::groupOf(*this, group);
+  if (group.empty()) return;  // not enabled: nothing stands with it
   std::vector<Member>& byHeight = scratch.byHeight;
   byHeight.clear();
-  for (size_t k : group)
-    byHeight.push_back(
-        {candidates[k].object->transform().position().y, candidates[k].object, candidates[k].item});
+  for (Interactable* it : group) byHeight.push_back({it->transform().position().y, &it->object(), it});
   // Items straight above join too (placed ones included) but do not extend the group.
   for (const engine::RaycastHit& h : engine().physics().raycast(position().xy(), kUp)) {
     if (!h.collider->alive()) continue;

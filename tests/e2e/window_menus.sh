@@ -113,4 +113,13 @@ click 95 193
 # Burger cutting: the kitchen wall and its counter once the transition (and its advertisement) are gone.
 await_screen BugerCutting 30 320 40 ffe2a6 320 300 c98a4b || exit 1
 
+# Quitting (SDL turns the signal into the same quit event as closing the window) ends the game at once,
+# and what it keeps is on disk: the confirmed notice.
+kill -TERM "$GAME"
+wait "$GAME"
+status=$?
+GAME=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status when its window was closed"
+grep -q '"Privacy": *1' "$OUT/settings.json" || fail "the settings do not hold the confirmed notice: $(cat "$OUT/settings.json")"
+
 exit $((failures > 0))

@@ -25,6 +25,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RedrawGate.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -54,13 +55,17 @@ SdlDrawerDef drawerDef(Engine& engine) {
 }
 
 /// One frame's picture: the world, then the canvas, exactly as the window and the screenshot show it.
-void drawFrame(Engine& engine, SdlDrawer& drawer, DrawList& list) {
+void collectFrame(Engine& engine, DrawList& list) {
   list.clear();
   list.cameraPosition = engine.camera().position();
   list.cameraHalfHeight = engine.camera().halfHeight();
   list.cameraPans = engine.camera().pans();
   engine.render().collect(list);
   engine.ui().collect(list);
+}
+
+void drawFrame(Engine& engine, SdlDrawer& drawer, DrawList& list) {
+  collectFrame(engine, list);
   drawer.draw(list);
 }
 
@@ -173,8 +178,8 @@ class WindowLoop {
       updateSizes();
       engine_.frame(dt);
       if (engine_.quitRequested()) break;
-      present();
-      if (options_.exitAfterFrames > 0 && shown_ >= options_.exitAfterFrames) break;
+      present(!options_.drawStillFrames);
+      if (options_.exitAfterFrames > 0 && ++framesRun_ >= options_.exitAfterFrames) break;
       pacer.endFrame();
     }
     return 0;
@@ -187,7 +192,7 @@ class WindowLoop {
       if (!running_) return false;
       if (shown_ > 0) takeMixerWhenReady();
       updateSizes();
-      present();
+      present(false);
       return running_;
     };
     return advance(show) ? 0 : 1;
@@ -232,12 +237,20 @@ class WindowLoop {
     return true;
   }
 
-  /// Draws and shows the frame the engine is at.
-  void present() {
+  /// Draws and shows the frame the engine is at; `onlyChanged`: not when it would show the same picture as
+  /// the last frame shown (a still screen costs no drawing).
+  void present(bool onlyChanged) {
     const bool newScene = engine_.scenes().loadCount() != drawnLoads_;
-    drawFrame(engine_, *drawer_, list_);
+    collectFrame(engine_, list_);
+    if (newScene || !onlyChanged) gate_.invalidate();
+    if (!gate_.needsDrawing(list_, drawableW_, drawableH_)) {
+      if (options_.afterFrame) options_.afterFrame();
+      return;
+    }
+    drawer_->draw(list_);
     if (waitForGpu_) waitForGpu();
     SDL_RenderPresent(renderer_.get());
+    gate_.drawn(list_, drawableW_, drawableH_);
     // The first frame of a new scene is drawn: the atlas entries it did not draw were the old scene's,
     // and go (any the new scene shows later is drawn again then); those it did move to a page of their
     // own size. This was measured worse while the allocator kept freed textures to itself and the GL
@@ -258,6 +271,10 @@ class WindowLoop {
 
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) running_ = false;
+    // What the window showed may be gone (uncovered, restored, the GL context's buffers lost).
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET ||
+        (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED))
+      gate_.invalidate();
     if (hidesWindow(e)) hidden_ = true;
     if (showsWindow(e)) hidden_ = false;
     input_.handle(e);
@@ -319,8 +336,10 @@ class WindowLoop {
   SdlMixerBackend* mixer_ = nullptr;    // owned by the engine's audio system once taken
   SdlDeviceBackend* device_ = nullptr;  // owned by the engine's device
   DrawList list_;
-  long long shown_ = 0;  // frames shown
-  int drawnLoads_ = 0;   // the scene manager's load count at the last frame shown
+  RedrawGate gate_;
+  long long shown_ = 0;      // frames shown
+  long long framesRun_ = 0;  // frames the loop ran, shown or left out unchanged
+  int drawnLoads_ = 0;       // the scene manager's load count at the last frame shown
   int drawableW_ = 0, drawableH_ = 0;
   bool running_ = true, hidden_ = false, waitForGpu_ = false, vsync_ = false;
   BackgroundMixer sound_;  // the last member, so its thread is joined before anything else closes
@@ -336,7 +355,9 @@ int runWindow(Engine& engine, const WindowOptions& options, const std::function<
   }
   // The drawer and the backends go before the session shuts SDL down.
   WindowLoop loop(engine, options);
-  return loop.run(firstScene);
+  const int status = loop.run(firstScene);
+  if (options.quitAtOnce) options.quitAtOnce(status);
+  return status;
 }
 
 int runWindowDriven(Engine& engine, const WindowOptions& options,

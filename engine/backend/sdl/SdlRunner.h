@@ -27,15 +27,23 @@ struct WindowOptions {
   /// Draw with SDL's software renderer instead of OpenGL: far too slow to play, but free of the GL
   /// driver's own leaks, which LeakSanitizer would report (so sanitizer builds default to it).
   bool softwareRenderer = kSanitizerBuild;
-  /// Ends the loop after this many frames were shown (0: only when the game or the window quits).
-  /// 1 serves to measure the cold start (`--exit-after-first-frame`).
+  /// Ends the loop after this many frames were run (0: only when the game or the window quits); the first
+  /// is always shown. 1 serves to measure the cold start (`--exit-after-first-frame`).
   int exitAfterFrames = 0;
   /// The sound device opens on a thread of its own while the window and the first scene come up; until it
   /// is open the headless one plays, and it takes over at the start of a frame once it is open and the
   /// first frame was shown (sources keep playing). false: the headless sound device stays.
   bool sound = true;
-  /// Called after each frame is shown (benchmarks read the process's memory here).
+  /// Called after each frame, drawn or left out (benchmarks read the process's memory here).
   std::function<void()> afterFrame;
+  /// A frame that would show the same picture as the last one shown is left out (the loop still runs the
+  /// game every frame); true draws every frame anyway (to measure what the drawing of a still screen costs).
+  bool drawStillFrames = false;
+  /// Called with the exit code once the loop has ended, before anything is torn down. A process that has
+  /// written what it keeps may end here (std::_Exit): closing the sound device waits for its thread's
+  /// next buffer, and the GL context and the world take as long again to tear down, all of it memory and
+  /// devices the system takes back at once anyway.
+  std::function<void(int)> quitAtOnce;
 };
 
 /// Opens the window, connects input, sound and device services to `engine`, and runs the frame loop

@@ -297,7 +297,8 @@ int Interactable::FindNearestAvailableChildPointInArea(int Index) {
   return chosen;
 }
 
-bool Interactable::placeIntoArea(int index, PlacingObjectData& area, bool byRay) {
+bool Interactable::placeInto(int index, PlacingObjectData& area, bool byRay) {
+  engine::log(byRay ? kRayAreaLog : kInsideAreaLog);
   if (area.arrayOfPoints.empty()) {
     putIntoFreeArea(area, byRay);
     return true;
@@ -379,57 +380,87 @@ bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
 // ---- drop handling ----
 
 void Interactable::InteractedWith() {
+  dropOntoWhatIsUnder();
+}
+
+float Interactable::dropRadius() const {
+  return kAreaRadius;
+}
+
+bool Interactable::triesArea(const PlacingObjectData* area) const {
+  return area && area->enabled();
+}
+
+void Interactable::dropOntoWhatIsUnder() {
   engine::PhysicsWorld& physics = engine().physics();
+  // Placing can destroy or move colliders (a reset inside a snap): hold them by reference.
+  std::vector<engine::Ref<engine::Collider>> under;
+  for (engine::Collider* c : physics.overlapCircle(position().xy(), dropRadius())) under.emplace_back(c);
+  const int listed = static_cast<int>(arrayOfAreasToCollideWith.size());
   engine::SceneObject* ground = nullptr;
-  for (engine::Collider* c : physics.overlapCircle(position().xy(), kAreaRadius)) {
-    if (!c->alive()) continue;
-    auto* area = c->object().getComponent<PlacingObjectData>();
-    if (area && area->enabled()) {
-      for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
-        if (!listedArea(i, *c)) continue;
-        engine::log(kInsideAreaLog);
-        if (placeIntoArea(i, *area, false)) return;
-      }
-    } else if (c->object().compareTag(kGroundTag)) {
-      ground = &c->object();
+  for (const auto& ref : under) {
+    engine::Collider* c = ref.get();
+    if (!c || !c->alive()) continue;
+    engine::SceneObject& o = c->object();
+    Handled h = dropOntoObject(o);
+    if (h == Handled::Taken) return;
+    if (h == Handled::Passed) continue;
+    auto* area = o.getComponent<PlacingObjectData>();
+    if (triesArea(area)) {
+      for (int i = 0; i < listed; ++i)
+        if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeInto(i, *area, false))
+          return;
+    } else if (standsOnGround() && o.compareTag(kGroundTag)) {
+      ground = &o;
+      if (firstGroundWins()) break;
     }
   }
 
-  if (!isCheckDownwards) {
+  if (goesStraightToGround()) {
     // Wherever it comes to rest, things can be put onto it again.
     enableOwnAreaColliders(true);
     DetectNearestGround(false);
     return;
   }
   if (ground) {
-    enableOwnAreaColliders(true);
-    object().setParent(ground->parent(), true);
-    ChangeMySortingOrderAccordingToWorld();
-    PlayLandingSound();
+    standOn(*ground);
+    return;
+  }
+  if (!standsOnGround()) {
+    dropNowhere();
     return;
   }
   engine::SceneObject* below = nullptr;
   for (const engine::RaycastHit& h : physics.raycast(position().xy(), kDown)) {
     if (!h.collider->alive()) continue;
     engine::Collider& c = *h.collider;
-    if (auto* area = c.object().getComponent<PlacingObjectData>(); area && area->enabled()) {
-      for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
-        if (!listedArea(i, c)) continue;
-        engine::log(kRayAreaLog);
-        if (placeIntoArea(i, *area, true)) return;
-      }
-    }
-    if (c.object().compareTag(kGroundTag)) {
-      enableOwnAreaColliders(true);
+    auto* area = c.object().getComponent<PlacingObjectData>();
+    if (triesArea(area)) {
+      for (int i = 0; i < listed; ++i)
+        if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == &c && placeInto(i, *area, true))
+          return;
+    } else if (c.object().compareTag(kGroundTag)) {
       below = &c.object();
+      if (firstGroundWins()) break;
     }
   }
-  if (below) {
-    object().setParent(below->parent(), true);
-    DetectNearestGround(false);
-  } else {
-    ResetMe();
-  }
+  if (below)
+    fallOnto(*below);
+  else
+    dropNowhere();
+}
+
+void Interactable::standOn(engine::SceneObject& ground) {
+  enableOwnAreaColliders(true);
+  object().setParent(ground.parent(), true);
+  ChangeMySortingOrderAccordingToWorld();
+  PlayLandingSound();
+}
+
+void Interactable::fallOnto(engine::SceneObject& ground) {
+  enableOwnAreaColliders(true);
+  object().setParent(ground.parent(), true);
+  DetectNearestGround(false);
 }
 
 void Interactable::DetectNearestGround(bool onGround) {

@@ -31,6 +31,7 @@ constexpr float kSnapSeconds = 0.25f;
 constexpr float kFallSeconds = 0.5f;
 constexpr float kGroundDistanceLimit = 100;  // ground farther than this is never chosen
 constexpr float kTakenScore = 100;           // a point that cannot take the item
+constexpr float kOnLineTolerance = 0.01f;    // an item this little below a ground line stands on it
 constexpr const char* kInsideAreaLog = "Object is dragged inside an area";
 constexpr const char* kRayAreaLog = "We raycasted and get an area with points or nor..";
 const engine::Vec2 kDown{0, -1};
@@ -493,18 +494,28 @@ engine::SceneObject* Interactable::groundUnder(float radius) const {
 }
 
 engine::SceneObject* Interactable::nearestGroundBelow() const {
+  // The surface under the item: the highest ground line at or below it. Only when it is already below
+  // every line under it (inside a ground's box) does it rise to the nearest line above. Choosing by the
+  // ground object's own position instead let things near the end of a wide table fall to the floor.
   const engine::Vec3 at = position();
-  engine::SceneObject* nearest = nullptr;
-  float best = kGroundDistanceLimit;
+  engine::SceneObject* under = nullptr;
+  engine::SceneObject* above = nullptr;
+  float underY = 0, aboveY = 0;
   for (const engine::RaycastHit& h : engine().physics().raycast(at.xy(), kDown)) {
     if (!h.collider->alive() || !h.collider->object().compareTag(kGroundTag)) continue;
-    float d = engine::distance(at, h.collider->object().transform().position());
-    if (d < best) {
-      best = d;
-      nearest = &h.collider->object();
+    const float y = h.collider->object().transform().position().y;
+    if (std::fabs(y - at.y) >= kGroundDistanceLimit) continue;
+    if (y <= at.y + kOnLineTolerance) {
+      if (!under || y > underY) {
+        under = &h.collider->object();
+        underY = y;
+      }
+    } else if (!above || y < aboveY) {
+      above = &h.collider->object();
+      aboveY = y;
     }
   }
-  return nearest;
+  return under ? under : above;
 }
 
 // ---- reset ----

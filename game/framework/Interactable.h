@@ -147,8 +147,8 @@ class Interactable : public engine::Component {
   [[nodiscard]] engine::Vec3 position() const;
   /// The first ground within `radius` of the item's position, or nullptr.
   [[nodiscard]] engine::SceneObject* groundUnder(float radius) const;
-  /// The ground straight below the item whose own position is nearest to the item's (only nearer than
-  /// 100), or nullptr.
+  /// The ground the item falls onto: of the grounds straight below it (their lines nearer than 100), the
+  /// highest line at or below the item, else the nearest line above it; nullptr when there is none.
   [[nodiscard]] engine::SceneObject* nearestGroundBelow() const;
 
   // The one drop algorithm, which every kind of item runs: the colliders under the item (an area it is

@@ -28,6 +28,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/SortingTools.h"
 #include "engine/render/SpriteAsset.h"
 #include "engine/render/SpriteRenderer.h"
@@ -120,7 +122,15 @@ class RoomCheck {
         for (int r = opt_.rows - 1; r >= 0; --r) {
           for (int c = 0; c < opt_.columns; ++c) {
             Vec2 finger = gridPoint(*picture, c, r, opt_.columns, opt_.rows);
-            bool in = tryDrop(*kind, finger, [&] { return isInside(kind->object(), ao); });
+            const bool middle = r == opt_.rows / 2 && c == opt_.columns / 2;
+            bool in = tryDrop(*kind, finger, [&] {
+              if (!isInside(kind->object(), ao)) return false;
+              if (middle && !area->isTouchedObjectReset) {
+                arrive(*kind, *area);
+                seen(*kind, "let go over the middle of \"" + path(ao) + "\"");
+              }
+              return true;
+            });
             hits += in;
             ++total;
             grid += in ? '.' : 'x';
@@ -186,7 +196,11 @@ class RoomCheck {
         bool ok = tryDrop(*probe, {x, letGo + probeHalfHeight_}, [&] {
           settle(probe->object());
           const float y = probe->transform().position().y;
-          return y > surface - 0.05f && y < letGo + 0.05f;
+          if (!(y > surface - 0.05f && y < letGo + 0.05f)) return false;
+          std::ostringstream where;
+          where << "let go on \"" << path(*g) << "\" at x " << x;
+          seen(*probe, where.str());
+          return true;
         });
         misses += !ok;
         line += ok ? '.' : 'x';
@@ -199,6 +213,127 @@ class RoomCheck {
       }
     }
     e_.world().destroy(&probe->object());
+  }
+
+  // ---- seen and lifted again ----
+
+  // What the renderer sorts by: sorting layer, then order, then creation.
+  struct DrawKey {
+    int layer;
+    int order;
+    uint64_t serial;
+    auto operator<=>(const DrawKey&) const = default;
+  };
+  [[nodiscard]] DrawKey keyOf(const engine::SpriteRenderer& s) const {
+    return {e_.render().sortingLayers().index(s.sortingLayerName), s.sortingOrder, s.creationSerial()};
+  }
+  static bool drawn(const engine::SpriteRenderer& s) {
+    return s.isActiveAndEnabled() && s.sprite && s.color.a > 0;
+  }
+
+  // The item at rest must be at least half visible, and a press on a visible part of it must lift it.
+  void seen(game::Interactable& item, const std::string& where) {
+    SceneObject& o = item.object();
+    std::optional<Rect> pic = pictureOf(o);
+    if (!pic) return;
+    std::vector<const engine::SpriteRenderer*> others, items;
+    for (const auto& obj : e_.world().objects()) {
+      if (!obj->activeInHierarchy() || isInside(*obj, o) || obj->name() == "Background") continue;
+      // Things in front of it that are themselves lifted away (fruit in a bowl) do not hide it for good,
+      // but a press there lifts them first.
+      bool partOfItem = false;
+      for (const SceneObject* q = obj.get(); q && !partOfItem; q = q->parent())
+        partOfItem = q->getComponent<game::Interactable>() != nullptr;
+      for (auto& c : obj->components())
+        if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(c.get()); sr && c->alive() && drawn(*sr))
+          (partOfItem ? items : others).push_back(sr);
+    }
+    int counted = 0, seenPoints = 0;
+    std::vector<Vec2> clear;  // seen, and no other item drawn over it there
+    std::string cover;
+    const int n = 5;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        Vec2 p = gridPoint(*pic, i, j, n, n);
+        std::optional<DrawKey> mine;
+        engine::forEachSprite(o, [&](engine::SpriteRenderer& sr, const SceneObject& owner) {
+          if (!drawn(sr) || (&owner != &o && owner.getComponent<game::Interactable>())) return;
+          if (sr.bounds().contains(p) && (!mine || keyOf(sr) > *mine)) mine = keyOf(sr);
+        });
+        if (!mine) continue;
+        ++counted;
+        const engine::SpriteRenderer* over = nullptr;
+        for (const engine::SpriteRenderer* sr : others)
+          if (keyOf(*sr) > *mine && sr->bounds().contains(p)) over = sr;
+        if (over) {
+          cover = over->object().name();
+          continue;
+        }
+        ++seenPoints;
+        bool underItem = false;
+        for (const engine::SpriteRenderer* sr : items)
+          underItem = underItem || (keyOf(*sr) > *mine && sr->bounds().contains(p));
+        // Nor where another thing's grip reaches (a collider a little wider than its picture).
+        for (engine::Collider* c : e_.physics().overlapCircle(p, game::ItemMover::kPickRadius))
+          if (auto* it = c->object().getComponent<game::Interactable>();
+              it && it != &item && it->isAllowToDrag)
+            underItem = true;
+        if (!underItem) clear.push_back(p);
+      }
+    if (counted == 0) return;
+    if (static_cast<float>(seenPoints) < opt_.visibleShare * static_cast<float>(counted)) {
+      std::ostringstream s;
+      s << "\"" << o.name() << "\" " << where << " is hidden: " << seenPoints << " of " << counted
+        << " points of it are seen (covered by \"" << cover << "\")";
+      failures.push_back(s.str());
+      return;
+    }
+    // A press somewhere on what is seen of it, the middle first (when other things lie all over it, they
+    // are lifted first).
+    if (clear.empty()) return;
+    const Vec2 centre = pic->center();
+    std::sort(clear.begin(), clear.end(),
+              [&](Vec2 a, Vec2 b) { return engine::distance(a, centre) < engine::distance(b, centre); });
+    uint32_t mask = 0;
+    if (game::ItemMover* mover = game::ItemMover::instance.get())
+      for (const std::string& layer : mover->interactableLayer)
+        if (int l = e_.layers().define(layer); l >= 0) mask |= 1u << l;
+    e_.physics().syncTransforms();
+    engine::Collider* first = nullptr;
+    for (Vec2 p : clear) {
+      engine::Collider* picked = e_.pointer().pick(
+          p, game::ItemMover::kPickRadius, mask,
+          [](engine::Collider& c) {
+            auto* it = c.object().getComponent<game::Interactable>();
+            return it && it->isAllowToDrag;
+          },
+          [](const SceneObject& x) { return x.getComponent<game::Interactable>() != nullptr; });
+      if (picked && &picked->object() == &o) return;
+      if (p == clear.front()) first = picked;
+    }
+    std::ostringstream s;
+    s << "\"" << o.name() << "\" " << where << ": no press on what is seen of it lifts it (at "
+      << clear.front().x << "," << clear.front().y << " it lifts "
+      << (first ? "\"" + first->object().name() + "\"" : std::string("nothing")) << ")";
+    failures.push_back(s.str());
+  }
+
+  // Brings a placed item to where its placing takes it, without the end of the move (which may set a
+  // machine going): onto its point, or down onto the area's line.
+  void arrive(game::Interactable& item, game::PlacingObjectData& area) {
+    SceneObject& o = item.object();
+    if (!e_.tweens().isTweening(o)) return;
+    e_.tweens().kill(o);
+    SceneObject* parent = o.parent();
+    if (parent && parent != &area.object()) {
+      o.transform().setLocalPosition({0, 0, 0});
+      if (area.SetMeAfterPlacing)
+        item.ChangeMySortingOrderAccordingToGround(area.getSortingOrderToPlace(),
+                                                   game::Interactable::kDefaultLayer);
+    } else {
+      Vec3 at = o.transform().position();
+      o.transform().setPosition({at.x, area.transform().position().y, at.z});
+    }
   }
 
   // ---- the floor ----
@@ -428,8 +563,12 @@ class RoomCheck {
     auto* s = o->addComponent<engine::SpriteRenderer>();
     s->sprite = e_.assets().get<engine::SpriteAsset>("roomApple");
     auto* box = o->addComponent<engine::BoxCollider>();
-    box->size = {0.5f, 0.5f};
-    box->offset = {0, 0.25f};
+    if (s->sprite) {
+      // Picked wherever it is drawn.
+      Vec2 size = s->sprite->worldSize();
+      box->size = size;
+      box->offset = {(0.5f - s->sprite->pivot.x) * size.x, (0.5f - s->sprite->pivot.y) * size.y};
+    }
     auto* item = o->addComponent<game::Interactable>();
     e_.frame(1.0f / 60);
     // Held by its middle: the finger is this far above the probe's pivot.

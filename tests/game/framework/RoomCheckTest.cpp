@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, RoomCheckTest, ::testing::ValuesIn(rooms()),
                          [](const auto& info) { return info.param; });
 
 class RoomCheckSelfTest : public roomtest::RoomFixture {};
+using roomtest::SceneObject;
 
 TEST_F(RoomCheckSelfTest, AnAreaDrawnSmallerThanItsPictureFailsWithAMapOfItsMisses) {
   game::PlacingObjectData* bowl = nullptr;
@@ -97,6 +98,26 @@ TEST_F(RoomCheckSelfTest, AnAreaDrawnSmallerThanItsPictureFailsWithAMapOfItsMiss
   check.checkFloor();
   EXPECT_TRUE(check.failures.empty()) << check.failures.front();
   (void)tray;
+}
+
+TEST_F(RoomCheckSelfTest, AThingPlacedBehindACoverIsReportedHidden) {
+  build([&] {
+    ground("Floor", {0, -3, 0}, 40);
+    game::PlacingObjectData* box = area("ToyBox", {0, 0, 0}, 0, {8, 8}, 1);
+    SceneObject* cover = e.world().createObject("Cover");
+    cover->transform().setPosition({0, 0, 0});
+    auto* s = cover->addComponent<engine::SpriteRenderer>();
+    s->sprite = sprite("roomKitchenWall");  // drawn over all of the box
+    s->sortingOrder = 50;
+    listArea(item("Ball", {0, -3, 0}), box);
+  });
+  roomcheck::RoomCheck check(e);
+  check.checkAreas();
+  ASSERT_FALSE(check.failures.empty());
+  EXPECT_NE(check.failures[0].find("\"Ball\" let go over the middle of \"ToyBox\" is hidden"),
+            std::string::npos)
+      << check.failures[0];
+  EXPECT_NE(check.failures[0].find("covered by \"Cover\""), std::string::npos) << check.failures[0];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -23,6 +24,7 @@ void DoorScripts::onEnable() {
   beginId_ = MainScript::TouchBegin.add(this, [this](const engine::PointerEvent& p) {
     if (p.isFor(this)) OnTouchBegin(p);
   });
+  endedId_ = MainScript::TouchEnded.add(this, [this](const engine::PointerEvent& p) { OnTouchEnded(p); });
   // A door takes a press only where its picture is drawn on top: a press on a character standing in
   // front of it lifts the character and leaves the door alone.
   targetId_ = engine().pointer().addPressTarget(
@@ -36,6 +38,8 @@ void DoorScripts::onEnable() {
 
 void DoorScripts::onDisable() {
   MainScript::TouchBegin.remove(beginId_);
+  MainScript::TouchEnded.remove(endedId_);
+  pressed_ = false;
   engine().pointer().removePressTarget(targetId_);
 }
 
@@ -65,8 +69,18 @@ void DoorScripts::openTheDoor() {
 }
 
 void DoorScripts::OnTouchBegin(const engine::PointerEvent& press) {
-  const engine::Vec2 p = press.world;
   if (GameManager::Instance(context())->ForUI) return;
+  pressed_ = true;
+  press_ = press;
+}
+
+void DoorScripts::OnTouchEnded(const engine::PointerEvent& lift) {
+  if (!pressed_ || lift.pointerId != press_.pointerId) return;
+  pressed_ = false;
+  if (GameManager::Instance(context())->ForUI) return;
+  const float slop = kTapSlop * static_cast<float>(engine().camera().screenHeight());
+  if (engine::distance(lift.screen, press_.screen) > slop) return;
+  const engine::Vec2 p = press_.world;
   engine::SceneObject& closed = closeDoor.checked("DoorScripts.closeDoor");
   if (closed.activeSelf()) {
     if (spriteHit(closed, p)) openTheDoor();

@@ -24,10 +24,12 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SortingTools.h"
@@ -35,7 +37,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/TweenManager.h"
+#include "game/framework/CameraController.h"
 #include "game/framework/CharacterManager.h"
+#include "game/framework/DoorScripts.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/PlacingObjectData.h"
@@ -95,11 +99,95 @@ class RoomCheck {
   std::vector<std::string> failures;
   std::string maps;  // the grids of the areas that missed
   int tries = 0;
+  int doorPresses = 0;  // presses and pans on doors
 
   void run() {
     checkAreas();
     checkGrounds();
     checkFloor();
+    checkDoors();
+  }
+
+  // ---- doors ----
+  // Through the real pointer path: a pan that begins on a door's picture, and a press on each thing drawn
+  // in front of it, leave the door shut.
+  void checkDoors() {
+    for (game::DoorScripts* door : e_.world().findComponents<game::DoorScripts>()) {
+      SceneObject* closed = door->closeDoor.get();
+      if (!closed || !closed->activeInHierarchy()) continue;
+      auto* sr = closed->getComponent<engine::SpriteRenderer>();
+      if (!sr) continue;
+      const Rect pic = sr->bounds();
+      const std::string name = path(door->object());
+      look(pic.center().x);
+      // A pan from the first bare point of its picture.
+      for (int k = 0; k < 25; ++k) {
+        Vec2 p = gridPoint(pic, k % 5, k / 5, 5, 5);
+        if (anItemAt(p)) continue;
+        const Vec2 at = e_.camera().worldToScreen(p);
+        ++doorPresses;
+        e_.input().pushDown(0, at);
+        frames(1);
+        for (int i = 1; i <= 5; ++i) {
+          e_.input().pushMove(0, at + Vec2{60.0f * static_cast<float>(i), 0});
+          frames(1);
+        }
+        e_.input().pushUp(0, at + Vec2{300, 0});
+        frames(30);
+        if (!closed->activeSelf()) {
+          std::ostringstream s;
+          s << "door \"" << name << "\": a pan that began on it at " << p.x << "," << p.y << " opened it";
+          failures.push_back(s.str());
+          shut(*door);
+        }
+        break;
+      }
+      // A thing let go in front of it, where a child would leave one.
+      game::Interactable* probe = makeProbe();
+      if (probe) {
+        SceneObject& o = probe->object();
+        o.transform().setPosition({pic.center().x, pic.min.y + pic.size().y * 0.3f, 0});
+        e_.physics().syncTransforms();
+        probe->InteractedWith();
+        settle(o);
+      }
+      // A press on each thing standing in front of it lifts that thing, not the door.
+      for (game::Interactable* item : e_.world().findComponents<game::Interactable>()) {
+        if (!item->isAllowToDrag || game::ItemMover::instance.get() == nullptr) continue;
+        std::optional<Rect> ip = pictureOf(item->object());
+        engine::BoxCollider* box = item->ownBox();
+        std::optional<Rect> grip = boxBounds(box);
+        if (!ip || !grip || !overlaps(*ip, pic)) continue;
+        Vec2 p = grip->center();
+        if (!pic.contains(p)) continue;
+        look(pic.center().x);
+        e_.physics().syncTransforms();
+        engine::Collider* top = e_.pointer().pick(
+            p, game::ItemMover::kPickRadius, ~0u,
+            [](engine::Collider& c) { return c.object().getComponent<game::Interactable>() != nullptr; },
+            [](const SceneObject& x) { return x.getComponent<game::Interactable>() != nullptr; });
+        if (!top || &top->object() != &item->object()) continue;  // another thing is on top there
+        const Vec2 at = e_.camera().worldToScreen(p);
+        ++doorPresses;
+        e_.input().pushDown(0, at);
+        frames(1);
+        SceneObject* held = game::ItemMover::selectedItem.get();
+        e_.input().pushUp(0, at);
+        frames(60);
+        if (held == &item->object() && closed->activeSelf()) continue;
+        std::ostringstream s;
+        s << "door \"" << name << "\": a press on \"" << item->object().name() << "\" in front of it at "
+          << p.x << "," << p.y
+          << (held == &item->object()
+                  ? ""
+                  : " lifted " + (held ? "\"" + held->name() + "\"" : std::string("nothing")))
+          << (closed->activeSelf() ? "" : " and opened the door");
+        failures.push_back(s.str());
+        shut(*door);
+      }
+      if (probe) e_.world().destroy(&probe->object());
+      frames(1);
+    }
   }
 
   // ---- placing areas ----
@@ -216,6 +304,36 @@ class RoomCheck {
   }
 
   // ---- seen and lifted again ----
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) e_.frame(1.0f / 60);
+  }
+  static bool overlaps(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
+  // Pans the room's camera to `x` (within its limits) as a finger would have.
+  void look(float x) {
+    if (SceneObject* cam = e_.world().find("Main Camera")) {
+      Vec3 at = cam->transform().position();
+      float to = x;
+      if (auto* cc = cam->getComponent<game::CameraController>();
+          cc && cc->minimum_CameraX < cc->maximum_CameraX)
+        to = std::clamp(x, cc->minimum_CameraX, cc->maximum_CameraX);
+      cam->transform().setPosition({to, at.y, at.z});
+    }
+    frames(2);
+  }
+  bool anItemAt(Vec2 p) {
+    e_.physics().syncTransforms();
+    for (engine::Collider* c : e_.physics().overlapCircle(p, 0.3f))
+      if (c->object().getComponent<game::Interactable>()) return true;
+    return false;
+  }
+  static void shut(game::DoorScripts& door) {
+    door.closeDoor->setActive(true);
+    door.openDoor->setActive(false);
+    if (door.nextButton) door.nextButton->object().setActive(false);
+  }
 
   // What the renderer sorts by: sorting layer, then order, then creation.
   struct DrawKey {

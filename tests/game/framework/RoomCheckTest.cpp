@@ -61,6 +61,8 @@ TEST_P(RoomCheckTest, EveryDropInTheRoomEndsWhereTheChildLetItGo) {
   roomcheck::RoomCheck check(e);
   check.run();
   EXPECT_GT(check.tries, 0) << "nothing was let go in the room";
+  std::cout << GetParam() << ": " << check.tries << " things let go, " << check.doorPresses
+            << " presses on doors\n";
   for (const std::string& f : check.failures) ADD_FAILURE() << f;
   if (!check.maps.empty())
     std::cout << "Misses per area ('.' in, 'x' missed, top row first):\n" << check.maps;

@@ -179,6 +179,27 @@ TEST_F(GardenTest, ThePourGoesOnWhenSomethingElseLeavesTheSpoutAndStopsWithThePa
   EXPECT_NEAR(can->CanToRotate->transform().eulerAngles().z, 0, 0.5f) << "tilted back";
 }
 
+TEST_F(GardenTest, LetGoWithItsSpoutOverThePatchTheCanPoursAgainWhenLiftedThere) {
+  buildGarden();
+  can->LowerLayer->transform().setLocalScale({1, 0.66f, 1});
+  can->UpperLayer->transform().setLocalScale({1, 0.07f, 1});
+  // Held by its body and let go with the spout over the patch.
+  press({-5, -1.5f});
+  for (int i = 1; i <= 4; ++i) moveTo(engine::lerp(Vec2{-5, -1.5f}, Vec2{5, -2.5f}, i / 4.0f));
+  advance(0.6f);
+  ASSERT_TRUE(can->IsEmpty) << "it pours while held over the patch";
+  release();
+  advance(1);
+  ASSERT_FALSE(can->IsEmpty) << "let go, it stops and tilts back";
+  // Lifted there again and held a little to the side, the spout never leaving the patch.
+  press({5, -2.5f});
+  moveTo({5.2f, -2.5f});
+  advance(0.6f);
+  EXPECT_TRUE(can->IsEmpty) << "it pours a second time";
+  release();
+  advance(1);
+}
+
 TEST_F(GardenTest, AShovelLetGoAwayFromThePatchIsDraggableAgainAfterHalfASecond) {
   game::Interactable* shovel = nullptr;
   build([&] {

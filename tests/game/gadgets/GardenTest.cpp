@@ -12,6 +12,7 @@
 #include "game/gadgets/ShovalCollision.h"
 #include "game/gadgets/WaterCan.h"
 #include "game/gadgets/WaterCanFill.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -123,6 +124,18 @@ TEST_F(GardenTest, TheTapFillsTheCanUnderItAndMakesAPuddleOtherwise) {
   tapTheTap();
   advance(5);
   EXPECT_FLOAT_EQ(puddleScale(), 0) << "off, it dries up and stays at 0";
+}
+
+TEST_F(GardenTest, APressMeantForTheSettingsPanelOverTheTapLeavesItAlone) {
+  buildGarden();
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
+  tapTheTap();
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
+  EXPECT_EQ(soundCount("gardenTapClick"), 0);
+  advance(1);
+  EXPECT_FLOAT_EQ(puddleScale(), 0) << "the tap stayed off";
+  tapTheTap();
+  EXPECT_EQ(soundCount("gardenTapClick"), 1) << "with the panel shut it turns";
 }
 
 TEST_F(GardenTest, TheCanPoursOnlyWhenFilledAndTheFlowerGrowsOnlyOnAReadyPatch) {

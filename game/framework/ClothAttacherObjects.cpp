@@ -69,6 +69,8 @@ void ClothAttacherObjects::hideFirstChild() {
 
 void ClothAttacherObjects::settled() {
   ChangeMySortingOrderAccordingToWorld();
+  // A garment lands with a sound like every other thing.
+  PlayLandingSound();
 }
 
 bool ClothAttacherObjects::isFoldedArea(const engine::Collider& c) const {

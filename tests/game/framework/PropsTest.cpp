@@ -58,6 +58,7 @@ class PropsTest : public RoomFixture {
     o->addComponent<engine::BoxCollider>();
     auto* g = o->addComponent<game::ClothAttacherObjects>();
     g->currentIndexHolding = index;
+    g->arrayOfObjectPlacedSounds = {clip("roomPlaceSoft")};
     for (const char* c : {"pink", "yellow", "green"}) {
       g->arrayOfFoldedTextures.push_back(sprite(std::string("roomBedFolded_") + c));
       g->arrayofUnFoldedTexture.push_back(sprite(std::string("roomDress_dress_") + c));
@@ -89,6 +90,10 @@ TEST_F(PropsTest, ADressLetGoOverACharacterSwapsWithWhatItWoreAndFallsFolded) {
   EXPECT_EQ(spriteOf(*dress), "roomBedFolded_green");
   EXPECT_NEAR(dress->transform().position().y, -3.5f, 0.01f);
   EXPECT_FALSE(roomtest::dragLocked());
+  EXPECT_EQ(soundCount("roomPlaceSoft"), 1) << "the garment that came off lands with a sound";
+  // Let go over the floor, it lands with one too.
+  dragItem({0, -3.3f}, {6, -3});
+  EXPECT_EQ(soundCount("roomPlaceSoft"), 2);
   // The box fits the folded picture again (1.4 x 0.8).
   EXPECT_NEAR(dress->getComponent<engine::BoxCollider>()->size.x, 1.4f, 0.01f);
 }

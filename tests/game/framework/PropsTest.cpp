@@ -197,6 +197,24 @@ TEST_F(PropsTest, ASwitchFlipsEachObjectAndPlaysItsClickOnlyWithMusicOn) {
   EXPECT_FALSE(on->activeSelf());
 }
 
+TEST_F(PropsTest, BeforeTheSettingsPanelHasSetMusicASwitchClicks) {
+  // A first run that goes straight to a room has no "Music" yet; it counts as on, as the panel starts it.
+  ASSERT_EQ(e.settings().getInt("Music", -1), -1);
+  build([&] {
+    SceneObject* o = e.world().createObject("Lamp");
+    o->addComponent<engine::BoxCollider>()->size = {2, 2};
+    auto* lamp = o->addComponent<game::SwitcherObject>();
+    lamp->isParticleLoopBased = false;
+    lamp->tappingSound = clip("roomBedSwitch");
+  });
+  press({0, 0});
+  release();
+  int n = 0;
+  for (auto& ev : events)
+    if (ev.value("op", "") == "oneShot" && ev.value("clip", "") == "roomBedSwitch") ++n;
+  EXPECT_EQ(n, 1);
+}
+
 TEST_F(PropsTest, ABurstSwitchReplaysItsBurstAndCutsItsSoundAtTheBurstsEnd) {
   game::SwitcherObject* sw = nullptr;
   engine::ParticleEffect* stars = nullptr;

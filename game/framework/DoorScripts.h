@@ -2,7 +2,9 @@
 // A door of a pretend-play room that leads to another room. A tap on the closed door opens it and shows
 // its "next" button; a tap on the open door closes it again. Only a tap counts: a press that moves on (a
 // pan of the room that began on the door) leaves it as it was. The button draws the splash curtain and loads
-// the door's room 2 s later; no advertisement is shown on the way.
+// the door's room 2 s later; no advertisement is shown on the way. The button stands beside its own door
+// (right of it, or left where the screen ends) and goes, the door shutting quietly, once the door has
+// left the screen.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -28,6 +30,7 @@ class DoorScripts : public engine::Component {
   void onEnable() override;
   void onDisable() override;
   void start() override;
+  void lateUpdate() override;
 
   /// A finger that travels farther than this share of the screen's height between its press and its
   /// lift was panning, not tapping.
@@ -40,6 +43,8 @@ class DoorScripts : public engine::Component {
 
  private:
   void lockTheDoor();
+  /// Shut without a sound, the button gone: the door was panned out of view.
+  void shutQuietly();
   void openTheDoor();
   void GoToNextScene();
   engine::Task leave();

@@ -33,7 +33,6 @@ constexpr float kGroundDistanceLimit = 100;  // ground farther than this is neve
 constexpr float kTakenScore = 100;           // a point that cannot take the item
 constexpr float kOnLineTolerance = 0.01f;    // an item this little below a ground line stands on it
 constexpr const char* kInsideAreaLog = "Object is dragged inside an area";
-constexpr const char* kRayAreaLog = "We raycasted and get an area with points or nor..";
 const engine::Vec2 kDown{0, -1};
 const engine::Vec2 kUp{0, 1};
 
@@ -77,13 +76,13 @@ void Interactable::captureStartState() {
   initAllowToDrag = isAllowToDrag;
   if (setMySpriteOnReset)
     if (auto* s = getComponent<engine::SpriteRenderer>()) initSprite = s->sprite;
-  initSortingOrder = GetLowesetSortingOrder();
+  initSortingOrder = GetLowestSortingOrder();
   if (isLoopType && !myAudioSource) myAudioSource = addLoopSource(object(), ClipVolume);
 }
 
 // ---- sorting ----
 
-int Interactable::GetLowesetSortingOrder() const {
+int Interactable::GetLowestSortingOrder() const {
   engine::SortingRange r = engine::sortingRange(object());
   return r.count ? r.lowest : 0;
 }
@@ -357,7 +356,7 @@ bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
 
   engine::SceneObject& areaObject = area.object();
   if (area.clipToPlay) {
-    if (area.UseAnimattorOfParent) {
+    if (area.UseAnimatorOfParent) {
       engine::AnimationPlayer& parent = *area.MyParent;
       parent.play(area.clipToPlay->name);
       area.ForOnceTimeCalling = false;

@@ -19,7 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 #include "game/minigames/burger_shop/AnimalCollision.h"
-#include "game/minigames/burger_shop/PettiBtnPress.h"
+#include "game/minigames/burger_shop/PattyBtnPress.h"
 #include "game/minigames/burger_shop/ShopSceneCollision.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
@@ -114,10 +114,10 @@ void addFloatingBody(SceneObject& o) {
   o.addComponent<engine::Rigidbody>()->gravityScale = 0;
 }
 void ensureTapEnabled(SceneObject& patty) {
-  if (auto* tap = patty.getComponent<PettiBtnPress>())
+  if (auto* tap = patty.getComponent<PattyBtnPress>())
     tap->setEnabled(true);
   else
-    patty.addComponent<PettiBtnPress>();
+    patty.addComponent<PattyBtnPress>();
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void ShopScene::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   rate::ShowIfDue();
   rate::CountEvent();
-  BeafPattyCounter = 1;
+  BeefPattyCounter = 1;
   for (auto& handle : SpawningElements) {
     Vec3 p = handle.checked("SpawningElements entry").transform().localPosition();
     SpawnElementsStartPosition.push_back({p.x, p.y});
@@ -283,7 +283,7 @@ void ShopScene::AnimalMovingOutSideTheScene() {
               animalRef.checked("customer").setActive(false);
               GameManager& game = *GameManager::Instance(context());
               if (game.AnimalsCount == kLastCustomer) {
-                playEffect(&SoundManager::WoringComplete);
+                playEffect(&SoundManager::WorkingComplete);
                 YouDidit->setActive(true);
                 engine::tween::scale(YouDidit->child(0), Vec3{kPanelScale, kPanelScale, 0},
                                      kServedPanelSeconds)
@@ -319,7 +319,7 @@ void ShopScene::pressSlot(int k, SceneObject& h) {
     case kBunSlot:
       return BurgerBoxClick(h);
     case kPattySlot:
-      return BeafPattyBoxClick(h);
+      return BeefPattyBoxClick(h);
     case kSauceSlot:
       return SauceClick(h);
     case kTomatoSauceSlot:
@@ -327,11 +327,11 @@ void ShopScene::pressSlot(int k, SceneObject& h) {
     case kBlackSauceSlot:
       return BlackSauceClick(h);
     case kLettuceSlot:
-      return LattusBoxClick(h);
+      return LettuceBoxClick(h);
     case kOnionSlot:
       return OnionTrayClick(h);
     case kTomatoSlot:
-      return TomattoTrayClick(h);
+      return TomatoTrayClick(h);
     case kCheese2Slot:
       return Cheese2Click(h);
     case kCheese1Slot:
@@ -361,7 +361,7 @@ void ShopScene::pressForPlate(SceneObject& h) {
 void ShopScene::BurgerBoxClick(SceneObject& Burger) {
   pressForGrill(Burger);
 }
-void ShopScene::BeafPattyBoxClick(SceneObject& Patty) {
+void ShopScene::BeefPattyBoxClick(SceneObject& Patty) {
   pressForGrill(Patty);
 }
 void ShopScene::Cheese1Click(SceneObject& Cheese1) {
@@ -377,8 +377,8 @@ void ShopScene::Cheese2Click(SceneObject& Cheese2) {
   readyGrill();
   pointArrow(kGrillPoint, kGrillHint);
 }
-void ShopScene::LattusBoxClick(SceneObject& Lattus) {
-  pressForPlate(Lattus);
+void ShopScene::LettuceBoxClick(SceneObject& Lettuce) {
+  pressForPlate(Lettuce);
 }
 void ShopScene::SauceClick(SceneObject& Sauce) {
   pressForPlate(Sauce);
@@ -386,7 +386,7 @@ void ShopScene::SauceClick(SceneObject& Sauce) {
 void ShopScene::OnionTrayClick(SceneObject& onion) {
   pressForPlate(onion);
 }
-void ShopScene::TomattoTrayClick(SceneObject& Tomato) {
+void ShopScene::TomatoTrayClick(SceneObject& Tomato) {
   pressForPlate(Tomato);
 }
 void ShopScene::BlackSauceClick(SceneObject& BlackSauce) {
@@ -444,11 +444,11 @@ void ShopScene::CookingBarUpdateForpatty() {
   });
 }
 
-void ShopScene::BeafPattyCliCk() {
+void ShopScene::BeefPattyClick() {
   RemoveIndication();
-  if (BeafPattyCounter == 1)
+  if (BeefPattyCounter == 1)
     turnPatty();
-  else if (BeafPattyCounter == 2)
+  else if (BeefPattyCounter == 2)
     liftPatty();
 }
 
@@ -530,7 +530,7 @@ void ShopScene::CheeseApplied() {
     }
     circleOf(patty).setEnabled(true);
     if (auto* box = item(kPlateItem).getComponent<engine::BoxCollider>()) box->setEnabled(true);
-    BeafPattyCounter = 2;
+    BeefPattyCounter = 2;
     ensureTapEnabled(patty);
   });
 }
@@ -539,7 +539,7 @@ void ShopScene::BurnThepatty() {
   SceneObject& patty = *PattyonGrill;
   patty.setTag(kBurntPattyTag);
   BurnItemCooking = true;
-  if (auto* tap = patty.getComponent<PettiBtnPress>()) tap->setEnabled(false);
+  if (auto* tap = patty.getComponent<PattyBtnPress>()) tap->setEnabled(false);
   patty.child(4).setActive(true);
   patty.child(0).setActive(false);
   SceneObject& bin = *DustBin;
@@ -680,7 +680,7 @@ void ShopScene::describe(engine::TypeBuilder<ShopScene>& t) {
       .field("PlayButton", &ShopScene::PlayButton)
       .field("YouDidit", &ShopScene::YouDidit)
       .field("RandomNumber", &ShopScene::RandomNumber)
-      .field("BeafPattyCounter", &ShopScene::BeafPattyCounter)
+      .field("BeefPattyCounter", &ShopScene::BeefPattyCounter)
       .field("PopUpClick", &ShopScene::PopUpClick)
       .field("SpawnElementsStartPosition", &ShopScene::SpawnElementsStartPosition)
       .field("BurnBurgerUpper", &ShopScene::BurnBurgerUpper)
@@ -718,7 +718,7 @@ void ShopScene::describe(engine::TypeBuilder<ShopScene>& t) {
       .op("RemoveIndication", &ShopScene::RemoveIndication)
       .op("CookingBarUpdateForBun", &ShopScene::CookingBarUpdateForBun)
       .op("CookingBarUpdateForpatty", &ShopScene::CookingBarUpdateForpatty)
-      .op("BeafPattyCliCk", &ShopScene::BeafPattyCliCk)
+      .op("BeafPattyCliCk", &ShopScene::BeefPattyClick)
       .op("AgainBurnPatty", &ShopScene::AgainBurnPatty)
       .op("CheeseApplied", &ShopScene::CheeseApplied)
       // Nothing in the shop's own logic calls this: the scene content sets it off (GrillBurnTimer).

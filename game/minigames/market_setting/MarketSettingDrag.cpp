@@ -98,10 +98,10 @@ void MarketSettingDrag::restoreSortingOrder() {
 
 void MarketSettingDrag::upReactions() {
   restoreSortingOrder();
-  RepeateIdication();
+  RepeatIndication();
 }
 
-void MarketSettingDrag::RepeateIdication() {
+void MarketSettingDrag::RepeatIndication() {
   MarketSetting& scene = *marketSetting;
   for (const MarketSetting::PickStep& step : MarketSetting::kPickingOrder) {
     if (engine::at(scene.Items, step.entry, "Items")->activeSelf()) continue;

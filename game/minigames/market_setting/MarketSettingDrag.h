@@ -48,7 +48,7 @@ class MarketSettingDrag : public MiniGameDrag {
 
  private:
   void EnableAnimation();
-  void RepeateIdication();
+  void RepeatIndication();
   void EnableNextItemIndication();
   void placeOnOutline(engine::SceneObject& outline);
   void fitHandle();

@@ -75,7 +75,7 @@ void OnionSauceDrag::downReactions() {
   }
   playEffect(&SoundManager::ItemPick);
   if (item() == Item::Other) return;
-  scene.FrypanIndiaction->setActive(true);
+  scene.FrypanIndication->setActive(true);
   scene.ArrowIndication->setActive(false);
   setBowlDepth(true);
 }
@@ -95,11 +95,11 @@ void OnionSauceDrag::dragReactions() {
     case Item::ButterBowl:
     case Item::OnionBowl:
       if (!OnionSauce::inPanRegion(transform().position())) return;
-      scene.FrypanIndiaction->setActive(false);
+      scene.FrypanIndication->setActive(false);
       if (item() == Item::ButterBowl)
-        scene.ButterBowlListners();
+        scene.ButterBowlListeners();
       else
-        scene.OnionBowlListners();
+        scene.OnionBowlListeners();
       return;
     case Item::Spoon:
       if (overPan(transform().position())) stirStep();
@@ -112,7 +112,7 @@ void OnionSauceDrag::dragReactions() {
 void OnionSauceDrag::stirStep() {
   OnionSauce& scene = *onionSauce;
   scene.setSauceAnimator(true);
-  auto& gravy = scene.MeltingButerLayer->requireComponent<engine::AnimationPlayer>();
+  auto& gravy = scene.MeltingButterLayer->requireComponent<engine::AnimationPlayer>();
   SoundManager* sound = SoundManager::instance(context()).get();
   if (!movedThisStep()) {
     if (sound) sound->MixingSoundStop();
@@ -149,7 +149,7 @@ void OnionSauceDrag::upReactions() {
   }
   if (item() == Item::Other) return;
   scene.ArrowIndication->setActive(true);
-  scene.FrypanIndiaction->setActive(false);
+  scene.FrypanIndication->setActive(false);
   setBowlDepth(false);
 }
 

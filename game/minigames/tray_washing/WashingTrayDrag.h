@@ -13,7 +13,7 @@ namespace game {
 
 class WashingTray;
 
-class WashinTrayDrag : public MiniGameDrag {
+class WashingTrayDrag : public MiniGameDrag {
  public:
   // The tray's area (world units, open bounds) that the tool's position must be in to count.
   static constexpr float kAreaMinX = -4.27f, kAreaMaxX = 0.14f, kAreaMinY = -1.7f, kAreaMaxY = -0.13f;
@@ -41,7 +41,7 @@ class WashinTrayDrag : public MiniGameDrag {
 
   [[nodiscard]] float rubbingTime() const { return Timer; }
 
-  static void describe(engine::TypeBuilder<WashinTrayDrag>& t);
+  static void describe(engine::TypeBuilder<WashingTrayDrag>& t);
 
  protected:
   void findController() override;

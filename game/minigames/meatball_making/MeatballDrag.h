@@ -1,5 +1,5 @@
 #pragma once
-// The meatball's drag handle, added by MeetballMaking once a meatball of the right size is released.
+// The meatball's drag handle, added by MeatballMaking once a meatball of the right size is released.
 // While the meatball is held the size ring and both hints hide; reaching the tray area hands the
 // meatball over to the controller, which puts it on the tray and removes this handle.
 #include "engine/core/Math.h"
@@ -9,9 +9,9 @@
 
 namespace game {
 
-class MeetballMaking;
+class MeatballMaking;
 
-class MeetBallDrag : public MiniGameDrag {
+class MeatballDrag : public MiniGameDrag {
  public:
   // The tray area (world units, open bounds) in which a dragged meatball is placed.
   static constexpr float kTrayMinX = -5.57f, kTrayMaxX = 0.99f, kTrayMinY = -3.5f, kTrayMaxY = -0.82f;
@@ -20,11 +20,11 @@ class MeetBallDrag : public MiniGameDrag {
   static constexpr int kHeldSortingOrder = 25;
 
   int SortingOrder = 0;  // the sprite's order before it was picked up
-  engine::Ref<MeetballMaking> meetballMaking;
+  engine::Ref<MeatballMaking> meatballMaking;
 
   [[nodiscard]] static bool inTrayArea(engine::Vec3 world);
 
-  static void describe(engine::TypeBuilder<MeetBallDrag>& t);
+  static void describe(engine::TypeBuilder<MeatballDrag>& t);
 
  protected:
   void findController() override;

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/DrawList.h"
@@ -15,12 +16,21 @@ void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
   t.field("flipY", &SpriteRenderer::flipY);
 }
 
+namespace {
+// A picture turned about the vertical axis (a card turning over) is drawn flat, narrowed by the cosine
+// of the turn: edge-on at 90 degrees. Past it the card shows its other picture, so nothing is mirrored.
+float turnAboutVertical(const Transform& tr) {
+  const float y = tr.eulerAngles().y;
+  return y == 0 ? 1.0f : std::fabs(std::cos(y * kDegToRad));
+}
+}  // namespace
+
 Rect SpriteRenderer::bounds() const {
   const Transform& tr = transform();
   Vec2 origin = tr.position().xy();
   if (!sprite) return {origin, origin};
   Vec3 s = tr.lossyScale();
-  Vec2 scale{flipX ? -s.x : s.x, flipY ? -s.y : s.y};
+  Vec2 scale{(flipX ? -s.x : s.x) * turnAboutVertical(tr), flipY ? -s.y : s.y};
   Vec2 size = sprite->worldSize();
   // Corners relative to the pivot, in the sprite's own units, then scaled and turned into the world.
   Vec2 lo{-sprite->pivot.x * size.x, -sprite->pivot.y * size.y};
@@ -52,7 +62,7 @@ void SpriteRenderer::emit(DrawList& out) {
   d.position = tr.position().xy();
   d.rotation = tr.rotationZ();
   // Flips go into the sign of the scale: the quad then mirrors about the pivot, as the bounds do.
-  d.scale = {flipX ? -s.x : s.x, flipY ? -s.y : s.y};
+  d.scale = {(flipX ? -s.x : s.x) * turnAboutVertical(tr), flipY ? -s.y : s.y};
   d.color = color;
   out.add(std::move(d));
 }

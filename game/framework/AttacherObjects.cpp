@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -47,41 +46,37 @@ void AttacherObjects::update() {
         endingMovingPoint.checked("AttacherObjects.endingMovingPoint").transform().position());
 }
 
-void AttacherObjects::InteractedWith() {
-  const auto& sprite = object().requireComponent<engine::SpriteRenderer>();
-  const float r = sprite.bounds().size().x * 0.25f;
-  std::vector<engine::Ref<engine::Collider>> under;
-  for (engine::Collider* c : engine().physics().overlapCircle(position().xy(), r)) under.emplace_back(c);
-  for (const auto& ref : under) {
-    engine::Collider* c = ref.get();
-    if (!c || !c->alive()) continue;
-    auto* area = c->object().getComponent<PlacingObjectData>();
-    if (!area) continue;
-    for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
-      if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() != c) continue;
-      engine::log(kInsideArea);
-      if (area->arrayOfPoints.empty()) {
-        object().setParent(&area->object(), true);
-        transform().setLocalScale(originalScale);
-        PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType,
-                                    area->myAudioSource.get());
-        ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), kDefaultLayer);
-        return;  // at rest where it was let go
-      }
-      int point = FindNearestAvailableChildPointInArea(i);
-      if (point < 0) continue;
-      PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType,
-                                  area->myAudioSource.get());
-      engine::SceneObject& target = area->arrayOfPoints[static_cast<size_t>(point)].checked("point");
-      object().setParent(&target, true);
-      transform().setLocalScale(originalScale);
-      ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), kDefaultLayer);
-      // The lock goes once the item hangs on its point.
-      engine::tween::move(object(), target.transform().position(), kSlideSeconds)
-          .onComplete(this, [rest = ItemMover::keepRest()] {});
-      return;
-    }
+float AttacherObjects::dropRadius() const {
+  return object().requireComponent<engine::SpriteRenderer>().bounds().size().x * 0.25f;
+}
+
+bool AttacherObjects::triesArea(const PlacingObjectData* area) const {
+  return area != nullptr;
+}
+
+bool AttacherObjects::placeInto(int index, PlacingObjectData& area, bool) {
+  engine::log(kInsideArea);
+  if (area.arrayOfPoints.empty()) {
+    object().setParent(&area.object(), true);
+    transform().setLocalScale(originalScale);
+    PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
+    ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kDefaultLayer);
+    return true;  // at rest where it was let go
   }
+  int point = FindNearestAvailableChildPointInArea(index);
+  if (point < 0) return false;
+  PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
+  engine::SceneObject& target = area.arrayOfPoints[static_cast<size_t>(point)].checked("point");
+  object().setParent(&target, true);
+  transform().setLocalScale(originalScale);
+  ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kDefaultLayer);
+  // The lock goes once the item hangs on its point.
+  engine::tween::move(object(), target.transform().position(), kSlideSeconds)
+      .onComplete(this, [rest = ItemMover::keepRest()] {});
+  return true;
+}
+
+void AttacherObjects::dropNowhere() {
   ResetAttacherObject();
 }
 

@@ -24,12 +24,19 @@ class AttacherObjects : public Interactable {
   void onEnable() override;
   void start() override;
   void update() override;
-  void InteractedWith() override;
   void ResetAttacherObject();
 
   [[nodiscard]] ThreadRenderer* thread() const { return threadUsing.get(); }
 
   static void describe(engine::TypeBuilder<AttacherObjects>& t);
+
+ protected:
+  [[nodiscard]] float dropRadius() const override;
+  [[nodiscard]] bool triesArea(const PlacingObjectData* area) const override;
+  bool placeInto(int index, PlacingObjectData& area, bool byRay) override;
+  [[nodiscard]] bool standsOnGround() const override { return false; }
+  [[nodiscard]] bool goesStraightToGround() const override { return false; }
+  void dropNowhere() override;
 
  private:
   engine::Ref<ThreadRenderer> threadUsing;

@@ -3,7 +3,6 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
@@ -22,7 +21,6 @@ constexpr const char* kEnabledLog = "Character ";
 constexpr const char* kOnGroundLog = "OnGround";
 constexpr const char* kHandDropLog = "here";
 constexpr const char* kResetLog = "Resetting the Character Position.";
-const engine::Vec2 kDown{0, -1};
 }  // namespace
 
 void CharacterManager::awake() {
@@ -169,47 +167,37 @@ void CharacterManager::InteractedWith() {
     DetectNearestGround(true);
     return;
   }
-  engine::PhysicsWorld& physics = engine().physics();
-  engine::SceneObject* ground = nullptr;
-  for (engine::Collider* c : physics.overlapCircle(position().xy(), kSeatRadius)) {
-    if (!c->alive()) continue;
-    auto* area = c->object().getComponent<PlacingObjectData>();
-    if (!area) {
-      if (c->object().compareTag(kGroundTag)) ground = &c->object();
-      continue;
-    }
-    for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i)
-      if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeCharacter(i, *area, false))
-        return;
-  }
-  if (ground) {
-    engine::log(kOnGroundLog);
-    object().setParent(ground->parent(), true);
-    ChangeMySortingOrderAccordingToWorld();
-    enableOwnAreaColliders(true);
-    playLanding();
-    return;
-  }
-  engine::SceneObject* below = nullptr;
-  for (const engine::RaycastHit& h : physics.raycast(position().xy(), kDown)) {
-    if (!h.collider->alive()) continue;
-    engine::Collider* c = h.collider;
-    auto* area = c->object().getComponent<PlacingObjectData>();
-    if (!area) {
-      if (c->object().compareTag(kGroundTag)) below = &c->object();
-      continue;
-    }
-    for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i)
-      if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeCharacter(i, *area, true))
-        return;
-  }
-  if (below) {
-    object().setParent(below->parent(), true);
-    DetectNearestGround(false);
-    enableOwnAreaColliders(true);
-  } else {
-    ResetMyCharacter();
-  }
+  dropOntoWhatIsUnder();
+}
+
+float CharacterManager::dropRadius() const {
+  return kSeatRadius;
+}
+
+bool CharacterManager::triesArea(const PlacingObjectData* area) const {
+  return area != nullptr;
+}
+
+bool CharacterManager::placeInto(int index, PlacingObjectData& area, bool byRay) {
+  return placeCharacter(index, area, byRay);
+}
+
+void CharacterManager::standOn(engine::SceneObject& ground) {
+  engine::log(kOnGroundLog);
+  object().setParent(ground.parent(), true);
+  ChangeMySortingOrderAccordingToWorld();
+  enableOwnAreaColliders(true);
+  playLanding();
+}
+
+void CharacterManager::fallOnto(engine::SceneObject& ground) {
+  object().setParent(ground.parent(), true);
+  DetectNearestGround(false);
+  enableOwnAreaColliders(true);
+}
+
+void CharacterManager::dropNowhere() {
+  ResetMyCharacter();
 }
 
 void CharacterManager::DetectNearestGround(bool onGround) {

@@ -59,6 +59,15 @@ class CharacterManager : public Interactable {
 
   static void describe(engine::TypeBuilder<CharacterManager>& t);
 
+ protected:
+  [[nodiscard]] float dropRadius() const override;
+  [[nodiscard]] bool triesArea(const PlacingObjectData* area) const override;
+  bool placeInto(int index, PlacingObjectData& area, bool byRay) override;
+  [[nodiscard]] bool goesStraightToGround() const override { return false; }
+  void standOn(engine::SceneObject& ground) override;
+  void fallOnto(engine::SceneObject& ground) override;
+  void dropNowhere() override;
+
  private:
   bool placeCharacter(int index, PlacingObjectData& area, bool byRay);
   void emptyHands(bool byRay);

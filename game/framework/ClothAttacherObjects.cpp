@@ -28,7 +28,6 @@ constexpr const char* kChangingShoes = "changing shoes";
 constexpr const char* kInsideArea = "Object is dragged inside an area";
 constexpr const char* kGroundDetected = "Ground Detected";
 constexpr const char* kGroundLog = "ground";
-const engine::Vec2 kDown{0, -1};
 
 const engine::SpriteRef& variant(const std::vector<engine::SpriteRef>& list, int index, const char* what) {
   if (index < 0 || index >= static_cast<int>(list.size())) engine::missing(what);
@@ -70,6 +69,8 @@ void ClothAttacherObjects::hideFirstChild() {
 
 void ClothAttacherObjects::settled() {
   ChangeMySortingOrderAccordingToWorld();
+  // A garment lands with a sound like every other thing.
+  PlayLandingSound();
 }
 
 bool ClothAttacherObjects::isFoldedArea(const engine::Collider& c) const {
@@ -97,6 +98,7 @@ bool ClothAttacherObjects::putOn(engine::SceneObject& wearer) {
 }
 
 bool ClothAttacherObjects::placeInto(int index, PlacingObjectData& area, bool byRay) {
+  if (!byRay) engine::log(kInsideArea);
   engine::Collider& collider = *arrayOfAreasToCollideWith[static_cast<size_t>(index)];
   const bool folded = isFoldedArea(collider);
   engine::SceneObject& areaObject = area.object();
@@ -140,54 +142,28 @@ bool ClothAttacherObjects::placeInto(int index, PlacingObjectData& area, bool by
   return true;
 }
 
-void ClothAttacherObjects::InteractedWith() {
-  engine::PhysicsWorld& physics = engine().physics();
-  engine::SpriteRenderer& sprite = mySpriteRenderer.checked("ClothAttacherObjects.mySpriteRenderer");
-  const float r = sprite.bounds().size().x * 0.25f;
-  std::vector<engine::Ref<engine::Collider>> under;
-  for (engine::Collider* c : physics.overlapCircle(position().xy(), r)) under.emplace_back(c);
-  for (const auto& ref : under) {
-    engine::Collider* c = ref.get();
-    if (!c || !c->alive()) continue;
-    engine::SceneObject& o = c->object();
-    if (o.compareTag(targetObjectTag)) {
-      if (putOn(o)) return;
-      continue;
-    }
-    if (auto* area = o.getComponent<PlacingObjectData>()) {
-      for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
-        if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() != c) continue;
-        engine::log(kInsideArea);
-        if (placeInto(i, *area, false)) return;
-      }
-      continue;
-    }
-    if (o.compareTag(kGroundTag)) {
-      engine::log(kGroundDetected);
-      applyLook(true);
-      hideFirstChild();
-      settled();
-      return;
-    }
-  }
-  const auto hits = physics.raycast(position().xy(), kDown);
-  engine::log("Raycast " + std::to_string(hits.size()));
-  for (const engine::RaycastHit& h : hits) {
-    if (!h.collider->alive()) continue;
-    engine::Collider& c = *h.collider;
-    engine::log("Overlap " + c.object().name());
-    if (auto* area = c.object().getComponent<PlacingObjectData>()) {
-      for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
-        if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() != &c) continue;
-        if (placeInto(i, *area, true)) return;
-      }
-    }
-    if (c.object().compareTag(kGroundTag)) {
-      DetectNearestGround(false);
-      return;
-    }
-  }
-  ResetMe();
+float ClothAttacherObjects::dropRadius() const {
+  return mySpriteRenderer.checked("ClothAttacherObjects.mySpriteRenderer").bounds().size().x * 0.25f;
+}
+
+bool ClothAttacherObjects::triesArea(const PlacingObjectData* area) const {
+  return area != nullptr;
+}
+
+Interactable::Handled ClothAttacherObjects::dropOntoObject(engine::SceneObject& o) {
+  if (!o.compareTag(targetObjectTag)) return Handled::No;
+  return putOn(o) ? Handled::Taken : Handled::Passed;
+}
+
+void ClothAttacherObjects::standOn(engine::SceneObject&) {
+  engine::log(kGroundDetected);
+  applyLook(true);
+  hideFirstChild();
+  settled();
+}
+
+void ClothAttacherObjects::fallOnto(engine::SceneObject&) {
+  DetectNearestGround(false);
 }
 
 void ClothAttacherObjects::DetectNearestGround(bool onGround) {

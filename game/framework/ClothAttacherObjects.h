@@ -27,7 +27,6 @@ class ClothAttacherObjects : public Interactable {
   std::string targetObjectTag = "Character";
 
   void start() override;
-  void InteractedWith() override;
   void DetectNearestGround(bool onGround) override;
   void OnLifted() override;
   void OnResetMe() override;
@@ -38,9 +37,18 @@ class ClothAttacherObjects : public Interactable {
 
   static void describe(engine::TypeBuilder<ClothAttacherObjects>& t);
 
+ protected:
+  [[nodiscard]] float dropRadius() const override;
+  [[nodiscard]] bool triesArea(const PlacingObjectData* area) const override;
+  Handled dropOntoObject(engine::SceneObject& o) override;
+  bool placeInto(int index, PlacingObjectData& area, bool byRay) override;
+  [[nodiscard]] bool firstGroundWins() const override { return true; }
+  [[nodiscard]] bool goesStraightToGround() const override { return false; }
+  void standOn(engine::SceneObject& ground) override;
+  void fallOnto(engine::SceneObject& ground) override;
+
  private:
   bool putOn(engine::SceneObject& wearer);
-  bool placeInto(int index, PlacingObjectData& area, bool byRay);
   [[nodiscard]] bool isFoldedArea(const engine::Collider& c) const;
   void hideFirstChild();
   void settled();

@@ -2,9 +2,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/AnimationPlayer.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/ContainerContents.h"
+#include "game/framework/MainScript.h"
 
 namespace game {
 
@@ -33,16 +35,38 @@ engine::SceneObject* CurtainHandler::hitPicture(engine::Vec2 p) {
   return box.contains(p) ? &CurtainObject.checked("CurtainHandler.CurtainObject") : nullptr;
 }
 
+void CurtainHandler::onEnable() {
+  TapContainer::onEnable();
+  if (isWorkingIndependently)
+    liftId_ =
+        MainScript::TouchEnded(context()).add(this, [this](const engine::PointerEvent& p) { onLift(p); });
+}
+
+void CurtainHandler::onDisable() {
+  TapContainer::onDisable();
+  if (liftId_) MainScript::TouchEnded(context()).remove(liftId_);
+  liftId_ = 0;
+  pressed_ = false;
+}
+
 void CurtainHandler::OnTouchBegin(const engine::PointerEvent& press) {
   if (!containerTapAllowed()) return;
-  const engine::Vec2 p = press.world;
-  if (currentState == curtainState::close && closeStateBound.contains(p)) {
-    takeTouch(engine(), press, *this);
+  // Nothing happens yet and the finger stays free, so the room can pan from here.
+  pressed_ = true;
+  press_ = press;
+}
+
+void CurtainHandler::onLift(const engine::PointerEvent& lift) {
+  if (!pressed_ || lift.pointerId != press_.pointerId) return;
+  pressed_ = false;
+  if (!containerTapAllowed()) return;
+  const float slop = kTapSlop * engine().camera().screenHeight();
+  if (engine::distance(lift.screen, press_.screen) > slop) return;
+  const engine::Vec2 p = press_.world;
+  if (currentState == curtainState::close && closeStateBound.contains(p))
     setCurrentState(curtainState::open);
-  } else if (currentState == curtainState::open && openStateBound.contains(p)) {
-    takeTouch(engine(), press, *this);
+  else if (currentState == curtainState::open && openStateBound.contains(p))
     setCurrentState(curtainState::close);
-  }
 }
 
 void CurtainHandler::playState(const engine::AnimationClipRef& clip) {

@@ -17,6 +17,9 @@ enum class curtainState { open = 0, close = 1 };
 class CurtainHandler : public TapContainer {
  public:
   static constexpr float kUnlockDelay = 0.1f;
+  /// A finger that travels farther than this share of the screen's height between its press and its
+  /// lift was panning the room, not drawing the curtains.
+  static constexpr float kTapSlop = 0.03f;
 
   engine::Ref<engine::SceneObject> CurtainObject;
   bool isColliderBased = false;
@@ -26,8 +29,11 @@ class CurtainHandler : public TapContainer {
   [[nodiscard]] curtainState CurrentState() const { return currentState; }
   void setCurrentState(curtainState s);
 
+  void onEnable() override;
+  void onDisable() override;
   void start() override;
 
+  /// The curtains move on a tap (press and lift close together): a pan may begin on them.
   void OnTouchBegin(const engine::PointerEvent& press) override;
   [[nodiscard]] engine::SceneObject* hitPicture(engine::Vec2 world) override;
   void OpenTheLocker();
@@ -43,6 +49,10 @@ class CurtainHandler : public TapContainer {
   curtainState currentState = curtainState::close;
   engine::Rect openStateBound{}, closeStateBound{};
   bool isfirst = false;
+  void onLift(const engine::PointerEvent& lift);
+  int liftId_ = 0;
+  bool pressed_ = false;
+  engine::PointerEvent press_;
 };
 
 }  // namespace game

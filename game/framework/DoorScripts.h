@@ -1,7 +1,10 @@
 #pragma once
 // A door of a pretend-play room that leads to another room. A tap on the closed door opens it and shows
-// its "next" button; a tap on the open door closes it again. The button draws the splash curtain and loads
-// the door's room 2 s later; no advertisement is shown on the way.
+// its "next" button; a tap on the open door closes it again. Only a tap counts: a press that moves on (a
+// pan of the room that began on the door) leaves it as it was. The button draws the splash curtain and loads
+// the door's room 2 s later; no advertisement is shown on the way. The button stands beside its own door
+// (right of it, or left where the screen ends) and goes, the door shutting quietly, once the door has
+// left the screen.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -27,13 +30,21 @@ class DoorScripts : public engine::Component {
   void onEnable() override;
   void onDisable() override;
   void start() override;
+  void lateUpdate() override;
+
+  /// A finger that travels farther than this share of the screen's height between its press and its
+  /// lift was panning, not tapping.
+  static constexpr float kTapSlop = 0.03f;
 
   void OnTouchBegin(const engine::PointerEvent& press);
+  void OnTouchEnded(const engine::PointerEvent& lift);
 
   static void describe(engine::TypeBuilder<DoorScripts>& t);
 
  private:
   void lockTheDoor();
+  /// Shut without a sound, the button gone: the door was panned out of view.
+  void shutQuietly();
   void openTheDoor();
   void GoToNextScene();
   engine::Task leave();
@@ -41,7 +52,9 @@ class DoorScripts : public engine::Component {
   bool stop = false;
   /// The door's picture shown now, if a press at `world` lands on it; nullptr otherwise.
   [[nodiscard]] engine::SceneObject* hitPicture(engine::Vec2 world);
-  int beginId_ = 0, targetId_ = 0;
+  int beginId_ = 0, endedId_ = 0, targetId_ = 0;
+  bool pressed_ = false;  // the door took the press of the finger now down
+  engine::PointerEvent press_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
 #include "game/state/GameManager.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ float shortestTurn(float from, float to) {
 void HingeMachinesObjects::onPointerDown() {
   if (GameManager::Instance(context())->ForUI) return;
   CameraController::stop(context()) = true;
+  playSound(grabSound);
   offset = transform().position() - IK_CCD.checked("HingeMachinesObjects.IK_CCD").transform().position();
 }
 
@@ -44,12 +46,21 @@ void HingeMachinesObjects::onPointerDrag() {
 }
 
 void HingeMachinesObjects::onPointerUp() {
-  if (!GameManager::Instance(context())->ForUI) CameraController::stop(context()) = false;
+  if (GameManager::Instance(context())->ForUI) return;
+  CameraController::stop(context()) = false;
+  playSound(releaseSound);
+}
+
+void HingeMachinesObjects::playSound(const engine::AudioClipRef& clip) {
+  if (!clip) return;
+  if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(clip);
 }
 
 void HingeMachinesObjects::describe(engine::TypeBuilder<HingeMachinesObjects>& t) {
   t.field("IK_CCD", &HingeMachinesObjects::IK_CCD)
       .field("focusPoint", &HingeMachinesObjects::focusPoint)
+      .field("grabSound", &HingeMachinesObjects::grabSound)
+      .field("releaseSound", &HingeMachinesObjects::releaseSound)
       .field("offset", &HingeMachinesObjects::offset)
       .field("curPosition", &HingeMachinesObjects::curPosition);
 }

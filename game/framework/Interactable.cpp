@@ -32,6 +32,7 @@ constexpr float kSnapSeconds = 0.25f;
 constexpr float kFallSeconds = 0.5f;
 constexpr float kGroundDistanceLimit = 100;  // ground farther than this is never chosen
 constexpr float kTakenScore = 100;           // a point that cannot take the item
+constexpr float kOnLineTolerance = 0.01f;    // an item this little below a ground line stands on it
 constexpr const char* kInsideAreaLog = "Object is dragged inside an area";
 const engine::Vec2 kDown{0, -1};
 const engine::Vec2 kUp{0, 1};
@@ -221,7 +222,8 @@ int Interactable::FindNearestAvailableChildPointInArea(int Index) {
   return chosen;
 }
 
-bool Interactable::placeIntoArea(int index, PlacingObjectData& area, bool byRay) {
+bool Interactable::placeInto(int index, PlacingObjectData& area, bool byRay) {
+  if (!byRay) engine::log(kInsideAreaLog);
   if (area.arrayOfPoints.empty()) {
     putIntoFreeArea(area, byRay);
     return true;
@@ -303,56 +305,87 @@ bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
 // ---- drop handling ----
 
 void Interactable::InteractedWith() {
+  dropOntoWhatIsUnder();
+}
+
+float Interactable::dropRadius() const {
+  return kAreaRadius;
+}
+
+bool Interactable::triesArea(const PlacingObjectData* area) const {
+  return area && area->enabled();
+}
+
+void Interactable::dropOntoWhatIsUnder() {
   engine::PhysicsWorld& physics = engine().physics();
+  // Placing can destroy or move colliders (a reset inside a snap): hold them by reference.
+  std::vector<engine::Ref<engine::Collider>> under;
+  for (engine::Collider* c : physics.overlapCircle(position().xy(), dropRadius())) under.emplace_back(c);
+  const int listed = static_cast<int>(arrayOfAreasToCollideWith.size());
   engine::SceneObject* ground = nullptr;
-  for (engine::Collider* c : physics.overlapCircle(position().xy(), kAreaRadius)) {
-    if (!c->alive()) continue;
-    auto* area = c->object().getComponent<PlacingObjectData>();
-    if (area && area->enabled()) {
-      for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
-        if (!listedArea(i, *c)) continue;
-        engine::log(kInsideAreaLog);
-        if (placeIntoArea(i, *area, false)) return;
-      }
-    } else if (c->object().compareTag(kGroundTag)) {
-      ground = &c->object();
+  for (const auto& ref : under) {
+    engine::Collider* c = ref.get();
+    if (!c || !c->alive()) continue;
+    engine::SceneObject& o = c->object();
+    Handled h = dropOntoObject(o);
+    if (h == Handled::Taken) return;
+    if (h == Handled::Passed) continue;
+    auto* area = o.getComponent<PlacingObjectData>();
+    if (triesArea(area)) {
+      for (int i = 0; i < listed; ++i)
+        if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == c && placeInto(i, *area, false))
+          return;
+    } else if (standsOnGround() && o.compareTag(kGroundTag)) {
+      ground = &o;
+      if (firstGroundWins()) break;
     }
   }
 
-  if (!isCheckDownwards) {
+  if (goesStraightToGround()) {
     // Wherever it comes to rest, things can be put onto it again.
     enableOwnAreaColliders(true);
     DetectNearestGround(false);
     return;
   }
   if (ground) {
-    enableOwnAreaColliders(true);
-    object().setParent(ground->parent(), true);
-    ChangeMySortingOrderAccordingToWorld();
-    PlayLandingSound();
+    standOn(*ground);
+    return;
+  }
+  if (!standsOnGround()) {
+    dropNowhere();
     return;
   }
   engine::SceneObject* below = nullptr;
   for (const engine::RaycastHit& h : physics.raycast(position().xy(), kDown)) {
     if (!h.collider->alive()) continue;
     engine::Collider& c = *h.collider;
-    if (auto* area = c.object().getComponent<PlacingObjectData>(); area && area->enabled()) {
-      for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
-        if (!listedArea(i, c)) continue;
-        if (placeIntoArea(i, *area, true)) return;
-      }
-    }
-    if (c.object().compareTag(kGroundTag)) {
-      enableOwnAreaColliders(true);
+    auto* area = c.object().getComponent<PlacingObjectData>();
+    if (triesArea(area)) {
+      for (int i = 0; i < listed; ++i)
+        if (arrayOfAreasToCollideWith[static_cast<size_t>(i)].get() == &c && placeInto(i, *area, true))
+          return;
+    } else if (c.object().compareTag(kGroundTag)) {
       below = &c.object();
+      if (firstGroundWins()) break;
     }
   }
-  if (below) {
-    object().setParent(below->parent(), true);
-    DetectNearestGround(false);
-  } else {
-    ResetMe();
-  }
+  if (below)
+    fallOnto(*below);
+  else
+    dropNowhere();
+}
+
+void Interactable::standOn(engine::SceneObject& ground) {
+  enableOwnAreaColliders(true);
+  object().setParent(ground.parent(), true);
+  ChangeMySortingOrderAccordingToWorld();
+  PlayLandingSound();
+}
+
+void Interactable::fallOnto(engine::SceneObject& ground) {
+  enableOwnAreaColliders(true);
+  object().setParent(ground.parent(), true);
+  DetectNearestGround(false);
 }
 
 void Interactable::DetectNearestGround(bool onGround) {
@@ -385,18 +418,28 @@ engine::SceneObject* Interactable::groundUnder(float radius) const {
 }
 
 engine::SceneObject* Interactable::nearestGroundBelow() const {
+  // The surface under the item: the highest ground line at or below it. Only when it is already below
+  // every line under it (inside a ground's box) does it rise to the nearest line above. Choosing by the
+  // ground object's own position instead let things near the end of a wide table fall to the floor.
   const engine::Vec3 at = position();
-  engine::SceneObject* nearest = nullptr;
-  float best = kGroundDistanceLimit;
+  engine::SceneObject* under = nullptr;
+  engine::SceneObject* above = nullptr;
+  float underY = 0, aboveY = 0;
   for (const engine::RaycastHit& h : engine().physics().raycast(at.xy(), kDown)) {
     if (!h.collider->alive() || !h.collider->object().compareTag(kGroundTag)) continue;
-    float d = engine::distance(at, h.collider->object().transform().position());
-    if (d < best) {
-      best = d;
-      nearest = &h.collider->object();
+    const float y = h.collider->object().transform().position().y;
+    if (std::fabs(y - at.y) >= kGroundDistanceLimit) continue;
+    if (y <= at.y + kOnLineTolerance) {
+      if (!under || y > underY) {
+        under = &h.collider->object();
+        underY = y;
+      }
+    } else if (!above || y < aboveY) {
+      above = &h.collider->object();
+      aboveY = y;
     }
   }
-  return nearest;
+  return under ? under : above;
 }
 
 // ---- reset ----

@@ -147,9 +147,37 @@ class Interactable : public engine::Component {
   [[nodiscard]] engine::Vec3 position() const;
   /// The first ground within `radius` of the item's position, or nullptr.
   [[nodiscard]] engine::SceneObject* groundUnder(float radius) const;
-  /// The ground straight below the item whose own position is nearest to the item's (only nearer than
-  /// 100), or nullptr.
+  /// The ground the item falls onto: of the grounds straight below it (their lines nearer than 100), the
+  /// highest line at or below the item, else the nearest line above it; nullptr when there is none.
   [[nodiscard]] engine::SceneObject* nearestGroundBelow() const;
+
+  // The one drop algorithm, which every kind of item runs: the colliders under the item (an area it is
+  // listed for takes it; else ground it stands on), then straight down (an area, else the ground it falls
+  // to), else back where it came from. The hooks below are what characters, clothes and attachments do
+  // differently; the base versions are a plain item's.
+  void dropOntoWhatIsUnder();
+  /// How far around the item's position the colliders under it are looked for.
+  [[nodiscard]] virtual float dropRadius() const;
+  /// Whether an object's area is one to try (a plain item only tries enabled ones).
+  [[nodiscard]] virtual bool triesArea(const PlacingObjectData* area) const;
+  enum class Handled { No, Taken, Passed };
+  /// A chance to take an object under the item before it is looked at as an area or ground (clothes put
+  /// onto a character). Passed: skip this object.
+  virtual Handled dropOntoObject(engine::SceneObject&) { return Handled::No; }
+  /// Places the item into the listed area `index`; false when the area cannot take it (full).
+  virtual bool placeInto(int index, PlacingObjectData& area, bool byRay);
+  /// Whether ground counts at all (an attachment never stands on the floor).
+  [[nodiscard]] virtual bool standsOnGround() const { return true; }
+  /// Whether the first ground under the item ends the search (rather than the last one found).
+  [[nodiscard]] virtual bool firstGroundWins() const { return false; }
+  /// Whether a drop outside an area goes straight to ground detection.
+  [[nodiscard]] virtual bool goesStraightToGround() const { return !isCheckDownwards; }
+  /// Comes to rest on the ground right under it.
+  virtual void standOn(engine::SceneObject& ground);
+  /// The ray down met ground (the last one met, or the first when `firstGroundWins`): fall onto it.
+  virtual void fallOnto(engine::SceneObject& ground);
+  /// Nothing took the item: back where it came from.
+  virtual void dropNowhere() { ResetMe(); }
 
   engine::Ref<engine::SceneObject> initParent;
   int initSortingOrder = 0;
@@ -159,7 +187,6 @@ class Interactable : public engine::Component {
 
  private:
   engine::Ref<engine::BoxCollider> ownBox_;
-  bool placeIntoArea(int index, PlacingObjectData& area, bool byRay);
   bool snapToPoint(int index, PlacingObjectData& area, bool byRay);
   void putIntoFreeArea(PlacingObjectData& area, bool byRay);
 };

@@ -61,7 +61,7 @@ void SwitcherObject::toggle() {
       } else {
         stopSound();
       }
-    } else if (engine().settings().getInt(kMusicKey) == 1 && tappingSound) {
+    } else if (engine().settings().getInt(kMusicKey, 1) == 1 && tappingSound) {  // unset: on
       source.playOneShot(tappingSound);
     }
     for (auto& o : arrayOfToTurnOn) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "game/framework/ItemMover.h"
 #include "game/gadgets/MudDigging.h"
 #include "game/gadgets/WaterCan.h"
 
@@ -16,6 +17,13 @@ void CollisionForWater::onTriggerEnter(engine::Collider& other) {
 
 void CollisionForWater::onTriggerStay(engine::Collider& other) {
   if (!other.object().compareTag(MudDigging::kMudAreaTag)) return;
+  // Lifted again where it was let go: the pour starts again as if the spout had just come in.
+  if (!isTriggered && WC && object().activeInHierarchy() &&
+      ItemMover::selectedItem(context()).get() == &WC->object()) {
+    WC->WaterPlant();
+    isTriggered = true;
+    return;
+  }
   if (WC->IsEmpty && isTriggered) other.object().requireComponent<MudDigging>().FlowerGrowing();
 }
 

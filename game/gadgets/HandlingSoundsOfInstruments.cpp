@@ -8,7 +8,8 @@
 namespace game {
 
 bool HandlingSoundsOfInstruments::musicOn() const {
-  return engine().settings().getInt(kMusicKey) == 1;
+  // Unset (a first run that has not met the settings panel yet) means on, as the panel starts it.
+  return engine().settings().getInt(kMusicKey, 1) == 1;
 }
 
 bool HandlingSoundsOfInstruments::holdsSomething() const {

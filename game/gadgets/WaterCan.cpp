@@ -28,6 +28,9 @@ void WaterCan::onDestroy() {
 engine::Task WaterCan::stopAfterRelease() {
   co_await engine::wait(0.5f);
   StopWatering();
+  // Let go with its spout over the patch, it pours again as soon as it is lifted there once more: the
+  // spout may never leave the patch in between, so no new entering would start it.
+  if (CollisionForWater* spout = CFW.get()) spout->isTriggered = false;
 }
 
 void WaterCan::update() {

@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/gadgets/GadgetSupport.h"
 #include "game/gadgets/WaterCan.h"
+#include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -17,7 +18,8 @@ namespace game {
 void WaterCanFill::onEnable() {
   targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
     engine::SceneObject* tap = TapToPress.get();
-    if (!tap) return nullptr;
+    // A press on the settings panel is not a press on the tap behind it.
+    if (!tap || GameManager::Instance(context())->ForUI) return nullptr;
     auto* zone = tap->getComponent<engine::BoxCollider>();
     return zone && gadgets::boxContains(*zone, p) ? tap : nullptr;
   });
@@ -49,7 +51,7 @@ void WaterCanFill::update() {
   }
 
   engine::Engine& e = engine();
-  if (gadgets::pressedOn(e, *this) &&
+  if (gadgets::pressedOn(e, *this) && !GameManager::Instance(context())->ForUI &&
       gadgets::boxContains(TapToPress->requireComponent<engine::BoxCollider>(), gadgets::pointerWorld(e))) {
     if (TapClick && SoundManager::instance(context()))
       SoundManager::instance(context())->PlayEffect(TapClick);

@@ -179,6 +179,23 @@ TEST_F(RenderWorldTest, BoundsOfARotatedScaledFlippedSprite) {
   EXPECT_EQ(b.min, b.max);
 }
 
+TEST_F(RenderWorldTest, ASpriteTurnedAboutTheVerticalAxisNarrowsByTheCosine) {
+  // A turning card: edge-on at 90 degrees, whole again (its other picture, not mirrored) at 180.
+  auto* sr = sprite(0);  // 2 x 1 world units, centred pivot
+  Transform& t = sr->object().transform();
+  const struct { float turn, halfWidth; } cases[] = {{0, 1}, {60, 0.5f}, {90, 0}, {120, 0.5f}, {180, 1}};
+  for (const auto& c : cases) {
+    t.setLocalEulerAngles({0, c.turn, 0});
+    Rect b = sr->bounds();
+    EXPECT_NEAR(b.max.x - b.min.x, 2 * c.halfWidth, 1e-4) << c.turn;
+    EXPECT_NEAR(b.max.y - b.min.y, 1, 1e-5) << c.turn;
+    DrawList list;
+    e.render().collect(list);
+    ASSERT_EQ(list.sprites.size(), 1u);
+    EXPECT_NEAR(list.sprites[0].scale.x, c.halfWidth, 1e-4) << c.turn;  // never mirrored
+  }
+}
+
 TEST(RenderTypes, SceneFilesReachTheFieldsByTheirNames) {
   Engine e({});
   struct Case {

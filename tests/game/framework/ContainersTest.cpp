@@ -207,6 +207,17 @@ TEST_F(ContainersTest, CurtainsOpenOnTheirDrawnBoxAndCloseOnTheirBunchedOne) {
   press({-1.8f, 0});  // on the bunched curtains
   release();
   EXPECT_EQ(curtains->CurrentState(), game::curtainState::close);
+  // A pan that begins on the drawn curtains pans the room and leaves them drawn.
+  advance(0.2f);
+  const float cameraX = cameraObject->transform().position().x;
+  press({1, 0});
+  for (int i = 1; i <= 6; ++i) {
+    e.input().pushMove(0, screen({1, 0}) + Vec2{80.0f * static_cast<float>(i), 0});
+    frame();
+  }
+  release();
+  EXPECT_EQ(curtains->CurrentState(), game::curtainState::close);
+  EXPECT_NE(cameraObject->transform().position().x, cameraX) << "the room panned";
 }
 
 TEST_F(ContainersTest, ACellDoorSlidesItsGateWithItsLampsAndIsBusyMeanwhile) {

@@ -26,9 +26,12 @@ TEST_F(HingeTest, DraggingTheHandleMovesTheTargetByTheFingersWayAndTurnsTheHandl
     auto* h = handle->addComponent<game::HingeMachinesObjects>();
     h->IK_CCD = target;
     h->focusPoint = focus;
+    h->grabSound = clip("CranepickandDropSound");
+    h->releaseSound = clip("CranepickandDropSound");
   });
   press({2, -3});
   EXPECT_TRUE(game::CameraController::stop(e));
+  EXPECT_EQ(soundCount("CranepickandDropSound"), 1) << "the crane answers the grab";
   moveTo({3, -2});
   frames(30);
   EXPECT_NEAR(target->transform().position().x, 2, 0.01f);
@@ -37,6 +40,7 @@ TEST_F(HingeTest, DraggingTheHandleMovesTheTargetByTheFingersWayAndTurnsTheHandl
   EXPECT_NEAR(e.camera().position().x, 0, 0.001f);
   release();
   EXPECT_FALSE(game::CameraController::stop(e));
+  EXPECT_EQ(soundCount("CranepickandDropSound"), 2) << "and the release";
 }
 
 }  // namespace

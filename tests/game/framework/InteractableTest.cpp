@@ -96,6 +96,26 @@ TEST_F(InteractableTest, ALetGoThingFallsToTheNearerOfTwoSurfacesBelowIt) {
   }
 }
 
+TEST_F(InteractableTest, NearTheEndOfAWideTableItStaysOnTheTableNotOnTheFloorUnderneath) {
+  // The floor's pieces stand nearer the item than the middle of the wide table: the surface under the
+  // item counts, not where the ground objects stand. Inside a ground's box (below every line under it)
+  // the item comes up onto that line.
+  game::Interactable* it = nullptr;
+  build([&] {
+    for (int i = 0; i < 8; ++i) ground("Floor" + std::to_string(i), {-17.5f + 5 * i, -1.7f}, 5, 3.6f);
+    ground("Table", {0, -1.1f}, 12, 0.3f);
+    it = item("Apple", {-15, -1.7f, 0});
+  });
+  for (float x : {-5.8f, -4.9f, 0.0f, 5.8f}) {
+    drop(it, {x, -0.5f, 0});
+    EXPECT_NEAR(it->transform().position().y, -1.1f, 1e-3f) << "let go over the table at x " << x;
+  }
+  drop(it, {7, -0.5f, 0});
+  EXPECT_NEAR(it->transform().position().y, -1.7f, 1e-3f) << "beside the table: on the floor";
+  drop(it, {7, -2, 0});
+  EXPECT_NEAR(it->transform().position().y, -2, 1e-3f) << "inside the floor's band it stands where let go";
+}
+
 TEST_F(InteractableTest, AnAreaItIsNotListedForTakesNothing) {
   game::Interactable* it = nullptr;
   build([&] {

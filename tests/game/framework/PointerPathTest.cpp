@@ -56,11 +56,35 @@ TEST_F(PointerPathTest, APressLiftsTheThingInFrontAndLeavesTheDoorBehindIt) {
   moveTo({4, 0.5f});
   release();
   advance(0.8f);
-  // Where the door shows, it takes the press, and nothing is lifted.
+  // Where the door shows, it takes the press, and nothing is lifted; the tap opens it.
   press({0, 0.5f});
-  EXPECT_TRUE(doorOpen());
   EXPECT_EQ(held(), "");
   release();
+  EXPECT_TRUE(doorOpen());
+}
+
+TEST_F(PointerPathTest, APanThatBeginsOnTheDoorPansTheRoomAndLeavesTheDoorShut) {
+  advance(0.8f);
+  const float cameraX = cameraObject->transform().position().x;
+  // Above the apple, on the bare door.
+  const Vec2 door{0, 1.8f};
+  press(door);
+  ASSERT_EQ(held(), "");
+  for (int i = 1; i <= 6; ++i) {
+    e.input().pushMove(0, screen(door) + Vec2{80.0f * static_cast<float>(i), 0});
+    frame();
+  }
+  release();
+  EXPECT_FALSE(doorOpen()) << "a pan is not a tap";
+  EXPECT_NE(cameraObject->transform().position().x, cameraX) << "the room panned";
+  advance(0.2f);
+  const Vec2 doorNow{0, 1.8f};
+  press(doorNow);
+  release();
+  EXPECT_TRUE(doorOpen());
+  press(doorNow);
+  release();
+  EXPECT_FALSE(doorOpen());
 }
 
 TEST_F(PointerPathTest, ADragEndsByItselfWhenTheSystemCancelsTheFinger) {

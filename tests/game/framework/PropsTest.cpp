@@ -2,6 +2,8 @@
 // tilting item and the scene door.
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiRect.h"
+
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
@@ -58,6 +60,7 @@ class PropsTest : public RoomFixture {
     o->addComponent<engine::BoxCollider>();
     auto* g = o->addComponent<game::ClothAttacherObjects>();
     g->currentIndexHolding = index;
+    g->arrayOfObjectPlacedSounds = {clip("roomPlaceSoft")};
     for (const char* c : {"pink", "yellow", "green"}) {
       g->arrayOfFoldedTextures.push_back(sprite(std::string("roomBedFolded_") + c));
       g->arrayofUnFoldedTexture.push_back(sprite(std::string("roomDress_dress_") + c));
@@ -89,6 +92,10 @@ TEST_F(PropsTest, ADressLetGoOverACharacterSwapsWithWhatItWoreAndFallsFolded) {
   EXPECT_EQ(spriteOf(*dress), "roomBedFolded_green");
   EXPECT_NEAR(dress->transform().position().y, -3.5f, 0.01f);
   EXPECT_FALSE(roomtest::dragLocked());
+  EXPECT_EQ(soundCount("roomPlaceSoft"), 1) << "the garment that came off lands with a sound";
+  // Let go over the floor, it lands with one too.
+  dragItem({0, -3.3f}, {6, -3});
+  EXPECT_EQ(soundCount("roomPlaceSoft"), 2);
   // The box fits the folded picture again (1.4 x 0.8).
   EXPECT_NEAR(dress->getComponent<engine::BoxCollider>()->size.x, 1.4f, 0.01f);
 }
@@ -190,6 +197,24 @@ TEST_F(PropsTest, ASwitchFlipsEachObjectAndPlaysItsClickOnlyWithMusicOn) {
   press({6, 0.5f});
   lamp->Tapped({0, 0, 0});
   EXPECT_FALSE(on->activeSelf());
+}
+
+TEST_F(PropsTest, BeforeTheSettingsPanelHasSetMusicASwitchClicks) {
+  // A first run that goes straight to a room has no "Music" yet; it counts as on, as the panel starts it.
+  ASSERT_EQ(e.settings().getInt("Music", -1), -1);
+  build([&] {
+    SceneObject* o = e.world().createObject("Lamp");
+    o->addComponent<engine::BoxCollider>()->size = {2, 2};
+    auto* lamp = o->addComponent<game::SwitcherObject>();
+    lamp->isParticleLoopBased = false;
+    lamp->tappingSound = clip("roomBedSwitch");
+  });
+  press({0, 0});
+  release();
+  int n = 0;
+  for (auto& ev : events)
+    if (ev.value("op", "") == "oneShot" && ev.value("clip", "") == "roomBedSwitch") ++n;
+  EXPECT_EQ(n, 1);
 }
 
 TEST_F(PropsTest, ABurstSwitchReplaysItsBurstAndCutsItsSoundAtTheBurstsEnd) {
@@ -307,6 +332,47 @@ TEST_F(PropsTest, AHeldShakerTiltsAndPoursAndStandsUpWhenLetGo) {
   int stops = 0;
   for (auto& [op, c] : soundOps()) stops += op == "StopLoop";
   EXPECT_EQ(stops, 1);
+}
+
+TEST_F(PropsTest, TheDoorsButtonStandsBesideItAndGoesWhenTheDoorLeavesTheScreen) {
+  game::DoorScripts* door = nullptr;
+  engine::UiRect* rect = nullptr;
+  build([&] {
+    SceneObject* o = e.world().createObject("Door");
+    o->transform().setPosition({4, 0, 0});
+    auto picture = [&](const char* n, const char* s) {
+      SceneObject* p = e.world().createObject(n, o);
+      p->addComponent<engine::SpriteRenderer>()->sprite = sprite(s);
+      return p;
+    };
+    SceneObject* canvas = e.world().createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    SceneObject* b = e.world().createObject("Next", canvas);
+    rect = b->addComponent<engine::UiRect>();
+    rect->anchorMin = rect->anchorMax = {1, 0.5f};  // where the rooms put it: at the screen's right edge
+    rect->size = {200, 200};
+    rect->setPosition({-170, 0});
+    door = o->addComponent<game::DoorScripts>();
+    door->closeDoor = picture("Closed", "roomDoorClosed");
+    door->openDoor = picture("Open", "roomDoorOpen");
+    door->nextButton = b->addComponent<engine::Button>();
+  });
+  press({4, 0.5f});
+  release();
+  frames(2);
+  ASSERT_TRUE(door->openDoor->activeSelf());
+  const engine::Rect pic = door->openDoor->getComponent<engine::SpriteRenderer>()->bounds();
+  const engine::Rect button = rect->screenRect();
+  const Vec2 doorRight = e.camera().worldToScreen({pic.max.x, pic.center().y});
+  EXPECT_NEAR(button.min.x, doorRight.x, 2) << "just right of the door";
+  EXPECT_NEAR(button.center().y, doorRight.y, 2) << "at its middle height";
+  // Panned out of view, the door shuts without a sound and the button goes.
+  const int closes = soundCount("roomDoorClose");
+  cameraObject->transform().setPosition({-15, 0, -10});
+  frames(2);
+  EXPECT_FALSE(door->openDoor->activeSelf());
+  EXPECT_FALSE(door->nextButton->object().activeSelf());
+  EXPECT_EQ(soundCount("roomDoorClose"), closes);
 }
 
 TEST_F(PropsTest, ADoorOpensOnItsPictureAndLeavesOnceTwoSecondsAfterItsButton) {

@@ -12,6 +12,7 @@
 #include "game/gadgets/ShovelCollision.h"
 #include "game/gadgets/WaterCan.h"
 #include "game/gadgets/WaterCanFill.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -148,6 +149,18 @@ TEST_F(GardenTest, TurningTheTapOffStopsTheCanFilling) {
   EXPECT_GT(level(), part + 0.05f);
 }
 
+TEST_F(GardenTest, APressMeantForTheSettingsPanelOverTheTapLeavesItAlone) {
+  buildGarden();
+  game::GameManager::Instance(engine::Context::current())->ForUI = true;
+  tapTheTap();
+  game::GameManager::Instance(engine::Context::current())->ForUI = false;
+  EXPECT_EQ(soundCount("gardenTapClick"), 0);
+  advance(1);
+  EXPECT_FLOAT_EQ(puddleScale(), 0) << "the tap stayed off";
+  tapTheTap();
+  EXPECT_EQ(soundCount("gardenTapClick"), 1) << "with the panel shut it turns";
+}
+
 TEST_F(GardenTest, TheCanPoursOnlyWhenFilledAndTheFlowerGrowsOnlyOnAReadyPatch) {
   buildGarden();
   spoutOverPatch(true);
@@ -200,6 +213,27 @@ TEST_F(GardenTest, ThePourGoesOnWhenSomethingElseLeavesTheSpoutAndStopsWithThePa
   EXPECT_FALSE(spout->isTriggered);
   advance(0.6f);
   EXPECT_NEAR(can->CanToRotate->transform().eulerAngles().z, 0, 0.5f) << "tilted back";
+}
+
+TEST_F(GardenTest, LetGoWithItsSpoutOverThePatchTheCanPoursAgainWhenLiftedThere) {
+  buildGarden();
+  can->LowerLayer->transform().setLocalScale({1, 0.66f, 1});
+  can->UpperLayer->transform().setLocalScale({1, 0.07f, 1});
+  // Held by its body and let go with the spout over the patch.
+  press({-5, -1.5f});
+  for (int i = 1; i <= 4; ++i) moveTo(engine::lerp(Vec2{-5, -1.5f}, Vec2{5, -2.5f}, i / 4.0f));
+  advance(0.6f);
+  ASSERT_TRUE(can->IsEmpty) << "it pours while held over the patch";
+  release();
+  advance(1);
+  ASSERT_FALSE(can->IsEmpty) << "let go, it stops and tilts back";
+  // Lifted there again and held a little to the side, the spout never leaving the patch.
+  press({5, -2.5f});
+  moveTo({5.2f, -2.5f});
+  advance(0.6f);
+  EXPECT_TRUE(can->IsEmpty) << "it pours a second time";
+  release();
+  advance(1);
 }
 
 TEST_F(GardenTest, AShovelLetGoAwayFromThePatchIsDraggableAgainAfterHalfASecond) {

@@ -44,4 +44,26 @@ TEST_F(InstrumentInHandTest, OnlyTheNamedInstrumentInTheWatchedHandSoundsIt) {
   EXPECT_EQ(source->volume(), 0);
 }
 
+TEST_F(InstrumentInHandTest, BeforeTheSettingsPanelHasSetMusicItCountsAsOn) {
+  // A first run that goes straight to a room has no "Music" yet: a drum in the hand still sounds.
+  ASSERT_EQ(e.settings().getInt("Music", -1), -1);
+  SceneObject *hand = nullptr, *drum = nullptr;
+  engine::AudioSource* source = nullptr;
+  build([&] {
+    hand = e.world().createObject("HandPoint");
+    drum = e.world().createObject("Baja");
+    SceneObject* sound = e.world().createObject("BajaSound");
+    source = sound->addComponent<engine::AudioSource>();
+    source->setClip(clip("kitchenDrumBeat"));
+    source->setLoop(true);
+    source->play();
+    auto* music = sound->addComponent<game::HandlingSoundsOfInstruments>();
+    music->watched = hand;
+    music->onlyFor = "Baja";
+  });
+  drum->setParent(hand, false);
+  frames(2);
+  EXPECT_EQ(source->volume(), 1);
+}
+
 }  // namespace

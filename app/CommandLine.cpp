@@ -60,7 +60,7 @@ std::string CommandLine::usage() {
          "  --headless         run without a window, 60 frames per simulated second, as fast as possible\n"
          "  --script FILE      playthrough script to run (headless and screenshots)\n"
          "  --trace FILE       write the trace (JSON lines) to FILE; none without it\n"
-         "  --seed N           seed of the random generator (default 1)\n"
+         "  --seed N           seed of the random generator (default 1; a window: a new one at each start)\n"
          "  --settings FILE    settings file (default: the user's data folder; screenshots: none kept)\n"
          "  --offline          the network is unreachable\n"
          "  --content DIR      content folder (default: beside the executable, else the source tree)\n"
@@ -216,6 +216,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     return std::nullopt;
   }
   return c;
+}
+
+uint32_t CommandLine::seedToPlay(uint32_t entropy) const {
+  if (seed) return *seed;
+  return mode == Mode::Window ? entropy : 1;
 }
 
 }  // namespace app

@@ -13,7 +13,7 @@ struct CommandLine {
   Mode mode = Mode::Window;
   std::string script;                  // --script
   std::string trace;                   // --trace
-  uint32_t seed = 1;                   // --seed
+  std::optional<uint32_t> seed;        // --seed; none: see seedToPlay
   std::string settings;                // --settings (empty: the user's data folder)
   bool offline = false;                // --offline
   std::string content;                 // --content (empty: found beside the executable or in the source tree)
@@ -33,6 +33,11 @@ struct CommandLine {
   /// The flags, or nullopt with `error` set (the caller prints usage and exits 2).
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
   static std::string usage();
+
+  /// The random generator's seed. Headless runs, screenshots and checks take `--seed` or 1, so they repeat
+  /// exactly; a window played by a child takes `--seed` or `entropy`, so the grown-ups' gate and the shop's
+  /// customers differ from one start to the next and a child cannot learn the gate's digits.
+  [[nodiscard]] uint32_t seedToPlay(uint32_t entropy) const;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -249,7 +250,7 @@ int main(int argc, char** argv) {
   config.settingsFile = !flags->settings.empty() ? fs::path(flags->settings)
                         : tool                   ? fs::path()
                                                  : engine::SettingsStore::defaultPath();
-  config.seed = flags->seed;
+  config.seed = flags->seedToPlay(std::random_device{}());
   std::FILE* logFile = openLogFile(*flags, config.settingsFile);
   struct CloseLog {
     std::FILE* f;

@@ -3,10 +3,12 @@
 // (engine/backend/web/). The page (web/loader.js) passes what the desktop takes as flags in Module:
 // kitchenIconServer (--icon-server) and kitchenScene (--scene).
 #include <emscripten/emscripten.h>
+#include <random>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "engine/backend/sdl/SdlPictureDecoder.h"
@@ -57,6 +59,8 @@ void startGame(bool storage) {
   config.contentDir = kContentDir;
   // Without storage the settings stay in memory: the game plays on and forgets them with the page.
   if (storage) config.settingsFile = std::string(engine::web::kStorageDir) + "/settings.json";
+  // A new seed at each start, as in the desktop's window: the grown-ups' gate asks other digits each time.
+  config.seed = std::random_device{}();
   auto* e = new engine::Engine(config);  // lives as long as the page
   if (auto server = pageSetting("kitchenIconServer")) game::ServerIconAD::iconServerOverride(*e) = *server;
   engine::sdl::installPictureDecoder(e->http());

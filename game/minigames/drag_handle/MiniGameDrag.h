@@ -1,6 +1,7 @@
 #pragma once
 // The drag-handle skeleton shared by the mini-games' tools and ingredients: the item follows the pointer
-// while it is held down on the item's own collider and jumps back to where it started when released.
+// while it is held down on the item's own collider and glides back to where it started when released
+// (with a soft sound when it was carried away), unless the game took it over on release.
 // Each mini-game's handle derives from this and fills in the hooks; the skeleton owns the gate
 // (GameManager.ForUI, dragOff), the offset, the movement detector and the events.
 //
@@ -10,9 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/time/Tween.h"
 
 namespace game {
 
@@ -45,6 +48,11 @@ class MiniGameDrag : public engine::Component {
   bool dragOff = false;  // set in the scene: the item cannot be dragged
   engine::Vec3 startPosition;
   engine::Vec3 PreviousPosition;
+  engine::AudioClipRef glideBackSound;  // the scene may set it; "miniGlideBack" otherwise
+
+  static constexpr float kGlideSeconds = 0.2f;
+  /// Carried at least this far (world units) before the release, the way home is heard as well as seen.
+  static constexpr float kCarriedAway = 0.3f;
 
   void start() override;
   void onPointerDown() override;
@@ -89,6 +97,9 @@ class MiniGameDrag : public engine::Component {
 
  private:
   void runMovementDetector();
+  void glideHome(engine::Vec3 released);
+
+  engine::Tween glide_;
 };
 
 }  // namespace game

@@ -188,6 +188,7 @@ TEST_F(WashingLatusTest, TheBowlStopsAtTheEdgesOfTheSink) {
     EXPECT_FLOAT_EQ(at(bowl()).y, WashingDrag::kBowlY);
   }
   release(kShakeLeft);
+  advance(0.3f);  // it glides home from where it was let go
   EXPECT_FLOAT_EQ(at(bowl()).x, 0);
 }
 
@@ -229,6 +230,7 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
     const Vec2 home = at(l);
     const int order = l.requireComponent<engine::SpriteRenderer>().sortingOrder;
     dragTo(home, c.wrongSide);
+    advance(0.3f);  // it glides home from where it was let go
     EXPECT_TRUE(l.activeSelf()) << l.name();
     EXPECT_FLOAT_EQ(at(l).x, home.x);
     EXPECT_FLOAT_EQ(at(l).y, home.y);

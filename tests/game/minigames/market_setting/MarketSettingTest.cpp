@@ -110,6 +110,7 @@ TEST_F(MarketSettingTest, HeldItemsDrawAtTwentyFiveAndCheeseTwoIsRaisedByItsChil
   release({6, 3.5f});
   EXPECT_EQ(order(cheese), MarketSettingDrag::kCheeseOrder);
   EXPECT_EQ(order(child), MarketSettingDrag::kCheeseChildOrder);
+  advance(0.3f);  // it glides home from where it was let go
   EXPECT_NEAR(at(cheese).x, home.x, 1e-4f);
   EXPECT_NEAR(at(cheese).y, home.y, 1e-4f);
 

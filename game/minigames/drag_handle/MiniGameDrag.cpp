@@ -23,7 +23,9 @@ Vec3 MiniGameDrag::pointerWorld() const {
 
 void MiniGameDrag::start() {
   startPosition = keepsWorldPosition() ? transform().position() : transform().localPosition();
+  restAngles_ = transform().localEulerAngles();
   if (!glideBackSound) glideBackSound = engine().assets().get<engine::AudioClip>("miniGlideBack");
+  if (!refusedSound) refusedSound = engine().assets().get<engine::AudioClip>("miniUhOh");
   findController();
 }
 
@@ -66,6 +68,7 @@ void MiniGameDrag::onPointerDrag() {
 void MiniGameDrag::onPointerUp() {
   if (gateClosed()) return;
   const Vec3 released = keepsWorldPosition() ? transform().position() : transform().localPosition();
+  refused_ = false;
   upReactions();
   if (keepsWorldPosition())
     transform().setPosition(startPosition);
@@ -85,9 +88,9 @@ void MiniGameDrag::glideHome(Vec3 released) {
   if (!(now == startPosition) || released == startPosition || !object().activeInHierarchy() ||
       engine().tweens().isTweening(object()))
     return;
-  if (engine::distance(released, startPosition) >= kCarriedAway)
-    if (SoundManager* s = SoundManager::instance(context()).get(); s && glideBackSound)
-      s->PlayEffect(glideBackSound);
+  const engine::AudioClipRef& sound = refused_ ? refusedSound : glideBackSound;
+  if (refused_ || engine::distance(released, startPosition) >= kCarriedAway)
+    if (SoundManager* s = SoundManager::instance(context()).get(); s && sound) s->PlayEffect(sound);
   if (keepsWorldPosition()) {
     transform().setPosition(released);
     glide_ =
@@ -98,7 +101,24 @@ void MiniGameDrag::glideHome(Vec3 released) {
                  .ease(engine::Ease::OutQuad)
                  .unscaled();
   }
+  if (refused_) glide_.onComplete(this, [this] { shakeHead(); });
+  refused_ = false;
   engine().physics().syncTransforms();
+}
+
+// Once home: a quick no-no about its own angle, back where it was.
+void MiniGameDrag::shakeHead() {
+  const Vec3 rest = restAngles_;
+  engine::SceneObject& self = object();
+  engine::tween::rotateLocal(self, rest + Vec3{0, 0, kWiggleDegrees}, kWiggleSeconds)
+      .unscaled()
+      .onComplete(this, [this, rest] {
+        engine::tween::rotateLocal(object(), rest - Vec3{0, 0, kWiggleDegrees}, kWiggleSeconds * 2)
+            .unscaled()
+            .onComplete(this, [this, rest] {
+              engine::tween::rotateLocal(object(), rest, kWiggleSeconds).unscaled();
+            });
+      });
 }
 
 void MiniGameDrag::describe(engine::TypeBuilder<MiniGameDrag>& t) {
@@ -108,6 +128,7 @@ void MiniGameDrag::describe(engine::TypeBuilder<MiniGameDrag>& t) {
       .field("startPosition", &MiniGameDrag::startPosition)
       .field("PreviousPosition", &MiniGameDrag::PreviousPosition)
       .field("glideBackSound", &MiniGameDrag::glideBackSound)
+      .field("refusedSound", &MiniGameDrag::refusedSound)
       .field("flag1", &MiniGameDrag::flag1)
       .field("flag2", &MiniGameDrag::flag2);
 }

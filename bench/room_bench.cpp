@@ -144,7 +144,7 @@ void BM_DepthSort(benchmark::State& state) {
   room.e.physics().syncTransforms();
   for (auto _ : state) room.items[100]->ChangeMySortingOrderAccordingToWorld();
   // Check the group really is the whole chain: the front item ends highest.
-  if (room.items.front()->GetLowesetSortingOrder() == room.items.back()->GetLowesetSortingOrder())
+  if (room.items.front()->GetLowestSortingOrder() == room.items.back()->GetLowestSortingOrder())
     state.SkipWithError("the chain was not ordered");
 }
 BENCHMARK(BM_DepthSort)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,7 @@ namespace game {
 
 class ActionHandler : public engine::Component {
  public:
-  bool isDragable = false;  // the drag action is called while the pointer is held
+  bool isDraggable = false;  // the drag action is called while the pointer is held
 
   std::function<void()> onPress, onDrag, onRelease;
 
@@ -25,7 +25,7 @@ class ActionHandler : public engine::Component {
   }
 
   static void describe(engine::TypeBuilder<ActionHandler>& t) {
-    t.field("isDragable", &ActionHandler::isDragable);
+    t.field("isDraggable", &ActionHandler::isDraggable);
   }
 };
 

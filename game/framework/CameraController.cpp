@@ -58,7 +58,7 @@ void CameraController::update() {
     if (bgTransform) computeLimits();
     engine::Vec2 p = pointer.event.screen;
     TouchStartingPosition = {p.x, p.y, 0};
-    CameraStartingPostion = transform().position();
+    CameraStartingPosition = transform().position();
     onTouchMove = true;
   } else if (pointer.up) {
     onTouchMove = false;
@@ -69,7 +69,7 @@ void CameraController::update() {
     const engine::Camera& camera = e.camera();
     engine::Vec2 delta =
         camera.screenToWorld(currentTouchPosition.xy()) - camera.screenToWorld(TouchStartingPosition.xy());
-    float x = std::clamp(CameraStartingPostion.x - delta.x, minimum_CameraX, maximum_CameraX);
+    float x = std::clamp(CameraStartingPosition.x - delta.x, minimum_CameraX, maximum_CameraX);
     transform().setPosition({x, transform().position().y, kCameraZ});
     follow();
   }

@@ -44,7 +44,7 @@ class CameraController : public engine::Component {
   void follow();
 
   engine::Ref<engine::SceneObject> bgTransform;
-  engine::Vec3 TouchStartingPosition, currentTouchPosition, CameraStartingPostion;
+  engine::Vec3 TouchStartingPosition, currentTouchPosition, CameraStartingPosition;
 };
 
 }  // namespace game

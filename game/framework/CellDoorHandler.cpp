@@ -93,7 +93,7 @@ void CellDoorHandler::LockCell() {
   engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateClosedX, kGateSeconds)
       .onComplete(this, [this] {
         working = false;
-        Redight.checked("CellDoorHandler.Redight").setActive(true);
+        RedLight.checked("CellDoorHandler.RedLight").setActive(true);
       });
 }
 
@@ -101,7 +101,7 @@ void CellDoorHandler::UnlockCell() {
   working = true;
   OpenState.checked("CellDoorHandler.OpenState").object().setActive(true);
   CloseState.checked("CellDoorHandler.CloseState").object().setActive(false);
-  Redight.checked("CellDoorHandler.Redight").setActive(false);
+  RedLight.checked("CellDoorHandler.RedLight").setActive(false);
   playEffect(OpenSound);
   engine::tween::moveLocalX(Gate.checked("CellDoorHandler.Gate"), kGateOpenX, kGateSeconds)
       .onComplete(this, [this] {
@@ -117,7 +117,7 @@ void CellDoorHandler::describe(engine::TypeBuilder<CellDoorHandler>& t) {
       .field("AreaToEffect", &CellDoorHandler::AreaToEffect)
       .field("Gate", &CellDoorHandler::Gate)
       .field("GreenLight", &CellDoorHandler::GreenLight)
-      .field("Redight", &CellDoorHandler::Redight)
+      .field("RedLight", &CellDoorHandler::RedLight)
       .field("isOpen", &CellDoorHandler::isOpen)
       .field("OpenSound", &CellDoorHandler::OpenSound)
       .field("CloseSound", &CellDoorHandler::CloseSound)

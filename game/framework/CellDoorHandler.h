@@ -20,7 +20,7 @@ class CellDoorHandler : public engine::Component {
 
   engine::Ref<engine::Collider> OpenState, CloseState;
   std::vector<engine::Ref<engine::Collider>> AreaToEffect;
-  engine::Ref<engine::SceneObject> Gate, GreenLight, Redight;
+  engine::Ref<engine::SceneObject> Gate, GreenLight, RedLight;
   bool isOpen = false;
   engine::AudioClipRef OpenSound, CloseSound;
 

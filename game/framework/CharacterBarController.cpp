@@ -218,7 +218,7 @@ void CharacterBarController::OnTouchBegin(const engine::PointerEvent& press) {
   if (stop || !insideStrip(location) || GameManager::Instance(context())->InputLocked()) return;
   CameraController::stop(context()) = true;
   TouchStartingPosition = {press.screen.x, press.screen.y, 0};
-  PanelStartingPostion = transform().localPosition();
+  PanelStartingPosition = transform().localPosition();
   onTouchMove = true;
 }
 
@@ -255,7 +255,7 @@ void CharacterBarController::OnTouchMoved(const engine::PointerEvent& finger) {
   currentTouchPosition = {pointer.x, pointer.y, 0};
   float dx = (finger.world - e.camera().screenToWorld(TouchStartingPosition.xy())).x;
   engine::Vec3 local = transform().localPosition();
-  local.x = std::clamp(PanelStartingPostion.x + dx, minimum_CameraX, maximum_CameraX);
+  local.x = std::clamp(PanelStartingPosition.x + dx, minimum_CameraX, maximum_CameraX);
   transform().setLocalPosition(local);
 }
 

@@ -81,7 +81,7 @@ class CharacterBarController : public engine::Component {
   float originalPositionY = 0;
   float cameraInitPositionY = 0;
   float minimum_CameraX = 0, maximum_CameraX = 0;
-  engine::Vec3 TouchStartingPosition, currentTouchPosition, PanelStartingPostion;
+  engine::Vec3 TouchStartingPosition, currentTouchPosition, PanelStartingPosition;
   bool isFirstTime = false;
   int beginId_ = 0, movedId_ = 0, endedId_ = 0, clickId_ = 0;
 };

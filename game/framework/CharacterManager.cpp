@@ -266,7 +266,7 @@ void CharacterManager::handSorting(int orderNumber) {
   if (stopAnimationEvent) return;
   stopAnimationEvent = true;
   // The clips only ask for the character's extreme order; no renderer is changed.
-  (void)(orderNumber == 1 ? GetHighestSortingOrder() : GetLowesetSortingOrder());
+  (void)(orderNumber == 1 ? GetHighestSortingOrder() : GetLowestSortingOrder());
 }
 
 void CharacterManager::ChangeLeftHandSorting(int orderNumber) {
@@ -288,7 +288,7 @@ void CharacterManager::describe(engine::TypeBuilder<CharacterManager>& t) {
       .field("arrayOfShoes", &CharacterManager::arrayOfShoes)
       .field("Smile", &CharacterManager::Smile)
       .field("Sad", &CharacterManager::Sad)
-      .field("Surprize", &CharacterManager::Surprize)
+      .field("Surprise", &CharacterManager::Surprise)
       .field("Normal", &CharacterManager::Normal)
       .field("AutoGetParts", &CharacterManager::AutoGetParts)
       .field("arrayOfHands", &CharacterManager::arrayOfHands)

@@ -30,7 +30,7 @@ class CharacterManager : public Interactable {
   bool willChangeDress = true;
   std::vector<engine::Ref<engine::SceneObject>> arrayOfDress;
   std::vector<engine::Ref<engine::SceneObject>> arrayOfShoes;
-  engine::Ref<engine::SceneObject> Smile, Sad, Surprize, Normal;
+  engine::Ref<engine::SceneObject> Smile, Sad, Surprise, Normal;
   bool AutoGetParts = false;  // find the hand areas by their names when the scene starts
   std::vector<engine::Ref<engine::SceneObject>> arrayOfHands{2};  // [0] left hand area, [1] right
   int currentDressNumber = -1;

@@ -130,7 +130,7 @@ bool ClothAttacherObjects::placeInto(int index, PlacingObjectData& area, bool by
     });
   }
   if (area.clipToPlay) {
-    if (area.UseAnimattorOfParent) {
+    if (area.UseAnimatorOfParent) {
       area.MyParent.checked("PlacingObjectData.MyParent").play(area.clipToPlay->name);
       area.ForOnceTimeCalling = false;
     } else if (auto* a = getComponent<engine::AnimationPlayer>()) {

@@ -32,7 +32,6 @@ constexpr float kFallSeconds = 0.5f;
 constexpr float kGroundDistanceLimit = 100;  // ground farther than this is never chosen
 constexpr float kTakenScore = 100;           // a point that cannot take the item
 constexpr const char* kInsideAreaLog = "Object is dragged inside an area";
-constexpr const char* kRayAreaLog = "We raycasted and get an area with points or nor..";
 const engine::Vec2 kDown{0, -1};
 const engine::Vec2 kUp{0, 1};
 
@@ -76,13 +75,13 @@ void Interactable::captureStartState() {
   initAllowToDrag = isAllowToDrag;
   if (setMySpriteOnReset)
     if (auto* s = getComponent<engine::SpriteRenderer>()) initSprite = s->sprite;
-  initSortingOrder = GetLowesetSortingOrder();
+  initSortingOrder = GetLowestSortingOrder();
   if (isLoopType && !myAudioSource) myAudioSource = addLoopSource(object(), ClipVolume);
 }
 
 // ---- sorting ----
 
-int Interactable::GetLowesetSortingOrder() const {
+int Interactable::GetLowestSortingOrder() const {
   engine::SortingRange r = engine::sortingRange(object());
   return r.count ? r.lowest : 0;
 }
@@ -355,7 +354,7 @@ bool Interactable::snapToPoint(int index, PlacingObjectData& area, bool byRay) {
 
   engine::SceneObject& areaObject = area.object();
   if (area.clipToPlay) {
-    if (area.UseAnimattorOfParent) {
+    if (area.UseAnimatorOfParent) {
       engine::AnimationPlayer& parent = *area.MyParent;
       parent.play(area.clipToPlay->name);
       area.ForOnceTimeCalling = false;
@@ -415,7 +414,6 @@ void Interactable::InteractedWith() {
     if (auto* area = c.object().getComponent<PlacingObjectData>(); area && area->enabled()) {
       for (int i = 0; i < static_cast<int>(arrayOfAreasToCollideWith.size()); ++i) {
         if (!listedArea(i, c)) continue;
-        engine::log(kRayAreaLog);
         if (placeIntoArea(i, *area, true)) return;
       }
     }

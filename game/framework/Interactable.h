@@ -46,8 +46,8 @@ namespace game {
 
 class PlacingObjectData;
 
-using OnTocuhStart = engine::MulticastEvent<>;
-using OnTocuhEnded = engine::MulticastEvent<>;
+using OnTouchStartEvent = engine::MulticastEvent<>;
+using OnTouchEndedEvent = engine::MulticastEvent<>;
 
 /// A component beside an item that must go back to its own initial state when the item is reset (a glass
 /// that empties, a lamp that goes out).
@@ -82,8 +82,8 @@ class Interactable : public engine::Component {
   bool setMySpriteOnReset = false;
   engine::Ref<engine::SceneObject> lastInteractedWithObject;
   bool deleteOnReset = false;
-  OnTocuhStart OnTouchDown;                            // lifted
-  OnTocuhEnded OnTouchEnded;                           // released, before InteractedWith
+  OnTouchStartEvent OnTouchDown;                       // lifted
+  OnTouchEndedEvent OnTouchEnded;                      // released, before InteractedWith
   engine::Ref<engine::SceneObject> ObjectToTurnOnTap;  // shown while held
 
   /// What Interactable keeps for the whole session (one per engine: see Context::session).
@@ -114,7 +114,7 @@ class Interactable : public engine::Component {
   void ChangeMySortingOrderAccordingToGround(int l, const std::string& sortingOrderLayer);
   /// As ...AccordingToGround, but nothing while this item is the one being dragged.
   void ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer);
-  [[nodiscard]] int GetLowesetSortingOrder() const;
+  [[nodiscard]] int GetLowestSortingOrder() const;
   [[nodiscard]] int GetHighestSortingOrder() const;
   /// The order a press compares: the first sprite's, raised by every visible sprite of the item and its
   /// descendants whose object is not itself an item (so items placed on it do not lift it).

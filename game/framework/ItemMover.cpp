@@ -214,10 +214,10 @@ void ItemMover::ChangeMyScaleAccordingToWorld(engine::SceneObject& target) const
 
 void ItemMover::OnTouchEnded() {
   if (selectedItem(context())) releasing_ = true;
-  startCoroutine(x(selectedItem(context())));
+  startCoroutine(releaseSequence(selectedItem(context())));
 }
 
-engine::Task ItemMover::x(engine::Ref<engine::SceneObject> released) {
+engine::Task ItemMover::releaseSequence(engine::Ref<engine::SceneObject> released) {
   co_await engine::wait(kReleaseDelay);
   // Only the item this touch held is dropped: a drag that began within the delay (a quick second touch)
   // keeps its item and its pan lock.

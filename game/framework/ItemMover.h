@@ -103,7 +103,7 @@ class ItemMover : public engine::Component {
   static void describe(engine::TypeBuilder<ItemMover>& t);
 
  private:
-  engine::Task x(engine::Ref<engine::SceneObject> released);  // the release sequence
+  engine::Task releaseSequence(engine::Ref<engine::SceneObject> released);  // the release sequence
   [[nodiscard]] uint32_t layerMask() const;
   void press(const engine::PointerEvent& press, bool owned);
   /// The draggable item drawn on top under the press, or nullptr.

@@ -58,7 +58,7 @@ void PlacingObjectData::onEnable() {
   if (!isManualMode)
     if (engine::SpriteRenderer* ref = objectForReference_SP.get())
       sortingOrderOfPlacingObject = ref->sortingOrder + 1;
-  if (UseAnimattorOfParent) {
+  if (UseAnimatorOfParent) {
     engine::SceneObject& point = arrayOfPoints.at(0).checked("point");
     if (point.childCount() > 0) {
       engine::log(kHoldingAtStartLog);
@@ -78,7 +78,7 @@ void PlacingObjectData::start() {
 }
 
 void PlacingObjectData::update() {
-  if (!UseAnimattorOfParent || ForOnceTimeCalling) return;
+  if (!UseAnimatorOfParent || ForOnceTimeCalling) return;
   engine::SceneObject& point = arrayOfPoints.at(0).checked("point");
   if (point.childCount() > 0) return;
   engine::log(kBackToIdleLog);
@@ -101,7 +101,7 @@ void PlacingObjectData::describe(engine::TypeBuilder<PlacingObjectData>& t) {
       .field("arrayOfPoints", &PlacingObjectData::arrayOfPoints)
       .field("ResetHandItemsOnPlace", &PlacingObjectData::ResetHandItemsOnPlace)
       .field("SetMeAfterPlacing", &PlacingObjectData::SetMeAfterPlacing)
-      .field("UseAnimattorOfParent", &PlacingObjectData::UseAnimattorOfParent)
+      .field("UseAnimatorOfParent", &PlacingObjectData::UseAnimatorOfParent)
       .field("MyParent", &PlacingObjectData::MyParent)
       .field("clipToPlay", &PlacingObjectData::clipToPlay)
       .field("arrayOfObjectPlacedSounds", &PlacingObjectData::arrayOfObjectPlacedSounds)

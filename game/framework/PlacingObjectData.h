@@ -40,7 +40,7 @@ class PlacingObjectData : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> arrayOfPoints;
   bool ResetHandItemsOnPlace = false;  // a character seated here lets go of what it holds
   bool SetMeAfterPlacing = false;      // re-base the placed item when its snap ends, not when it starts
-  bool UseAnimattorOfParent = false;   // the area belongs to a character: placing plays clipToPlay on it
+  bool UseAnimatorOfParent = false;    // the area belongs to a character: placing plays clipToPlay on it
   engine::Ref<engine::AnimationPlayer> MyParent;
   engine::AnimationClipRef clipToPlay;
   std::vector<engine::AudioClipRef> arrayOfObjectPlacedSounds;

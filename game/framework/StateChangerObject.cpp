@@ -17,7 +17,7 @@ void StateChangerObject::start() {
 }
 
 int StateChangerObject::entries() const {
-  return static_cast<int>(isSpriteBased ? arrayOfSpritesToChangeWith.size() : arrayOfAnimatioinClips.size());
+  return static_cast<int>(isSpriteBased ? arrayOfSpritesToChangeWith.size() : arrayOfAnimationClips.size());
 }
 
 void StateChangerObject::show(int index) {
@@ -27,7 +27,7 @@ void StateChangerObject::show(int index) {
         arrayOfSpritesToChangeWith[static_cast<size_t>(index)];
   else
     myAnimator.checked("StateChangerObject.myAnimator")
-        .play(arrayOfAnimatioinClips[static_cast<size_t>(index)]->name);
+        .play(arrayOfAnimationClips[static_cast<size_t>(index)]->name);
 }
 
 void StateChangerObject::onPointerDown() {
@@ -74,7 +74,7 @@ void StateChangerObject::onEnable() {
 void StateChangerObject::describe(engine::TypeBuilder<StateChangerObject>& t) {
   t.field("isSpriteBased", &StateChangerObject::isSpriteBased)
       .field("arrayOfSpritesToChangeWith", &StateChangerObject::arrayOfSpritesToChangeWith)
-      .field("arrayOfAnimatioinClips", &StateChangerObject::arrayOfAnimatioinClips)
+      .field("arrayOfAnimationClips", &StateChangerObject::arrayOfAnimationClips)
       .field("tappingSound", &StateChangerObject::tappingSound)
       .field("isLopping", &StateChangerObject::isLopping)
       .field("touchCount", &StateChangerObject::touchCount)

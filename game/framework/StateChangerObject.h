@@ -20,7 +20,7 @@ class StateChangerObject : public engine::Component {
 
   bool isSpriteBased = true;
   std::vector<engine::SpriteRef> arrayOfSpritesToChangeWith;
-  std::vector<engine::AnimationClipRef> arrayOfAnimatioinClips;
+  std::vector<engine::AnimationClipRef> arrayOfAnimationClips;
   engine::AudioClipRef tappingSound;
   bool isLopping = false;
   int touchCount = 0;

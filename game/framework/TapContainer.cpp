@@ -36,16 +36,16 @@ void TapContainer::OnTouchEnded() {
 }
 
 void TapContainer::setContents(bool allowed, bool wholeSubtree) {
-  setGovernedItemsDraggable(arrayOfAreaUnderConsidration, allowed, false, wholeSubtree);
-  for (auto& ref : arrayOfAreaUnderConsidration) {
-    engine::Collider& c = ref.checked("arrayOfAreaUnderConsidration");
+  setGovernedItemsDraggable(arrayOfAreaUnderConsideration, allowed, false, wholeSubtree);
+  for (auto& ref : arrayOfAreaUnderConsideration) {
+    engine::Collider& c = ref.checked("arrayOfAreaUnderConsideration");
     c.setEnabled(allowed);
     if (isToHideAlsoWhenClosed) c.object().setActive(allowed);
   }
 }
 
 void TapContainer::describe(engine::TypeBuilder<TapContainer>& t) {
-  t.field("arrayOfAreaUnderConsidration", &TapContainer::arrayOfAreaUnderConsidration)
+  t.field("arrayOfAreaUnderConsideration", &TapContainer::arrayOfAreaUnderConsideration)
       .field("isToHideAlsoWhenClosed", &TapContainer::isToHideAlsoWhenClosed)
       .field("isWorkingIndependently", &TapContainer::isWorkingIndependently);
 }

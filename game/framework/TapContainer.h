@@ -13,7 +13,7 @@ namespace game {
 
 class TapContainer : public engine::Component {
  public:
-  std::vector<engine::Ref<engine::Collider>> arrayOfAreaUnderConsidration;
+  std::vector<engine::Ref<engine::Collider>> arrayOfAreaUnderConsideration;
   bool isToHideAlsoWhenClosed = false;
   bool isWorkingIndependently = true;
 

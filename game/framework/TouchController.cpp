@@ -61,7 +61,7 @@ void TouchController::update() {
   } else if (pointer.held) {
     if (onTouchMove) return;
     if (engine::SceneObject* o = SelectedItem.get())
-      if (auto* h = o->getComponent<ActionHandler>(); h && h->isDragable) h->drag();
+      if (auto* h = o->getComponent<ActionHandler>(); h && h->isDraggable) h->drag();
   } else if (pointer.up) {
     if (!onTouchMove)
       if (engine::SceneObject* o = SelectedItem.get()) {

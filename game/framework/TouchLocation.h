@@ -7,10 +7,10 @@ namespace game {
 
 struct TouchLocation {
   int touchId;
-  engine::Ref<engine::SceneObject> intertableObject;
+  engine::Ref<engine::SceneObject> interactableObject;
 
-  TouchLocation(int touchId, engine::SceneObject* intertableObject)
-      : touchId(touchId), intertableObject(intertableObject) {}
+  TouchLocation(int touchId, engine::SceneObject* interactableObject)
+      : touchId(touchId), interactableObject(interactableObject) {}
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/gadgets/FillingGlass.h"
-#include "game/gadgets/JucierMachine.h"
+#include "game/gadgets/JuicerMachine.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void CollisionForJuiceMachine::onTriggerEnter(engine::Collider& other) {
   under_.emplace_back(&other);
   if (!object().activeInHierarchy() || JM->isEmpty || glass->isFilled) return;
   glass->MyFillingLayer->sprite =
-      engine::at(JM->jucieGlassLayerimages, JM->setLayer, "JucierMachine.jucieGlassLayerimages");
+      engine::at(JM->juiceGlassLayerImages, JM->setLayer, "JuicerMachine.juiceGlassLayerImages");
   JM->StartFilling();
 }
 
@@ -51,7 +51,7 @@ void CollisionForJuiceMachine::onTriggerExit(engine::Collider& other) {
 void CollisionForJuiceMachine::onDisable() {
   if (under_.empty()) return;
   under_.clear();
-  if (JucierMachine* jm = JM.get()) jm->StopFilling();
+  if (JuicerMachine* jm = JM.get()) jm->StopFilling();
 }
 
 void CollisionForJuiceMachine::describe(engine::TypeBuilder<CollisionForJuiceMachine>& t) {

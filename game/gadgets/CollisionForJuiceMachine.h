@@ -10,13 +10,13 @@
 
 namespace game {
 
-class JucierMachine;
+class JuicerMachine;
 
 class CollisionForJuiceMachine : public engine::Component {
  public:
   static constexpr const char* kGlassTag = "Glass";
 
-  engine::Ref<JucierMachine> JM;
+  engine::Ref<JuicerMachine> JM;
 
   void onTriggerEnter(engine::Collider& other) override;
   void onTriggerStay(engine::Collider& other) override;

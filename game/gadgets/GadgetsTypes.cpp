@@ -5,20 +5,20 @@
 #include "game/gadgets/BlinkEffect.h"
 #include "game/gadgets/CollisionForJuiceMachine.h"
 #include "game/gadgets/CollisionForWater.h"
-#include "game/gadgets/DacingLights.h"
+#include "game/gadgets/DancingLights.h"
 #include "game/gadgets/FillingGlass.h"
 #include "game/gadgets/FlipImage.h"
 #include "game/gadgets/ForBaking.h"
-#include "game/gadgets/ForBublleMachine.h"
+#include "game/gadgets/ForBubbleMachine.h"
 #include "game/gadgets/ForFireArea.h"
 #include "game/gadgets/ForPaperCollision.h"
 #include "game/gadgets/ForSettingClothesInCenter.h"
 #include "game/gadgets/HandlingBedIssue.h"
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
-#include "game/gadgets/JucierMachine.h"
+#include "game/gadgets/JuicerMachine.h"
 #include "game/gadgets/MudDigging.h"
 #include "game/gadgets/SeedBag.h"
-#include "game/gadgets/ShovalCollision.h"
+#include "game/gadgets/ShovelCollision.h"
 #include "game/gadgets/WaterCan.h"
 #include "game/gadgets/WaterCanFill.h"
 
@@ -27,16 +27,16 @@ namespace game {
 void registerGadgetsTypes() {
   auto& r = engine::TypeRegistry::global();
   r.add<MudDigging>("MudDigging");
-  r.add<ShovalCollision>("ShovalCollision");
+  r.add<ShovelCollision>("ShovelCollision");
   r.add<SeedBag>("SeedBag");
   r.add<WaterCan>("WaterCan");
   r.add<CollisionForWater>("CollisionForWater");
   r.add<WaterCanFill>("WaterCanFill");
-  r.add<JucierMachine>("JucierMachine");
+  r.add<JuicerMachine>("JuicerMachine");
   r.add<CollisionForJuiceMachine>("CollisionForJuiceMachine");
   r.add<FillingGlass>("FillingGlass");
   r.add<ForBaking>("ForBaking");
-  r.add<ForBublleMachine>("ForBublleMachine");
+  r.add<ForBubbleMachine>("ForBubbleMachine");
   r.add<ForFireArea>("ForFireArea");
   r.add<ForSettingClothesInCenter>("ForSettingClothesInCenter");
   r.add<HandlingSoundsOfInstruments>("HandlingSoundsOfInstruments");
@@ -44,7 +44,7 @@ void registerGadgetsTypes() {
   r.add<ForPaperCollision>("ForPaperCollision");
   r.add<FlipImage>("FlipImage");
   r.add<BlinkEffect>("BlinkEffect");
-  r.add<DacingLights>("DacingLights");
+  r.add<DancingLights>("DancingLights");
 }
 
 }  // namespace game

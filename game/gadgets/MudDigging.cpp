@@ -31,7 +31,7 @@ void MudDigging::FlowerGrowing() {
 }
 
 void MudDigging::describe(engine::TypeBuilder<MudDigging>& t) {
-  t.field("isDigged", &MudDigging::isDigged)
+  t.field("isDug", &MudDigging::isDug)
       .field("isSeeded", &MudDigging::isSeeded)
       .field("isReady", &MudDigging::isReady)
       .field("DigArea", &MudDigging::DigArea)

@@ -22,7 +22,7 @@ class MudDigging : public engine::Component {
   static constexpr const char* kMudAreaTag = "MudArea";
   static constexpr float kGrowthPerSecond = 0.1f;
 
-  bool isDigged = false;
+  bool isDug = false;
   bool isSeeded = false;
   bool isReady = false;
   engine::Ref<engine::BoxCollider> DigArea;       // takes the shovel for the first dig

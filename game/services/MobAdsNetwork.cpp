@@ -129,7 +129,7 @@ void MobAdsNetwork::onInitialised() {
   if (initialized) return;
   initialized = true;
   traceEvent("sdk", "initialized");
-  if (intersitialUsed) LoadInterstitial(0);
+  if (interstitialUsed) LoadInterstitial(0);
   if (bannerUsed) RequestBanner();
   if (rewardedAdUsed) LoadRewardedAd();
   interstitialCounter = 0;
@@ -312,9 +312,9 @@ void MobAdsNetwork::describe(engine::TypeBuilder<MobAdsNetwork>& t) {
   t.field("consentSet", &MobAdsNetwork::consentSet);
   t.field("initializedCalled", &MobAdsNetwork::initializedCalled);
   t.field("bannerUsed", &MobAdsNetwork::bannerUsed);
-  t.field("intersitialUsed", &MobAdsNetwork::intersitialUsed);
+  t.field("interstitialUsed", &MobAdsNetwork::interstitialUsed);
   t.field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
-  t.field("rewardedInterstitiaUsed", &MobAdsNetwork::rewardedInterstitiaUsed);
+  t.field("rewardedInterstitialUsed", &MobAdsNetwork::rewardedInterstitialUsed);
   t.sessionField("isBannerCreated", &MobAdsNetwork::Session::isBannerCreated);
   t.op("InitializeAds", &MobAdsNetwork::InitializeAds);
   t.op("ShowBanner", &MobAdsNetwork::ShowBanner);

@@ -45,9 +45,9 @@ class MobAdsNetwork : public engine::Component {
   bool consentSet = false;         // "ConsentSet" was 1 at the last ad request
   bool initializedCalled = false;  // an offline retry is pending
   bool bannerUsed = true;
-  bool intersitialUsed = true;
+  bool interstitialUsed = true;
   bool rewardedAdUsed = true;
-  bool rewardedInterstitiaUsed = false;
+  bool rewardedInterstitialUsed = false;
   std::function<void()> successAction;  // callbacks of the current rewarded request
   std::function<void()> failAction;
 

@@ -29,7 +29,7 @@ void ExitPopUp::update() {
   // The press that closed another panel (or this one) does not open the popup again.
   if (!BackKey::pressFree(engine())) return;
   // A scene without a settings panel has nothing to wait for.
-  if (engine::SceneObject* panel = SettingPannal.get(); panel && panel->activeInHierarchy()) return;
+  if (engine::SceneObject* panel = SettingPanel.get(); panel && panel->activeInHierarchy()) return;
   BackKey::take(engine());
   engine::log(kOpenedLog);
   ExitPopBg->setActive(true);
@@ -59,7 +59,7 @@ void ExitPopUp::describe(engine::TypeBuilder<ExitPopUp>& t) {
       .field("playOfMainPage", &ExitPopUp::playOfMainPage)
       .field("rateOfMainPage", &ExitPopUp::rateOfMainPage)
       .field("blackTexture", &ExitPopUp::blackTexture)
-      .field("SettingPannal", &ExitPopUp::SettingPannal)
+      .field("SettingPanel", &ExitPopUp::SettingPanel)
       .field("buttonAudioSource", &ExitPopUp::buttonAudioSource)
       .field("buttonClickSound", &ExitPopUp::buttonClickSound);
   t.op("YesButton", &ExitPopUp::YesButton).op("NoButton", &ExitPopUp::NoButton);

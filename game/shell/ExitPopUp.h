@@ -14,7 +14,7 @@ class ExitPopUp : public engine::Component {
   engine::Ref<engine::SceneObject> playOfMainPage;  // optional: hidden while the popup is open
   engine::Ref<engine::SceneObject> rateOfMainPage;  // optional: hidden while the popup is open
   engine::Ref<engine::SceneObject> blackTexture;
-  engine::Ref<engine::SceneObject> SettingPannal;  // the settings panel; the popup waits while it is open
+  engine::Ref<engine::SceneObject> SettingPanel;  // the settings panel; the popup waits while it is open
   engine::Ref<engine::AudioSource>
       buttonAudioSource;                  // kept for the scene; the click goes through SoundManager
   engine::AudioClipRef buttonClickSound;  // kept for the scene; the click goes through SoundManager

@@ -14,7 +14,7 @@ namespace game {
 namespace {
 constexpr const char* kChangeAnimation = "ChangeAnimation";
 constexpr const char* kTextClip = "TextMoving";
-constexpr const char* kLeavingLog = "asd";
+constexpr const char* kLeavingLog = "Leaving the finale";
 }  // namespace
 
 void LastScene::start() {
@@ -26,7 +26,7 @@ void LastScene::ChangeAnimation() {
   engine::AnimationPlayer& player = Text->requireComponent<engine::AnimationPlayer>();
   player.selectClip(kTextClip);
   player.play();
-  HomeButon->setActive(true);
+  HomeButton->setActive(true);
   SelectionButton->setActive(true);
 }
 
@@ -42,7 +42,7 @@ void LastScene::SelectionButtonFunction() {
 
 void LastScene::describe(engine::TypeBuilder<LastScene>& t) {
   t.field("Text", &LastScene::Text)
-      .field("HomeButon", &LastScene::HomeButon)
+      .field("HomeButton", &LastScene::HomeButton)
       .field("SelectionButton", &LastScene::SelectionButton);
   t.op(kChangeAnimation, &LastScene::ChangeAnimation)
       .op("HomeButtonFunction", &LastScene::HomeButtonFunction)

@@ -11,7 +11,7 @@ class LastScene : public engine::Component {
   static constexpr float kButtonsDelaySeconds = 1.6f;
 
   engine::Ref<engine::SceneObject> Text;             // carries an animation player with the clip "TextMoving"
-  engine::Ref<engine::SceneObject> HomeButon;        // inactive in the scene
+  engine::Ref<engine::SceneObject> HomeButton;       // inactive in the scene
   engine::Ref<engine::SceneObject> SelectionButton;  // inactive in the scene
 
   void start() override;

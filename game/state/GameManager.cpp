@@ -19,7 +19,7 @@ int GameManager::rememberedProgress(const engine::SettingsStore& settings) {
 }
 
 void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
-  t.field("CamerMovement", &GameManager::CamerMovement)
+  t.field("CameraMovement", &GameManager::CameraMovement)
       .field("Tapped", &GameManager::Tapped)
       .field("ForUI", &GameManager::ForUI)
       .field("HandlingInstrumentSounds", &GameManager::HandlingInstrumentSounds)
@@ -29,8 +29,8 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
       .field("addcount", &GameManager::addcount)
       .field("AnimalsCount", &GameManager::AnimalsCount)
       .field("OneTimeFunction", &GameManager::OneTimeFunction)
-      .field("TrayControler", &GameManager::TrayControler)
-      .field("DustbinControler", &GameManager::DustbinControler)
+      .field("TrayController", &GameManager::TrayController)
+      .field("DustbinController", &GameManager::DustbinController)
       .field("counter", &GameManager::counter);
 }
 

@@ -20,7 +20,7 @@ class GameManager {
   /// The session's game manager.
   static GameManager* Instance(engine::Context& c) { return &c.session<GameManager>(); }
 
-  bool CamerMovement = false;
+  bool CameraMovement = false;
   bool Tapped = false;
   bool ForUI = false;  // input lock: while true, pointer handlers ignore the pointer
   bool HandlingInstrumentSounds = false;
@@ -32,8 +32,8 @@ class GameManager {
   int addcount = 0;
   int AnimalsCount = 1;  // burger-shop customer being served, 1 to 5
   bool OneTimeFunction = false;
-  bool TrayControler = true;
-  bool DustbinControler = false;
+  bool TrayController = true;
+  bool DustbinController = false;
   int counter = 0;
 
   /// Settings-store key of the highest chain progress reached (the largest SelectedLevel, 2 to 5).

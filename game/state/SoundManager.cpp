@@ -45,7 +45,7 @@ void SoundManager::PlayEffectStop() {
   effectSource->stop();
 }
 
-void SoundManager::PlayCherUp() {
+void SoundManager::PlayCheerUp() {
   const auto& cheer = engine::at(
       arrayOfCheerUps, engine().random().range(0, static_cast<int>(arrayOfCheerUps.size())), kCheerUps);
   trace("PlayCherUp", cheer);
@@ -83,7 +83,7 @@ void SoundManager::FrySoundStop() {
   stopLoop(*fireOtherloopSource);
 }
 
-void SoundManager::BowlShakeSart(const AudioClipRef& clip) {
+void SoundManager::BowlShakeStart(const AudioClipRef& clip) {
   trace("BowlShakeSart", clip);
   startLoop(*fireOtherloopSource, clip);
 }
@@ -176,16 +176,16 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
       .field("PopUpClose", &SoundManager::PopUpClose)
       .field("KnifeSound", &SoundManager::KnifeSound)
       .field("FalseBurgerCut", &SoundManager::FalseBurgerCut)
-      .field("WoringComplete", &SoundManager::WoringComplete)
+      .field("WorkingComplete", &SoundManager::WorkingComplete)
       .field("VegCuttingSound", &SoundManager::VegCuttingSound)
-      .field("LattucSceneTabSound", &SoundManager::LattucSceneTabSound)
+      .field("LettuceSceneTabSound", &SoundManager::LettuceSceneTabSound)
       .field("ItemPick", &SoundManager::ItemPick)
       .field("ItemDrop", &SoundManager::ItemDrop)
       .field("MixingSound", &SoundManager::MixingSound)
       .field("FrySound", &SoundManager::FrySound)
-      .field("WaterPauring", &SoundManager::WaterPauring)
+      .field("WaterPouring", &SoundManager::WaterPouring)
       .field("BowlShake", &SoundManager::BowlShake)
-      .field("BurushSound", &SoundManager::BurushSound)
+      .field("BrushSound", &SoundManager::BrushSound)
       .field("SelectClick", &SoundManager::SelectClick)
       .field("hitPSEffect", &SoundManager::hitPSEffect)
       .field("ThinkSoundEffect", &SoundManager::ThinkSoundEffect)
@@ -199,7 +199,7 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
       .field("CharacterScreenOutSound", &SoundManager::CharacterScreenOutSound)
       .field("ArrowSound", &SoundManager::ArrowSound)
       .field("CandleOn", &SoundManager::CandleOn)
-      .field("CandleOf", &SoundManager::CandleOf)
+      .field("CandleOff", &SoundManager::CandleOff)
       .field("winSound", &SoundManager::winSound)
       .field("lossSound", &SoundManager::lossSound)
       .field("arrayOfCheerUps", &SoundManager::arrayOfCheerUps)
@@ -209,7 +209,7 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
       .field("counter", &SoundManager::counter);
   // The operations without a clip, for delayed calls, animation events and scripts.
   t.op("PlayEffectStop", &SoundManager::PlayEffectStop)
-      .op("PlayCherUp", &SoundManager::PlayCherUp)
+      .op("PlayCherUp", &SoundManager::PlayCheerUp)
       .op("StopLoop", &SoundManager::StopLoop)
       .op("StopOtherLoop", &SoundManager::StopOtherLoop)
       .op("FrySoundStop", &SoundManager::FrySoundStop)

@@ -35,12 +35,12 @@ class SoundManager : public engine::Component {
   engine::Ref<engine::AudioSource> owlOtherloopSource;   // stirring, can pause and resume
 
   // Clips, in declaration order.
-  AudioClipRef buttonClick, PopUpOpen, PopUpClose, KnifeSound, FalseBurgerCut, WoringComplete,
-      VegCuttingSound, LattucSceneTabSound, ItemPick, ItemDrop, MixingSound, FrySound, WaterPauring,
-      BowlShake, BurushSound, SelectClick, hitPSEffect, ThinkSoundEffect, PlayGamesound, PlacementSound,
+  AudioClipRef buttonClick, PopUpOpen, PopUpClose, KnifeSound, FalseBurgerCut, WorkingComplete,
+      VegCuttingSound, LettuceSceneTabSound, ItemPick, ItemDrop, MixingSound, FrySound, WaterPouring,
+      BowlShake, BrushSound, SelectClick, hitPSEffect, ThinkSoundEffect, PlayGamesound, PlacementSound,
       ThingTapSound, NormalButtonSound, CranepickandDropSound, ParticleSoundAftertask, CharacterScreenInSound,
-      CharacterScreenOutSound, ArrowSound, CandleOn, CandleOf, winSound, lossSound;
-  std::vector<AudioClipRef> arrayOfCheerUps;  // PlayCherUp picks one; must not be empty when it is called
+      CharacterScreenOutSound, ArrowSound, CandleOn, CandleOff, winSound, lossSound;
+  std::vector<AudioClipRef> arrayOfCheerUps;  // PlayCheerUp picks one; must not be empty when it is called
   AudioClipRef LetsPlay, FireSound, Sitar;
 
   void awake() override;
@@ -48,7 +48,7 @@ class SoundManager : public engine::Component {
   // Effect channel.
   void PlayEffect(const AudioClipRef& clip);
   void PlayEffectStop();
-  void PlayCherUp();
+  void PlayCheerUp();
   // Loop channel.
   void PlayLoop(const AudioClipRef& clip);
   void StopLoop();
@@ -58,7 +58,7 @@ class SoundManager : public engine::Component {
   // Fire channel.
   void FrySoundStart(const AudioClipRef& clip);
   void FrySoundStop();
-  void BowlShakeSart(const AudioClipRef& clip);
+  void BowlShakeStart(const AudioClipRef& clip);
   void BowlShakePause();
   void BowlShakeStop();
   void FireOtherLoop(const AudioClipRef& clip);

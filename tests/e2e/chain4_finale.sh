@@ -12,7 +12,7 @@ start "LastScene"
 await active "$1" 2
 expect active "Text"
 tap "$1"
-expect log "asd"
+expect log "Leaving the finale"
 await scene "LoadingMenu" 0.2
 frames 1
 expect value LoadingMenuScene.sceneName "$2"

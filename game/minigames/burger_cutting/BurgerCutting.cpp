@@ -95,7 +95,7 @@ void BurgerCutting::update() {
     }
   // At least, not exactly: two burgers cut in one physics step would otherwise jump past the goal and
   // the game would never end.
-  if (!endStarted_ && BurgerCuttedCunter >= kGoalCount) runEndSequence();
+  if (!endStarted_ && BurgerCutCounter >= kGoalCount) runEndSequence();
 }
 
 void BurgerCutting::runEndSequence() {
@@ -113,9 +113,9 @@ void BurgerCutting::runEndSequence() {
 
 void BurgerCutting::knifeLeft() {
   Particle1->play();
-  playEffect(&SoundManager::WoringComplete);
+  playEffect(&SoundManager::WorkingComplete);
   engine().world().destroy(Knife.get());
-  BurgerCuttedCunter = kFinishedCount;
+  BurgerCutCounter = kFinishedCount;
   PlayButton->setActive(true);
   if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
 }
@@ -158,7 +158,7 @@ void BurgerCutting::ChangeScene() {
 }
 
 void BurgerCutting::ShowCounter() {
-  BurgerCutText->text = std::to_string(BurgerCuttedCunter);
+  BurgerCutText->text = std::to_string(BurgerCutCounter);
 }
 
 void BurgerCutting::describe(engine::TypeBuilder<BurgerCutting>& t) {
@@ -176,7 +176,7 @@ void BurgerCutting::describe(engine::TypeBuilder<BurgerCutting>& t) {
       .field("TemplateCounter", &BurgerCutting::TemplateCounter)
       .field("startForce", &BurgerCutting::startForce)
       .field("obj", &BurgerCutting::obj)
-      .field("BurgerCuttedCunter", &BurgerCutting::BurgerCuttedCunter)
+      .field("BurgerCutCounter", &BurgerCutting::BurgerCutCounter)
       .field("BurgerCutText", &BurgerCutting::BurgerCutText)
       .field("TagCheckPending", &BurgerCutting::TagCheckPending)
       .field("OneTimeFunction", &BurgerCutting::OneTimeFunction);

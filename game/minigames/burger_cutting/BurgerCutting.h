@@ -38,7 +38,7 @@ class BurgerCutting : public engine::Component {
   engine::Ref<engine::SceneObject> obj;  // the burger created last
 
  public:
-  int BurgerCuttedCunter = 1;  // shown on screen
+  int BurgerCutCounter = 1;  // shown on screen
   engine::Ref<engine::Text> BurgerCutText;
   bool TagCheckPending = false;  // obj may still need its tag set
   bool OneTimeFunction = false;  // the launching has begun

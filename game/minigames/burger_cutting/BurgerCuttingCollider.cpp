@@ -39,7 +39,7 @@ void BurgerCuttingCollider::cutGoodBurger(engine::SceneObject& burger) {
   BurgerCutting& controller = *burgercutting;
   controller.TagCheckPending = false;
   slice(burger, controller.CutBurgerTemplate);
-  ++controller.BurgerCuttedCunter;
+  ++controller.BurgerCutCounter;
   controller.ShowCounter();
   // The first good cut is what starts the launches.
   if (!controller.OneTimeFunction) {

@@ -5,7 +5,7 @@
 #include "game/minigames/burger_shop/AnimalCollision.h"
 #include "game/minigames/burger_shop/AnimalVoice.h"
 #include "game/minigames/burger_shop/GrillBurnTimer.h"
-#include "game/minigames/burger_shop/PettiBtnPress.h"
+#include "game/minigames/burger_shop/PattyBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/minigames/burger_shop/ShopSceneCollision.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
@@ -18,7 +18,7 @@ void registerBurgerShopTypes() {
   registry.add<ShopSceneDrag>("ShopSceneDrag");
   registry.add<ShopSceneCollision>("ShopSceneCollision");
   registry.add<AnimalCollision>("AnimalCollision");
-  registry.add<PettiBtnPress>("PettiBtnPress");
+  registry.add<PattyBtnPress>("PattyBtnPress");
   registry.add<GrillBurnTimer>("GrillBurnTimer");
   registry.add<AnimalVoice>("AnimalVoice");
 }

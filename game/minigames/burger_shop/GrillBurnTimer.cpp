@@ -5,7 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTweens.h"
 #include "engine/runtime/Engine.h"
-#include "game/minigames/burger_shop/PettiBtnPress.h"
+#include "game/minigames/burger_shop/PattyBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/state/SoundManager.h"
 
@@ -34,7 +34,7 @@ GrillBurnTimer::Food GrillBurnTimer::waitingFood() const {
   engine::SceneObject* patty = shop->PattyonGrill.get();
   if (patty && patty->activeInHierarchy()) {
     if (patty->compareTag(kBurntPattyTag)) return Food::Patty;
-    auto* tap = patty->getComponent<PettiBtnPress>();
+    auto* tap = patty->getComponent<PattyBtnPress>();
     if (tap && tap->enabled()) return Food::Patty;
   }
   return Food::None;

@@ -6,7 +6,7 @@
 // darkening back, so food taken in time never burns.
 //
 // What counts as waiting: the bun while it lies on the grill cooked ("CookedBurgerbun"); the patty while
-// it waits for a tap (its PettiBtnPress is there and enabled: after its first side, and after the cheese
+// it waits for a tap (its PattyBtnPress is there and enabled: after its first side, and after the cheese
 // has melted). While the patty waits for its cheese it does not burn: the cheese is the live step then, and
 // burning would leave two handles armed at once.
 //

@@ -20,7 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 #include "game/minigames/burger_shop/AnimalCollision.h"
-#include "game/minigames/burger_shop/PettiBtnPress.h"
+#include "game/minigames/burger_shop/PattyBtnPress.h"
 #include "game/minigames/burger_shop/ShopSceneCollision.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/services/MobAdsNetwork.h"
@@ -117,10 +117,10 @@ void addFloatingBody(SceneObject& o) {
   o.addComponent<engine::Rigidbody>()->gravityScale = 0;
 }
 void ensureTapEnabled(SceneObject& patty) {
-  if (auto* tap = patty.getComponent<PettiBtnPress>())
+  if (auto* tap = patty.getComponent<PattyBtnPress>())
     tap->setEnabled(true);
   else
-    patty.addComponent<PettiBtnPress>();
+    patty.addComponent<PattyBtnPress>();
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ void ensureTapEnabled(SceneObject& patty) {
 void ShopScene::start() {
   engine().device().setMultiTouchEnabled(false);
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
-  BeafPattyCounter = 1;
+  BeefPattyCounter = 1;
   for (auto& handle : SpawningElements) {
     Vec3 p = handle.checked("SpawningElements entry").transform().localPosition();
     SpawnElementsStartPosition.push_back({p.x, p.y});
@@ -300,7 +300,7 @@ void ShopScene::AnimalMovingOutSideTheScene() {
               animalRef.checked("customer").setActive(false);
               GameManager& game = *GameManager::Instance(context());
               if (game.AnimalsCount == kLastCustomer) {
-                playEffect(&SoundManager::WoringComplete);
+                playEffect(&SoundManager::WorkingComplete);
                 completeChain(engine().settings(), kLevelAfterShop);  // saved now, not at the next screen
                 YouDidit->setActive(true);
                 engine::tween::scale(YouDidit->child(0), Vec3{kPanelScale, kPanelScale, 0},
@@ -337,7 +337,7 @@ void ShopScene::pressSlot(int k, SceneObject& h) {
     case kBunSlot:
       return BurgerBoxClick(h);
     case kPattySlot:
-      return BeafPattyBoxClick(h);
+      return BeefPattyBoxClick(h);
     case kSauceSlot:
       return SauceClick(h);
     case kTomatoSauceSlot:
@@ -345,11 +345,11 @@ void ShopScene::pressSlot(int k, SceneObject& h) {
     case kBlackSauceSlot:
       return BlackSauceClick(h);
     case kLettuceSlot:
-      return LattusBoxClick(h);
+      return LettuceBoxClick(h);
     case kOnionSlot:
       return OnionTrayClick(h);
     case kTomatoSlot:
-      return TomattoTrayClick(h);
+      return TomatoTrayClick(h);
     case kCheese2Slot:
       return Cheese2Click(h);
     case kCheese1Slot:
@@ -379,7 +379,7 @@ void ShopScene::pressForPlate(SceneObject& h) {
 void ShopScene::BurgerBoxClick(SceneObject& Burger) {
   pressForGrill(Burger);
 }
-void ShopScene::BeafPattyBoxClick(SceneObject& Patty) {
+void ShopScene::BeefPattyBoxClick(SceneObject& Patty) {
   pressForGrill(Patty);
 }
 void ShopScene::Cheese1Click(SceneObject& Cheese1) {
@@ -395,8 +395,8 @@ void ShopScene::Cheese2Click(SceneObject& Cheese2) {
   readyGrill();
   pointArrow(kGrillPoint, kGrillHint);
 }
-void ShopScene::LattusBoxClick(SceneObject& Lattus) {
-  pressForPlate(Lattus);
+void ShopScene::LettuceBoxClick(SceneObject& Lettuce) {
+  pressForPlate(Lettuce);
 }
 void ShopScene::SauceClick(SceneObject& Sauce) {
   pressForPlate(Sauce);
@@ -404,7 +404,7 @@ void ShopScene::SauceClick(SceneObject& Sauce) {
 void ShopScene::OnionTrayClick(SceneObject& onion) {
   pressForPlate(onion);
 }
-void ShopScene::TomattoTrayClick(SceneObject& Tomato) {
+void ShopScene::TomatoTrayClick(SceneObject& Tomato) {
   pressForPlate(Tomato);
 }
 void ShopScene::BlackSauceClick(SceneObject& BlackSauce) {
@@ -462,11 +462,11 @@ void ShopScene::CookingBarUpdateForpatty() {
   });
 }
 
-void ShopScene::BeafPattyCliCk() {
+void ShopScene::BeefPattyClick() {
   RemoveIndication();
-  if (BeafPattyCounter == 1)
+  if (BeefPattyCounter == 1)
     turnPatty();
-  else if (BeafPattyCounter == 2)
+  else if (BeefPattyCounter == 2)
     liftPatty();
 }
 
@@ -548,7 +548,7 @@ void ShopScene::CheeseApplied() {
     }
     circleOf(patty).setEnabled(true);
     if (auto* box = item(kPlateItem).getComponent<engine::BoxCollider>()) box->setEnabled(true);
-    BeafPattyCounter = 2;
+    BeefPattyCounter = 2;
     ensureTapEnabled(patty);
   });
 }
@@ -557,7 +557,7 @@ void ShopScene::BurnThepatty() {
   SceneObject& patty = *PattyonGrill;
   patty.setTag(kBurntPattyTag);
   BurnItemCooking = true;
-  if (auto* tap = patty.getComponent<PettiBtnPress>()) tap->setEnabled(false);
+  if (auto* tap = patty.getComponent<PattyBtnPress>()) tap->setEnabled(false);
   patty.child(4).setActive(true);
   patty.child(0).setActive(false);
   SceneObject& bin = *DustBin;
@@ -698,7 +698,7 @@ void ShopScene::describe(engine::TypeBuilder<ShopScene>& t) {
       .field("PlayButton", &ShopScene::PlayButton)
       .field("YouDidit", &ShopScene::YouDidit)
       .field("RandomNumber", &ShopScene::RandomNumber)
-      .field("BeafPattyCounter", &ShopScene::BeafPattyCounter)
+      .field("BeefPattyCounter", &ShopScene::BeefPattyCounter)
       .field("PopUpClick", &ShopScene::PopUpClick)
       .field("SpawnElementsStartPosition", &ShopScene::SpawnElementsStartPosition)
       .field("BurnBurgerUpper", &ShopScene::BurnBurgerUpper)
@@ -736,7 +736,7 @@ void ShopScene::describe(engine::TypeBuilder<ShopScene>& t) {
       .op("RemoveIndication", &ShopScene::RemoveIndication)
       .op("CookingBarUpdateForBun", &ShopScene::CookingBarUpdateForBun)
       .op("CookingBarUpdateForpatty", &ShopScene::CookingBarUpdateForpatty)
-      .op("BeafPattyCliCk", &ShopScene::BeafPattyCliCk)
+      .op("BeafPattyCliCk", &ShopScene::BeefPattyClick)
       .op("AgainBurnPatty", &ShopScene::AgainBurnPatty)
       .op("CheeseApplied", &ShopScene::CheeseApplied)
       // Nothing in the shop's own logic calls this: the scene content sets it off (GrillBurnTimer).

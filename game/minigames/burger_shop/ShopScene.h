@@ -73,7 +73,7 @@ class ShopScene : public engine::Component {
     int previousCustomer = -1;
   };
   static int& previousCustomer(engine::Context& c) { return c.session<Session>().previousCustomer; }
-  int BeafPattyCounter = 0;  // 1: the next tap turns the patty; 2: the next tap lifts it
+  int BeefPattyCounter = 0;  // 1: the next tap turns the patty; 2: the next tap lifts it
 
  private:
   bool PopUpClick = false;  // the recipe card is enlarged in the middle
@@ -111,13 +111,13 @@ class ShopScene : public engine::Component {
 
   // --- Grill and assembly: the handles' press operations (H is the pressed handle) ---
   void BurgerBoxClick(engine::SceneObject& Burger);
-  void BeafPattyBoxClick(engine::SceneObject& Patty);
+  void BeefPattyBoxClick(engine::SceneObject& Patty);
   void Cheese1Click(engine::SceneObject& Cheese1);
   void Cheese2Click(engine::SceneObject& Cheese2);
-  void LattusBoxClick(engine::SceneObject& Lattus);
+  void LettuceBoxClick(engine::SceneObject& Lettuce);
   void SauceClick(engine::SceneObject& Sauce);
   void OnionTrayClick(engine::SceneObject& onion);
-  void TomattoTrayClick(engine::SceneObject& Tomato);
+  void TomatoTrayClick(engine::SceneObject& Tomato);
   void BlackSauceClick(engine::SceneObject& BlackSauce);
   void TomatoSauceClick(engine::SceneObject& TomatoSauce);
   void BurgerOnGrillCliCk(engine::SceneObject& Burger);
@@ -127,7 +127,7 @@ class ShopScene : public engine::Component {
   void CookingBarUpdateForBun();
   void CookingBarUpdateForpatty();
   /// The tap on the patty: turns it (counter 1) or lifts it (counter 2).
-  void BeafPattyCliCk();
+  void BeefPattyClick();
   void CheeseApplied();
 
   // --- Steps shared with the drop targets and handles ---

@@ -12,7 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/burger_shop/AnimalCollision.h"
-#include "game/minigames/burger_shop/PettiBtnPress.h"
+#include "game/minigames/burger_shop/PattyBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
 #include "game/state/SoundManager.h"
@@ -232,7 +232,7 @@ void ShopSceneCollision::pattyOnPlate(SceneObject& patty) {
   playEffect(&SoundManager::ItemDrop);
   engine::World& world = engine().world();
   world.destroy(patty.getComponent<ShopSceneDrag>());
-  world.destroy(patty.getComponent<PettiBtnPress>());
+  world.destroy(patty.getComponent<PattyBtnPress>());
   world.destroy(patty.getComponent<engine::CircleCollider>());
   world.destroy(patty.getComponent<engine::Rigidbody>());
   patty.setActive(false);
@@ -399,7 +399,7 @@ void ShopSceneCollision::resetPatty(ShopScene& s, SceneObject& patty) {
   s.slot(ShopScene::kCheese2Slot).requireComponent<engine::BoxCollider>().setEnabled(false);
   s.slot(ShopScene::kCheese1Slot).requireComponent<engine::BoxCollider>().setEnabled(false);
   s.playSmoke(kSmokeCooking);
-  s.BeafPattyCounter = 1;
+  s.BeefPattyCounter = 1;
   s.Cheese1Active = false;
   s.Cheese2Active = false;
   // A fresh patty is the next step: show where it is.

@@ -3,13 +3,13 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
-#include "game/minigames/lettuce_washing/WashingLatus.h"
+#include "game/minigames/lettuce_washing/WashingLettuce.h"
 
 namespace game {
 
 void registerLettuceWashingTypes() {
   auto& registry = engine::TypeRegistry::global();
-  registry.add<WashingLatus>("WashingLatus");
+  registry.add<WashingLettuce>("WashingLettuce");
   registry.add<WashingDrag>("WashingDrag");
 }
 

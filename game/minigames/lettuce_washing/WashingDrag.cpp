@@ -12,7 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
-#include "game/minigames/lettuce_washing/WashingLatus.h"
+#include "game/minigames/lettuce_washing/WashingLettuce.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
@@ -69,9 +69,9 @@ bool WashingDrag::isBowl() const {
 }
 
 void WashingDrag::findController() {
-  washingLatus = engine().world().findComponent<WashingLatus>();
-  T = GameManager::Instance(context())->TrayControler;
-  D = GameManager::Instance(context())->DustbinControler;
+  washingLettuce = engine().world().findComponent<WashingLettuce>();
+  T = GameManager::Instance(context())->TrayController;
+  D = GameManager::Instance(context())->DustbinController;
 }
 
 void WashingDrag::pauseOwnAnimation(bool paused) {
@@ -79,7 +79,7 @@ void WashingDrag::pauseOwnAnimation(bool paused) {
 }
 
 void WashingDrag::setDustbinOrders(int body, int front) {
-  engine::SceneObject& bin = *washingLatus->Dustbin;
+  engine::SceneObject& bin = *washingLettuce->Dustbin;
   bin.requireComponent<engine::SpriteRenderer>().sortingOrder = body;
   bin.child(0).requireComponent<engine::SpriteRenderer>().sortingOrder = front;
 }
@@ -93,16 +93,16 @@ void WashingDrag::downReactions() {
     if (!isBowl()) sprite->sortingOrder = kHeldSortingOrder;
   }
   if (isBowl()) {
-    WashingLatus::hideHint(*washingLatus->BowlDragIndication);
+    WashingLettuce::hideHint(*washingLettuce->BowlDragIndication);
     return;
   }
   pauseOwnAnimation(true);
-  WashingLatus::hideHint(*washingLatus->Indication);
+  WashingLettuce::hideHint(*washingLettuce->Indication);
   const std::string& name = object().name();
   if (isFreshLeaf(name)) {
-    washingLatus->pointArrow(true);
+    washingLettuce->pointArrow(true);
   } else if (isBadLeaf(name)) {
-    washingLatus->pointArrow(false);
+    washingLettuce->pointArrow(false);
     // The leaf falls in between the dustbin's body and its front.
     setDustbinOrders(kBinHeldOrder, kBinFrontHeldOrder);
   }
@@ -119,7 +119,7 @@ void WashingDrag::afterMovementDetector() {
 }
 
 void WashingDrag::shakeStep() {
-  engine::SceneObject& bowl = *washingLatus->Bowl;
+  engine::SceneObject& bowl = *washingLettuce->Bowl;
   auto& animation = bowl.requireComponent<engine::AnimationPlayer>();
   animation.setEnabled(true);
   SoundManager* sound = SoundManager::instance(context()).get();
@@ -129,22 +129,22 @@ void WashingDrag::shakeStep() {
     return;
   }
   engine::log(kLogMoving);
-  if (sound) sound->BowlShakeSart(sound->BowlShake);
+  if (sound) sound->BowlShakeStart(sound->BowlShake);
   float x = transform().position().x;
   if (PreviousPosition.x < x)
     animation.play(kRightClip);
   else if (PreviousPosition.x > x)
     animation.play(kLeftClip);
-  WashingLatus& scene = *washingLatus;
-  if (scene.BowlCounter != WashingLatus::kWashedCount) {
+  WashingLettuce& scene = *washingLettuce;
+  if (scene.BowlCounter != WashingLettuce::kWashedCount) {
     BowlTimer += engine().clock().fixedDeltaTime() * kWashRate;
     scene.BowlCounter = static_cast<int>(std::floor(BowlTimer));
   }
   float opacity = stainOpacityFor(scene.BowlCounter);
   if (opacity >= 0) scene.Stain->requireComponent<engine::SpriteRenderer>().color = {1, 1, 1, opacity};
-  if (scene.BowlCounter == WashingLatus::kWashedCount) {
+  if (scene.BowlCounter == WashingLettuce::kWashedCount) {
     if (sound) sound->BowlShakeStop();
-    scene.LattusRemovedFromBowl();
+    scene.LettuceRemovedFromBowl();
   }
   markStepHandled();
 }
@@ -153,31 +153,31 @@ void WashingDrag::dragReactions() {
   if (isBowl()) return;
   engine::Vec3 p = transform().position();
   GameManager& gm = *GameManager::Instance(context());
-  if (gm.TrayControler && inside(p, kTrayMinX, kTrayMaxX, kTrayMinY, kTrayMaxY))
+  if (gm.TrayController && inside(p, kTrayMinX, kTrayMaxX, kTrayMinY, kTrayMaxY))
     dropOnTray();
-  else if (gm.DustbinControler && inside(p, kBinMinX, kBinMaxX, kBinMinY, kBinMaxY))
+  else if (gm.DustbinController && inside(p, kBinMinX, kBinMaxX, kBinMinY, kBinMaxY))
     dropInDustbin();
 }
 
 void WashingDrag::dropOnTray() {
   playEffect(&SoundManager::ItemDrop);
   GameManager& gm = *GameManager::Instance(context());
-  gm.TrayControler = false;
-  WashingLatus& scene = *washingLatus;
-  WashingLatus::hideHint(*scene.ArrowIndication);
+  gm.TrayController = false;
+  WashingLettuce& scene = *washingLettuce;
+  WashingLettuce::hideHint(*scene.ArrowIndication);
   const std::string& name = object().name();
-  auto leaf = [&](int i) -> engine::SceneObject& { return *engine::at(scene.LattusLeaf, i, "LattusLeaf"); };
+  auto leaf = [&](int i) -> engine::SceneObject& { return *engine::at(scene.LettuceLeaf, i, "LettuceLeaf"); };
   if (name == kFreshLeaf0) {
     scene.Tray->child(0).setActive(true);
     object().setActive(false);
     scene.removeHandleAndCollider(leaf(0));
     scene.addHandle(leaf(1));
-    gm.DustbinControler = true;
+    gm.DustbinController = true;
     scene.showLeafHint();
   } else if (name == kFreshLeaf2) {
     scene.Tray->child(1).setActive(true);
     object().setActive(false);
-    gm.DustbinControler = true;
+    gm.DustbinController = true;
     scene.removeHandleAndCollider(leaf(2));
     scene.addHandle(leaf(3));
     scene.showLeafHint();
@@ -190,9 +190,9 @@ void WashingDrag::dropOnTray() {
 
 void WashingDrag::dropInDustbin() {
   playEffect(&SoundManager::FalseBurgerCut);
-  GameManager::Instance(context())->DustbinControler = false;
-  WashingLatus& scene = *washingLatus;
-  WashingLatus::hideHint(*scene.ArrowIndication);
+  GameManager::Instance(context())->DustbinController = false;
+  WashingLettuce& scene = *washingLettuce;
+  WashingLettuce::hideHint(*scene.ArrowIndication);
   const std::string& name = object().name();
   if (!isBadLeaf(name)) return;
   const bool first = name == kBadLeaf1;
@@ -202,15 +202,15 @@ void WashingDrag::dropInDustbin() {
   engine::tween::scale(dropped, 0.0f, kFallSeconds).ease(engine::Ease::Linear);
   // The leaf falls from its drop point even while the finger still holds it, so the start is fixed.
   // The controller owns the completion: it hands the turn on, whatever becomes of this handle.
-  WashingLatus* controller = &scene;
+  WashingLettuce* controller = &scene;
   engine::tween::moveLocal(dropped, kBadLeafFallTo, kFallSeconds)
       .ease(engine::Ease::Linear)
       .from(from)
       .onComplete(controller, [controller, first, target = engine::Ref<engine::SceneObject>(&dropped)] {
-        engine::SceneObject& self = *engine::at(controller->LattusLeaf, first ? 1 : 3, "LattusLeaf");
+        engine::SceneObject& self = *engine::at(controller->LettuceLeaf, first ? 1 : 3, "LettuceLeaf");
         controller->removeHandleAndCollider(self);
-        controller->addHandle(*engine::at(controller->LattusLeaf, first ? 2 : 4, "LattusLeaf"));
-        GameManager::Instance(controller->context())->TrayControler = true;
+        controller->addHandle(*engine::at(controller->LettuceLeaf, first ? 2 : 4, "LettuceLeaf"));
+        GameManager::Instance(controller->context())->TrayController = true;
         target->setActive(false);
         // The ring comes back once the next leaf can be lifted: a press on it before then lifted nothing.
         controller->showLeafHint();
@@ -221,7 +221,7 @@ void WashingDrag::upReactions() {
   if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
   if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->sortingOrder = SortingOrder;
   if (isBowl()) {
-    WashingLatus::showHint(*washingLatus->BowlDragIndication);
+    WashingLettuce::showHint(*washingLettuce->BowlDragIndication);
     return;
   }
   pauseOwnAnimation(false);
@@ -230,17 +230,17 @@ void WashingDrag::upReactions() {
   const bool onTray = inside(p, kTrayMinX, kTrayMaxX, kTrayMinY, kTrayMaxY),
              inBin = inside(p, kBinMinX, kBinMaxX, kBinMinY, kBinMaxY);
   if ((isFreshLeaf(object().name()) && inBin) || (isBadLeaf(object().name()) && onTray)) refuseDrop();
-  WashingLatus::hideHint(*washingLatus->ArrowIndication);
+  WashingLettuce::hideHint(*washingLettuce->ArrowIndication);
   if (isBadLeaf(object().name())) setDustbinOrders(kBinOrder, kBinFrontOrder);
   // A leaf let go beside its place is still to be sorted: the hint for it comes back (after its pause).
   const GameManager& gm = *GameManager::Instance(context());
-  const bool stillItsTurn = isFreshLeaf(object().name()) ? gm.TrayControler : gm.DustbinControler;
-  if (object().activeInHierarchy() && stillItsTurn) washingLatus->showLeafHint();
+  const bool stillItsTurn = isFreshLeaf(object().name()) ? gm.TrayController : gm.DustbinController;
+  if (object().activeInHierarchy() && stillItsTurn) washingLettuce->showLeafHint();
 }
 
 void WashingDrag::describe(engine::TypeBuilder<WashingDrag>& t) {
   t.base<MiniGameDrag>()
-      .field("washingLatus", &WashingDrag::washingLatus)
+      .field("washingLettuce", &WashingDrag::washingLettuce)
       .field("SortingOrder", &WashingDrag::SortingOrder)
       .field("BowlTimer", &WashingDrag::BowlTimer)
       .field("T", &WashingDrag::T)

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class WashingLatus;
+class WashingLettuce;
 
 class WashingDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
@@ -31,15 +31,15 @@ class WashingDrag : public MiniGameDrag, public HintFor::Gesture {
   // Washing time each moving step adds, per second of physics step.
   static constexpr float kWashRate = 5;
 
-  engine::Ref<WashingLatus> washingLatus;
+  engine::Ref<WashingLettuce> washingLettuce;
 
  private:
   int SortingOrder = 0;  // the sprite's order before it was picked up
 
  public:
   float BowlTimer = 0;  // washing time accumulated by shaking
-  bool T = false;       // GameManager.TrayControler when the handle started; not read afterwards
-  bool D = false;       // GameManager.DustbinControler when the handle started; not read afterwards
+  bool T = false;       // GameManager.TrayController when the handle started; not read afterwards
+  bool D = false;       // GameManager.DustbinController when the handle started; not read afterwards
 
   static void describe(engine::TypeBuilder<WashingDrag>& t);
 

@@ -33,8 +33,8 @@ constexpr const char* kShowindication = "Showindication";
 constexpr const char* kNail2RemovedReady = "NailRmovedClickNail2ColliderActivate";
 constexpr const char* kNail2AttachedReady = "NailAttachedclickNail2ColliderActivate";
 constexpr const char* kRemoveHandle = "RemoveHandle";
-constexpr const char* kScewDriverRemoved = "ScewDriverRemoved";
-constexpr const char* kAssigneDrag = "AssigneDragToHandlePopUp";
+constexpr const char* kScrewDriverRemoved = "ScewDriverRemoved";
+constexpr const char* kAssignDrag = "AssigneDragToHandlePopUp";
 constexpr const char* kRepairSecondhandle = "RepairSecondhandle";
 constexpr const char* kChangeScene = "ChangeScene";
 
@@ -240,7 +240,7 @@ void MarketSetting::ShowFixedTrayMiniGame() {
   PanRepairMinigame->setActive(true);
   linear(engine::tween::moveLocalX(*PopUpMinigame, 0, kStep)).onComplete(this, [this] {
     linear(engine::tween::scale(*Pan, kPanOpen, kStep)).onComplete(this, [this] {
-      Damagehandel->setActive(true);
+      DamageHandle->setActive(true);
       RemovedNail->setActive(true);
       RemoveScrewDriver->setActive(true);
       linear(engine::tween::scale(*RemoveScrewDriver, kScrewDriverIn, kStep));
@@ -251,7 +251,7 @@ void MarketSetting::ShowFixedTrayMiniGame() {
 
 // --- Taking the nails out ---
 
-void MarketSetting::NailRmovedClick() {
+void MarketSetting::NailRemovedClick() {
   BeforeClickIndication->setActive(false);
   playEffect(&SoundManager::ItemPick);
   engine::SceneObject& nails = *RemovedNail;
@@ -272,7 +272,7 @@ void MarketSetting::NailRmovedClick() {
   }
 }
 
-void MarketSetting::NailRmovedClickNail2ColliderActivate() {
+void MarketSetting::NailRemovedClickNail2ColliderActivate() {
   colliderOf(RemovedNail->child(1)).setEnabled(true);
   pointHint(LefthandleDetector ? kNail2OutHintFlipped : kNail2OutHint);
 }
@@ -280,11 +280,11 @@ void MarketSetting::NailRmovedClickNail2ColliderActivate() {
 // --- The broken handle goes, the new one comes ---
 
 void MarketSetting::RemoveHandle() {
-  fadeChildren(*Damagehandel, 1, 0);
-  invoke(kScewDriverRemoved, kScrewDriverDelay);
+  fadeChildren(*DamageHandle, 1, 0);
+  invoke(kScrewDriverRemoved, kScrewDriverDelay);
 }
 
-void MarketSetting::ScewDriverRemoved() {
+void MarketSetting::ScrewDriverRemoved() {
   float awayX = LefthandleDetector ? -kScrewDriverAwayX : kScrewDriverAwayX;
   linear(engine::tween::moveLocalX(*RemoveScrewDriver, awayX, kStep)).onComplete(this, [this] {
     engine::SceneObject& popup = *HandlePopup;
@@ -292,7 +292,7 @@ void MarketSetting::ScewDriverRemoved() {
     if (!LefthandleDetector) {
       popup.setActive(true);
       popup.requireComponent<engine::AnimationPlayer>().setEnabled(true);
-      invoke(kAssigneDrag, kHandlesDelay);
+      invoke(kAssignDrag, kHandlesDelay);
       return;
     }
     RemovedNail->setActive(false);
@@ -305,11 +305,11 @@ void MarketSetting::ScewDriverRemoved() {
     mirror(popup);
     popup.transform().setLocalPosition(kHandlePopupFlipped);
     popup.setActive(true);
-    invoke(kAssigneDrag, kHandlesDelay);
+    invoke(kAssignDrag, kHandlesDelay);
   });
 }
 
-void MarketSetting::AssigneDragToHandlePopUp() {
+void MarketSetting::AssignDragToHandlePopUp() {
   DottedHandle->setActive(true);
   engine::SceneObject& popup = *HandlePopup;
   for (int i = 0; i < popup.childCount(); ++i) popup.child(i).addComponent<MarketSettingDrag>();
@@ -400,8 +400,8 @@ void MarketSetting::RemoveRightHandStuff() {
         colliderOf(grill).setEnabled(false);
         PlayButton->setActive(true);
         if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
-        playEffect(&SoundManager::WoringComplete);
-        winingparticle->play();
+        playEffect(&SoundManager::WorkingComplete);
+        winningParticle->play();
         return;
       }
       linear(engine::tween::moveLocalY(*PopUpMinigame, kPanelUpY, kStep)).onComplete(this, [this] {
@@ -418,7 +418,7 @@ void MarketSetting::FlipMiniGame() {
   HandlePopup->setActive(false);
   CorrectHandle->setActive(false);
   if (engine::SceneObject* first = FirstFixedHandle.get()) first->setActive(true);
-  fadeChildren(*Damagehandel, 0, 1);
+  fadeChildren(*DamageHandle, 0, 1);
   linear(engine::tween::scale(*Pan, kPanOpen, kStep)).onComplete(this, [this] {
     engine::SceneObject& nails = *RemovedNail;
     mirror(nails);
@@ -462,7 +462,7 @@ void MarketSetting::describe(engine::TypeBuilder<MarketSetting>& t) {
       .field("AttachedScrewDriver", &MarketSetting::AttachedScrewDriver)
       .field("RemovedNail", &MarketSetting::RemovedNail)
       .field("AttachedNail", &MarketSetting::AttachedNail)
-      .field("Damagehandel", &MarketSetting::Damagehandel)
+      .field("DamageHandle", &MarketSetting::DamageHandle)
       .field("HandlePopup", &MarketSetting::HandlePopup)
       .field("DottedHandle", &MarketSetting::DottedHandle)
       .field("CorrectHandle", &MarketSetting::CorrectHandle)
@@ -476,18 +476,18 @@ void MarketSetting::describe(engine::TypeBuilder<MarketSetting>& t) {
       .field("LefthandleDetector", &MarketSetting::LefthandleDetector)
       .field("RepairGrillSprite", &MarketSetting::RepairGrillSprite)
       .field("count", &MarketSetting::count)
-      .field("winingparticle", &MarketSetting::winingparticle);
+      .field("winningParticle", &MarketSetting::winningParticle);
   t.op("GrillClick", &MarketSetting::GrillClick)
-      .op("NailRmovedClick", &MarketSetting::NailRmovedClick)
+      .op("NailRmovedClick", &MarketSetting::NailRemovedClick)
       .op("NailAttachedclick", &MarketSetting::NailAttachedclick)
       .op("SettingCorrectHandle", &MarketSetting::SettingCorrectHandle)
       .op("PlayButtonFunction", &MarketSetting::PlayButtonFunction)
       .op(kShowindication, &MarketSetting::Showindication)
-      .op(kNail2RemovedReady, &MarketSetting::NailRmovedClickNail2ColliderActivate)
+      .op(kNail2RemovedReady, &MarketSetting::NailRemovedClickNail2ColliderActivate)
       .op(kNail2AttachedReady, &MarketSetting::NailAttachedclickNail2ColliderActivate)
       .op(kRemoveHandle, &MarketSetting::RemoveHandle)
-      .op(kScewDriverRemoved, &MarketSetting::ScewDriverRemoved)
-      .op(kAssigneDrag, &MarketSetting::AssigneDragToHandlePopUp)
+      .op(kScrewDriverRemoved, &MarketSetting::ScrewDriverRemoved)
+      .op(kAssignDrag, &MarketSetting::AssignDragToHandlePopUp)
       .op(kRepairSecondhandle, &MarketSetting::RepairSecondhandle)
       .op("RemoveRightHandStuff", &MarketSetting::RemoveRightHandStuff)
       .op("FlipMiniGame", &MarketSetting::FlipMiniGame)

@@ -47,7 +47,7 @@ class MarketSetting : public engine::Component {
   engine::Ref<engine::SceneObject>
       RemovedNail;  // children 0, 1: nails with colliders; child 2 placed on the flip
   engine::Ref<engine::SceneObject> AttachedNail;  // the same for the nails put in
-  engine::Ref<engine::SceneObject> Damagehandel;  // the broken handle; its children fade out and in
+  engine::Ref<engine::SceneObject> DamageHandle;  // the broken handle; its children fade out and in
   engine::Ref<engine::SceneObject> HandlePopup;   // children: the handles on offer, the right one "Handles1"
   engine::Ref<engine::SceneObject> DottedHandle;  // the outline the new handle goes on
   engine::Ref<engine::SceneObject> CorrectHandle;
@@ -63,7 +63,7 @@ class MarketSetting : public engine::Component {
   bool LefthandleDetector = false;  // false for the first side, true after the flip
   engine::SpriteRef RepairGrillSprite;
   int count = 0;  // items placed, 0 to 12
-  engine::Ref<engine::ParticleEffect> winingparticle;
+  engine::Ref<engine::ParticleEffect> winningParticle;
 
   // Scene start and every frame.
   void start() override;
@@ -71,7 +71,7 @@ class MarketSetting : public engine::Component {
 
   // Presses bound in the scene content.
   void GrillClick();
-  void NailRmovedClick();
+  void NailRemovedClick();
   void NailAttachedclick();
   void PlayButtonFunction();
 
@@ -80,11 +80,11 @@ class MarketSetting : public engine::Component {
 
   // Delayed calls and tween completions.
   void Showindication();
-  void NailRmovedClickNail2ColliderActivate();
+  void NailRemovedClickNail2ColliderActivate();
   void NailAttachedclickNail2ColliderActivate();
   void RemoveHandle();
-  void ScewDriverRemoved();
-  void AssigneDragToHandlePopUp();
+  void ScrewDriverRemoved();
+  void AssignDragToHandlePopUp();
   void RepairSecondhandle();
   void RemoveRightHandStuff();
   void FlipMiniGame();

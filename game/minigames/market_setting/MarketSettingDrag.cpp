@@ -101,7 +101,7 @@ void MarketSettingDrag::restoreSortingOrder() {
 void MarketSettingDrag::upReactions() {
   restoreSortingOrder();
   if (onAnotherOutline()) refuseDrop();
-  RepeateIdication();
+  RepeatIndication();
 }
 
 // Let go on an outline that is not its own: the child chose a place, only the wrong one.
@@ -114,7 +114,7 @@ bool MarketSettingDrag::onAnotherOutline() const {
   return false;
 }
 
-void MarketSettingDrag::RepeateIdication() {
+void MarketSettingDrag::RepeatIndication() {
   MarketSetting& scene = *marketSetting;
   for (const MarketSetting::PickStep& step : MarketSetting::kPickingOrder) {
     if (engine::at(scene.Items, step.entry, "Items")->activeSelf()) continue;

@@ -55,7 +55,7 @@ class MarketSettingDrag : public MiniGameDrag, public HintFor::Gesture {
 
  private:
   void EnableAnimation();
-  void RepeateIdication();
+  void RepeatIndication();
   void EnableNextItemIndication();
   void placeOnOutline(engine::SceneObject& outline);
   void fitHandle();

@@ -2,15 +2,15 @@
 #include "game/minigames/meatball_making/MeatballMakingTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/minigames/meatball_making/MeetBallDrag.h"
-#include "game/minigames/meatball_making/MeetballMaking.h"
+#include "game/minigames/meatball_making/MeatballDrag.h"
+#include "game/minigames/meatball_making/MeatballMaking.h"
 
 namespace game {
 
 void registerMeatballMakingTypes() {
   auto& registry = engine::TypeRegistry::global();
-  registry.add<MeetballMaking>("MeetballMaking");
-  registry.add<MeetBallDrag>("MeetBallDrag");
+  registry.add<MeatballMaking>("MeatballMaking");
+  registry.add<MeatballDrag>("MeatballDrag");
 }
 
 }  // namespace game

@@ -84,13 +84,13 @@ void OnionSauce::beginCooking() {
 
 // --- Bound in the scene ---
 
-void OnionSauce::GreenButtonFuncton() {
+void OnionSauce::GreenButtonFunction() {
   playEffect(&SoundManager::buttonClick);
   ArrowIndication->setActive(false);
   GreenButton->requireComponent<engine::Collider>().setEnabled(false);
   CookingBubbles->setActive(true);
   CookingBubbles->requireComponent<engine::AnimationPlayer>().setEnabled(true);
-  SmookParticle->setActive(true);
+  SmokeParticle->setActive(true);
   if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStart(s->FrySound);
   invoke(kMetingCheese, kMeltDelay);
 }
@@ -102,13 +102,13 @@ void OnionSauce::RedButtonFunction() {
   RedButton->requireComponent<engine::Collider>().setEnabled(false);
   CookingBubbles->setActive(false);
   CookingBubbles->requireComponent<engine::AnimationPlayer>().setEnabled(false);
-  SmookParticle->setActive(false);
+  SmokeParticle->setActive(false);
   engine::tween::moveLocalY(*Spoon, kSpoonLiftY, kStepSeconds).onComplete(this, [this] {
     engine::tween::moveLocalX(*Spoon, kSpoonAwayX, kStepSeconds).onComplete(this, [this] {
       Playbutton->setActive(true);
       if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
       Particle1->play();
-      playEffect(&SoundManager::WoringComplete);
+      playEffect(&SoundManager::WorkingComplete);
     });
   });
 }
@@ -120,7 +120,7 @@ void OnionSauce::PlaybuttonFunction() {
 
 // --- Called by the drag handles ---
 
-void OnionSauce::ButterBowlListners() {
+void OnionSauce::ButterBowlListeners() {
   engine::SceneObject& bowl = *ButterBowl;
   removeHandle(bowl);
   bowl.child(0).setActive(false);
@@ -131,7 +131,7 @@ void OnionSauce::ButterBowlListners() {
   });
 }
 
-void OnionSauce::OnionBowlListners() {
+void OnionSauce::OnionBowlListeners() {
   engine::SceneObject& bowl = *OnionBowl;
   removeHandle(bowl);
   ArrowIndication->setActive(false);
@@ -182,8 +182,8 @@ void OnionSauce::EnablePanButterlayer() {
 void OnionSauce::MetingCheese() {
   for (engine::SceneObject* piece : BowlButterLayer->children())
     linear(engine::fadeTo(piece->requireComponent<engine::SpriteRenderer>(), 0, kStepSeconds).from(1.0f));
-  MeltingButerLayer->setActive(true);
-  auto& sauce = MeltingButerLayer->requireComponent<engine::SpriteRenderer>();
+  MeltingButterLayer->setActive(true);
+  auto& sauce = MeltingButterLayer->requireComponent<engine::SpriteRenderer>();
   linear(engine::fadeTo(sauce, 1, kStepSeconds).from(0.0f)).onComplete(this, [this] {
     OnionBowl->addComponent<OnionSauceDrag>();
     showArrow(kArrowAtOnionBowl, kOnionArrowClip);
@@ -222,11 +222,11 @@ void OnionSauce::setCircle(bool on) {
 }
 
 void OnionSauce::setSauceSprite(const engine::SpriteRef& sprite) {
-  MeltingButerLayer->requireComponent<engine::SpriteRenderer>().sprite = sprite;
+  MeltingButterLayer->requireComponent<engine::SpriteRenderer>().sprite = sprite;
 }
 
 void OnionSauce::setSauceAnimator(bool on) {
-  MeltingButerLayer->requireComponent<engine::AnimationPlayer>().setEnabled(on);
+  MeltingButterLayer->requireComponent<engine::AnimationPlayer>().setEnabled(on);
 }
 
 void OnionSauce::removeHandle(engine::SceneObject& item) {
@@ -239,30 +239,30 @@ void OnionSauce::describe(engine::TypeBuilder<OnionSauce>& t) {
   t.field("ButterBowl", &OnionSauce::ButterBowl)
       .field("OnionBowl", &OnionSauce::OnionBowl)
       .field("BowlButterLayer", &OnionSauce::BowlButterLayer)
-      .field("MeltingButerLayer", &OnionSauce::MeltingButerLayer)
+      .field("MeltingButterLayer", &OnionSauce::MeltingButterLayer)
       .field("BowlOnionLayer", &OnionSauce::BowlOnionLayer)
       .field("Spoon", &OnionSauce::Spoon)
       .field("CookingBubbles", &OnionSauce::CookingBubbles)
       .field("GreenButton", &OnionSauce::GreenButton)
       .field("RedButton", &OnionSauce::RedButton)
-      .field("SmookParticle", &OnionSauce::SmookParticle)
+      .field("SmokeParticle", &OnionSauce::SmokeParticle)
       .field("Circleindication", &OnionSauce::Circleindication)
       .field("ArrowIndication", &OnionSauce::ArrowIndication)
       .field("Playbutton", &OnionSauce::Playbutton)
       .field("Medal", &OnionSauce::Medal)
       .field("ButterCup", &OnionSauce::ButterCup)
       .field("OnionCup", &OnionSauce::OnionCup)
-      .field("FrypanIndiaction", &OnionSauce::FrypanIndiaction)
+      .field("FrypanIndication", &OnionSauce::FrypanIndication)
       .field("Particle1", &OnionSauce::Particle1)
       .field("FriedLayer1", &OnionSauce::FriedLayer1)
       .field("FriedLayer2", &OnionSauce::FriedLayer2)
       .field("TimerCounter", &OnionSauce::TimerCounter)
       .field("glideBackSound", &OnionSauce::glideBackSound);
-  t.op("GreenButtonFuncton", &OnionSauce::GreenButtonFuncton)
+  t.op("GreenButtonFuncton", &OnionSauce::GreenButtonFunction)
       .op("RedButtonFunction", &OnionSauce::RedButtonFunction)
       .op("PlaybuttonFunction", &OnionSauce::PlaybuttonFunction)
-      .op("ButterBowlListners", &OnionSauce::ButterBowlListners)
-      .op("OnionBowlListners", &OnionSauce::OnionBowlListners)
+      .op("ButterBowlListners", &OnionSauce::ButterBowlListeners)
+      .op("OnionBowlListners", &OnionSauce::OnionBowlListeners)
       .op(kEnablePanButterlayer, &OnionSauce::EnablePanButterlayer)
       .op(kEnablePanOnionLayer, &OnionSauce::EnablePanOnionLayer)
       .op(kMetingCheese, &OnionSauce::MetingCheese)

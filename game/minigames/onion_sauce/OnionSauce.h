@@ -28,20 +28,20 @@ class OnionSauce : public engine::Component {
   engine::Ref<engine::SceneObject> ButterBowl;       // "ButterBowl": child 0 rests, 1 the butter, 2 the front
   engine::Ref<engine::SceneObject> OnionBowl;        // "OnionBowl": child 0 rests, 1 the front, 2 the onion
   engine::Ref<engine::SceneObject> BowlButterLayer;  // butter pieces in the pan; its children grow in
-  engine::Ref<engine::SceneObject> MeltingButerLayer;  // the sauce: a sprite and the animator state "Gravy"
-  engine::Ref<engine::SceneObject> BowlOnionLayer;     // raw onion in the pan
-  engine::Ref<engine::SceneObject> Spoon;              // "Spoon", shown once the onion is in
-  engine::Ref<engine::SceneObject> CookingBubbles;     // with an animation player
-  engine::Ref<engine::SceneObject> GreenButton;        // stove on; capsule collider
-  engine::Ref<engine::SceneObject> RedButton;          // stove off; capsule collider
-  engine::Ref<engine::SceneObject> SmookParticle;
+  engine::Ref<engine::SceneObject> MeltingButterLayer;  // the sauce: a sprite and the animator state "Gravy"
+  engine::Ref<engine::SceneObject> BowlOnionLayer;      // raw onion in the pan
+  engine::Ref<engine::SceneObject> Spoon;               // "Spoon", shown once the onion is in
+  engine::Ref<engine::SceneObject> CookingBubbles;      // with an animation player
+  engine::Ref<engine::SceneObject> GreenButton;         // stove on; capsule collider
+  engine::Ref<engine::SceneObject> RedButton;           // stove off; capsule collider
+  engine::Ref<engine::SceneObject> SmokeParticle;
   engine::Ref<engine::SceneObject> Circleindication;  // over the pan while stirring is expected
   engine::Ref<engine::SceneObject> ArrowIndication;   // clips per step, see the .cpp
   engine::Ref<engine::SceneObject> Playbutton;
   engine::Ref<engine::SceneObject> Medal;             // optional: the medal that pops up with the play button
   engine::Ref<engine::SceneObject> ButterCup;         // the butter inside the bowl; its children shrink
   engine::Ref<engine::SceneObject> OnionCup;          // the onion inside the bowl; its children shrink
-  engine::Ref<engine::SceneObject> FrypanIndiaction;  // where to hold a carried bowl
+  engine::Ref<engine::SceneObject> FrypanIndication;  // where to hold a carried bowl
   engine::Ref<engine::ParticleEffect> Particle1;      // success sparkle
   engine::SpriteRef FriedLayer1, FriedLayer2;         // the sauce at frying steps 8 and 9 (and the end)
   int TimerCounter = 0;                               // whole frying steps done, 0 to 10
@@ -55,13 +55,13 @@ class OnionSauce : public engine::Component {
   void beginCooking();
 
   // Bound in the scene.
-  void GreenButtonFuncton();
+  void GreenButtonFunction();
   void RedButtonFunction();
   void PlaybuttonFunction();
 
   // Called by the drag handles.
-  void ButterBowlListners();
-  void OnionBowlListners();
+  void ButterBowlListeners();
+  void OnionBowlListeners();
   /// The onions are done: the spoon stays, the red button takes over.
   void finishFrying();
 

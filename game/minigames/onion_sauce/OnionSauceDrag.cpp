@@ -75,7 +75,7 @@ void OnionSauceDrag::downReactions() {
   }
   playEffect(&SoundManager::ItemPick);
   if (item() == Item::Other) return;
-  scene.FrypanIndiaction->setActive(true);
+  scene.FrypanIndication->setActive(true);
   scene.ArrowIndication->setActive(false);
   setBowlDepth(true);
 }
@@ -91,7 +91,7 @@ engine::Vec3 OnionSauceDrag::dragPosition(engine::Vec3 pointer) {
 
 // The pan's highlight brightens as the carried bowl comes near it: faint across the table, full at the rim.
 void OnionSauceDrag::glowPan(OnionSauce& scene) {
-  auto* glow = scene.FrypanIndiaction->getComponent<engine::SpriteRenderer>();
+  auto* glow = scene.FrypanIndication->getComponent<engine::SpriteRenderer>();
   if (!glow) return;
   const engine::Vec3 at = transform().position();
   const float dx = std::max({OnionSauce::kPanMinX - at.x, at.x - OnionSauce::kPanMaxX, 0.0f});
@@ -109,11 +109,11 @@ void OnionSauceDrag::dragReactions() {
         glowPan(scene);
         return;
       }
-      scene.FrypanIndiaction->setActive(false);
+      scene.FrypanIndication->setActive(false);
       if (item() == Item::ButterBowl)
-        scene.ButterBowlListners();
+        scene.ButterBowlListeners();
       else
-        scene.OnionBowlListners();
+        scene.OnionBowlListeners();
       return;
     case Item::Spoon:
       if (overPan(transform().position())) stirStep();
@@ -126,7 +126,7 @@ void OnionSauceDrag::dragReactions() {
 void OnionSauceDrag::stirStep() {
   OnionSauce& scene = *onionSauce;
   scene.setSauceAnimator(true);
-  auto& gravy = scene.MeltingButerLayer->requireComponent<engine::AnimationPlayer>();
+  auto& gravy = scene.MeltingButterLayer->requireComponent<engine::AnimationPlayer>();
   SoundManager* sound = SoundManager::instance(context()).get();
   const double now = engine().clock().time();
   if (!movedThisStep()) {
@@ -169,7 +169,7 @@ void OnionSauceDrag::upReactions() {
   }
   if (item() == Item::Other) return;
   scene.ArrowIndication->setActive(true);
-  scene.FrypanIndiaction->setActive(false);
+  scene.FrypanIndication->setActive(false);
   setBowlDepth(false);
 }
 

@@ -250,9 +250,9 @@ void Sauce2::pourStep(int i, PourStep step) {
         popUpHint(i + 1, [this, i] { addHandle(sideBowl(i + 1)); });
         return;
       }
-      Beeter->setActive(true);
-      addHandle(*Beeter);
-      setHint(*CircleIndicaion, true);
+      Beater->setActive(true);
+      addHandle(*Beater);
+      setHint(*CircleIndication, true);
       return;
   }
 }
@@ -260,8 +260,8 @@ void Sauce2::pourStep(int i, PourStep step) {
 // --- After the beating ---
 
 void Sauce2::MixingTwoPasts() {
-  engine::tween::moveLocalY(*Beeter, kBeaterUpY, kClearSeconds).onComplete(this, [this] {
-    engine::tween::moveLocalX(*Beeter, kOffTableX, kClearSeconds).onComplete(this, [this] {
+  engine::tween::moveLocalY(*Beater, kBeaterUpY, kClearSeconds).onComplete(this, [this] {
+    engine::tween::moveLocalX(*Beater, kOffTableX, kClearSeconds).onComplete(this, [this] {
       for (auto& bowl : SideBowls)
         if (bowl) engine::tween::moveLocalX(*bowl, kOffTableX, kClearSeconds);
       for (auto& poured : MaterialInBowl)
@@ -292,7 +292,7 @@ void Sauce2::SpoonRemoved() {
       Spoon->setActive(false);
       engine::tween::moveLocal(*Bowl, kBowlAway, kClearSeconds).onComplete(this, [this] {
         engine::tween::moveLocal(*SauceBottle, kBottleCentre, kClearSeconds).onComplete(this, [this] {
-          playEffect(&SoundManager::WoringComplete);
+          playEffect(&SoundManager::WorkingComplete);
           completeChain(engine().settings(), kLevelAfterChain2);  // saved now, not at the next screen
           YouDidit->setActive(true);
           linear(engine::tween::scale(YouDidit->child(0), kBannerScale, kClearSeconds))
@@ -338,8 +338,8 @@ void Sauce2::pointArrow(const char* clip) {
 // The beater's circle moves on to the spoon: after the beating nothing else would say what comes next.
 void Sauce2::showSpoonHint(bool on) {
   on = on && Spoon->getComponent<Sauce2drag>();
-  if (on) CircleIndicaion->transform().setPosition(spoonRest_);
-  setHint(*CircleIndicaion, on);
+  if (on) CircleIndication->transform().setPosition(spoonRest_);
+  setHint(*CircleIndication, on);
 }
 
 void Sauce2::setBowlAnimation(bool on) {
@@ -362,14 +362,14 @@ void Sauce2::describe(engine::TypeBuilder<Sauce2>& t) {
       .field("glideBackSound", &Sauce2::glideBackSound)
       .field("MaterialInBowl", &Sauce2::MaterialInBowl)
       .field("PopUp", &Sauce2::PopUp)
-      .field("Beeter", &Sauce2::Beeter)
+      .field("Beater", &Sauce2::Beater)
       .field("Bowl", &Sauce2::Bowl)
-      .field("MixuteInBowl", &Sauce2::MixuteInBowl)
+      .field("MixtureInBowl", &Sauce2::MixtureInBowl)
       .field("SauceBottle", &Sauce2::SauceBottle)
       .field("Spoon", &Sauce2::Spoon)
       .field("PlayButton", &Sauce2::PlayButton)
       .field("SauceCap", &Sauce2::SauceCap)
-      .field("CircleIndicaion", &Sauce2::CircleIndicaion)
+      .field("CircleIndication", &Sauce2::CircleIndication)
       .field("ArrowIndication", &Sauce2::ArrowIndication)
       .field("YouDidit", &Sauce2::YouDidit)
       .field("BowlIndication", &Sauce2::BowlIndication)

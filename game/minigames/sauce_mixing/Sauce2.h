@@ -26,19 +26,19 @@ class Sauce2 : public engine::Component {
 
   std::vector<engine::Ref<engine::SceneObject>> SideBowls;       // 0 white, 1 brown, 2 pink, 3 blue, 4 yellow
   std::vector<engine::Ref<engine::SceneObject>> MaterialInBowl;  // the poured creams in the mixing bowl
-  engine::Ref<engine::SceneObject> PopUp;         // the hint popup; child i is the hint for bowl i
-  engine::Ref<engine::SceneObject> Beeter;        // "Beeter"
-  engine::Ref<engine::SceneObject> Bowl;          // the mixing bowl; its animation runs while beating
-  engine::Ref<engine::SceneObject> MixuteInBowl;  // the mixed sauce
+  engine::Ref<engine::SceneObject> PopUp;          // the hint popup; child i is the hint for bowl i
+  engine::Ref<engine::SceneObject> Beater;         // "Beeter"
+  engine::Ref<engine::SceneObject> Bowl;           // the mixing bowl; its animation runs while beating
+  engine::Ref<engine::SceneObject> MixtureInBowl;  // the mixed sauce
   engine::Ref<engine::SceneObject> SauceBottle;
   engine::Ref<engine::SceneObject> Spoon;  // "Spoon"; child 0 is the scoop on it
   engine::Ref<engine::SceneObject> PlayButton;
   engine::Ref<engine::SceneObject> SauceCap;
-  engine::Ref<engine::SceneObject> CircleIndicaion;  // circling hint on the beater
-  engine::Ref<engine::SceneObject> ArrowIndication;  // clips "ArrowPointingMaterial", "ArrowPointingBottle"
-  engine::Ref<engine::SceneObject> YouDidit;         // end banner; child 0 grows in
-  engine::Ref<engine::SceneObject> BowlIndication;   // marks the mixing bowl while a cream bowl is carried
-  int TimerCounter = 0;                              // beating progress, 0 to 10
+  engine::Ref<engine::SceneObject> CircleIndication;  // circling hint on the beater
+  engine::Ref<engine::SceneObject> ArrowIndication;   // clips "ArrowPointingMaterial", "ArrowPointingBottle"
+  engine::Ref<engine::SceneObject> YouDidit;          // end banner; child 0 grows in
+  engine::Ref<engine::SceneObject> BowlIndication;    // marks the mixing bowl while a cream bowl is carried
+  int TimerCounter = 0;                               // beating progress, 0 to 10
   engine::AudioClipRef uhOhSound;       // a bowl pressed out of its turn answers with a wiggle and this
   engine::AudioClipRef glideBackSound;  // a cream bowl let go beside the mixing bowl slides home to this
 

@@ -22,7 +22,7 @@ constexpr const char* kSpoonName = "Spoon";
 // The cream bowls' names, by their index in Sauce2.SideBowls.
 constexpr const char* kBowlNames[Sauce2::kCreams] = {"WhiteCeamBowl", "BrownCeamBowl", "PinkBowl",
                                                      "Blue Bowl", "YellowBowl"};
-constexpr const char* kRemoveCicleAnimation = "RemoveCicleAnimation";
+constexpr const char* kRemoveCircleAnimation = "RemoveCicleAnimation";
 constexpr const char* kArrowToBowl = "ArrowPointingMaterial";
 constexpr const char* kArrowToBottle = "ArrowPointingBottle";
 constexpr const char* kSpoonPourClip = "SpoonMaterialAnimation";
@@ -98,8 +98,8 @@ void Sauce2drag::downReactions() {
   playEffect(&SoundManager::ItemPick);
   scene.PopUp->setActive(false);
   if (isBeater()) {
-    RemoveCicleAnimation();
-    invoke(kRemoveCicleAnimation, kCircleAgainDelay);
+    RemoveCircleAnimation();
+    invoke(kRemoveCircleAnimation, kCircleAgainDelay);
   } else if (isSpoon()) {
     scene.showSpoonHint(false);
     object().requireComponent<engine::AnimationPlayer>().setEnabled(false);
@@ -172,7 +172,7 @@ void Sauce2drag::spoonStep() {
     if (gm.counter >= 0 && gm.counter < Sauce2::kScoops) {
       SauceApplied = true;
       float left = kSauceLeft[gm.counter];
-      scene.MixuteInBowl->transform().setLocalScale({left, left, left});
+      scene.MixtureInBowl->transform().setLocalScale({left, left, left});
     }
   }
   if (!(inBottleZone(at) && SauceApplied)) return;
@@ -190,7 +190,7 @@ void Sauce2drag::spoonStep() {
     gm.counter += 1;
   } else {
     scene.ArrowIndication->setActive(false);
-    scene.MixuteInBowl->transform().setLocalScale({0, 0, 0});
+    scene.MixtureInBowl->transform().setLocalScale({0, 0, 0});
     scene.PackingBottle();
   }
   SauceApplied = false;
@@ -215,7 +215,7 @@ void Sauce2drag::beatStep() {
   scene.TimerCounter = static_cast<int>(std::floor(Timer));
   auto [sauce, creams] = mixOpacitiesFor(scene.TimerCounter);
   if (sauce >= 0) {
-    setOpacity(*scene.MixuteInBowl, sauce);
+    setOpacity(*scene.MixtureInBowl, sauce);
     for (auto& cream : scene.MaterialInBowl)
       if (cream) setOpacity(*cream, creams);
   }
@@ -223,7 +223,7 @@ void Sauce2drag::beatStep() {
     scene.setBowlAnimation(false);
     if (sound) sound->MixingSoundStop();
     scene.removeHandle(object());
-    Sauce2::setHint(*scene.CircleIndicaion, false);
+    Sauce2::setHint(*scene.CircleIndication, false);
     scene.MixingTwoPasts();
   }
   markStepHandled();
@@ -234,8 +234,8 @@ void Sauce2drag::upReactions() {
   if (isBeater()) {
     // The press's second hiding of the circle is called off: after a short drag it would take away the
     // only hint that the beating is not done.
-    cancelInvoke(kRemoveCicleAnimation);
-    Sauce2::setHint(*scene.CircleIndicaion, true);
+    cancelInvoke(kRemoveCircleAnimation);
+    Sauce2::setHint(*scene.CircleIndication, true);
   } else if (isSpoon()) {
     object().requireComponent<engine::AnimationPlayer>().setEnabled(true);
     scene.ArrowIndication->setActive(false);
@@ -254,8 +254,8 @@ void Sauce2drag::upReactions() {
 
 // --- Delayed calls ---
 
-void Sauce2drag::RemoveCicleAnimation() {
-  Sauce2::setHint(*sauce2->CircleIndicaion, false);
+void Sauce2drag::RemoveCircleAnimation() {
+  Sauce2::setHint(*sauce2->CircleIndication, false);
 }
 
 void Sauce2drag::describe(engine::TypeBuilder<Sauce2drag>& t) {
@@ -263,7 +263,7 @@ void Sauce2drag::describe(engine::TypeBuilder<Sauce2drag>& t) {
       .field("sauce2", &Sauce2drag::sauce2)
       .field("Timer", &Sauce2drag::Timer)
       .field("SauceApplied", &Sauce2drag::SauceApplied)
-      .op(kRemoveCicleAnimation, &Sauce2drag::RemoveCicleAnimation);
+      .op(kRemoveCircleAnimation, &Sauce2drag::RemoveCircleAnimation);
 }
 
 }  // namespace game

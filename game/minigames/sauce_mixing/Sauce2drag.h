@@ -47,7 +47,7 @@ class Sauce2drag : public MiniGameDrag, public HintFor::Gesture {
   /// The opacities of the mixed sauce and of each cream at a beating count, or {-1, -1} between steps.
   [[nodiscard]] static std::pair<float, float> mixOpacitiesFor(int count);
 
-  void RemoveCicleAnimation();
+  void RemoveCircleAnimation();
 
   static void describe(engine::TypeBuilder<Sauce2drag>& t);
 

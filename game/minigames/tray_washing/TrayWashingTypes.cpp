@@ -2,15 +2,15 @@
 #include "game/minigames/tray_washing/TrayWashingTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/minigames/tray_washing/WashinTrayDrag.h"
 #include "game/minigames/tray_washing/WashingTray.h"
+#include "game/minigames/tray_washing/WashingTrayDrag.h"
 
 namespace game {
 
 void registerTrayWashingTypes() {
   auto& registry = engine::TypeRegistry::global();
   registry.add<WashingTray>("WashingTray");
-  registry.add<WashinTrayDrag>("WashinTrayDrag");
+  registry.add<WashingTrayDrag>("WashingTrayDrag");
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
-#include "game/minigames/tray_washing/WashinTrayDrag.h"
+#include "game/minigames/tray_washing/WashingTrayDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/ChainProgress.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -55,7 +55,7 @@ void WashingTray::GrillClick() {
   playEffect(&SoundManager::buttonClick);
   CircleIndication->setActive(false);
   ItemsGrill->requireComponent<engine::BoxCollider>().setEnabled(false);
-  GrillWasingMiniGame->setActive(true);
+  GrillWashingMiniGame->setActive(true);
   PopUpMiniGame->setActive(true);
   linear(engine::tween::moveLocalY(*PopUpMiniGame, kPanelInY, kStep)).onComplete(this, [this] {
     Grill->setActive(true);
@@ -76,7 +76,7 @@ void WashingTray::bringTool(engine::SceneObject& tool, float x) {
   showToolHand(tool, false);
   engine::Ref<engine::SceneObject> arriving(&tool);
   linear(engine::tween::moveLocalX(tool, x, kStep)).onComplete(this, [this, arriving] {
-    arriving->addComponent<WashinTrayDrag>();
+    arriving->addComponent<WashingTrayDrag>();
     showToolHand(*arriving, true);
   });
 }
@@ -87,21 +87,21 @@ void WashingTray::takeToolAway(engine::SceneObject& tool) {
   stopRubbingSound();
   showToolHand(tool, false);
   engine::World& world = engine().world();
-  if (auto* handle = tool.getComponent<WashinTrayDrag>()) world.destroy(handle);
+  if (auto* handle = tool.getComponent<WashingTrayDrag>()) world.destroy(handle);
   if (auto* collider = tool.getComponent<engine::BoxCollider>()) world.destroy(collider);
 }
 
 void WashingTray::SoapApplied() {
-  Bottlepaticle->object().setActive(false);
+  BottleParticle->object().setActive(false);
   takeToolAway(*DishWaterBottle);
   linear(engine::tween::moveLocalX(*DishWaterBottle, kToolAwayX, kStep)).onComplete(this, [this] {
     DishWaterBottle->setActive(false);
-    BubleLayer->setActive(true);
+    BubbleLayer->setActive(true);
     bringTool(*Brush, kBrushInX);
   });
 }
 
-void WashingTray::BurushApplied() {
+void WashingTray::BrushApplied() {
   takeToolAway(*Brush);
   linear(engine::tween::moveLocalX(*Brush, kToolAwayX, kStep)).onComplete(this, [this] {
     Brush->setActive(false);
@@ -120,12 +120,12 @@ void WashingTray::ClothApplied() {
 
 void WashingTray::closePanel() {
   linear(engine::tween::moveLocalY(*PopUpMiniGame, kPanelOutY, kStep)).onComplete(this, [this] {
-    GrillWasingMiniGame->setActive(false);
+    GrillWashingMiniGame->setActive(false);
     ItemsGrill->child(0).setActive(false);
     YouDidIt->setActive(true);
     linear(engine::tween::scale(YouDidIt->child(0), kBadge, kStep)).onComplete(this, [this] {
       PlayButton->setActive(true);
-      playEffect(&SoundManager::WoringComplete);
+      playEffect(&SoundManager::WorkingComplete);
       completeChain(engine().settings(), kLevelAfterChain3);  // saved now, not at the next screen
     });
   });
@@ -144,7 +144,7 @@ void WashingTray::ChangeScene() {
 }
 
 void WashingTray::describe(engine::TypeBuilder<WashingTray>& t) {
-  t.field("GrillWasingMiniGame", &WashingTray::GrillWasingMiniGame)
+  t.field("GrillWashingMiniGame", &WashingTray::GrillWashingMiniGame)
       .field("PopUpMiniGame", &WashingTray::PopUpMiniGame)
       .field("Grill", &WashingTray::Grill)
       .field("DishWaterBottle", &WashingTray::DishWaterBottle)
@@ -158,14 +158,14 @@ void WashingTray::describe(engine::TypeBuilder<WashingTray>& t) {
       .field("PlayButton", &WashingTray::PlayButton)
       .field("SoapLineLayer", &WashingTray::SoapLineLayer)
       .field("Dustlayer", &WashingTray::Dustlayer)
-      .field("BubleLayer", &WashingTray::BubleLayer)
-      .field("Bottlepaticle", &WashingTray::Bottlepaticle)
+      .field("BubbleLayer", &WashingTray::BubbleLayer)
+      .field("BottleParticle", &WashingTray::BottleParticle)
       .field("TimerCounter", &WashingTray::TimerCounter)
       .field("TimerCounter2", &WashingTray::TimerCounter2)
       .field("TimerCounter3", &WashingTray::TimerCounter3);
   t.op("GrillClick", &WashingTray::GrillClick)
       .op("SoapApplied", &WashingTray::SoapApplied)
-      .op("BurushApplied", &WashingTray::BurushApplied)
+      .op("BurushApplied", &WashingTray::BrushApplied)
       .op("ClothApplied", &WashingTray::ClothApplied)
       .op("PlayButtonFunction", &WashingTray::PlayButtonFunction)
       .op(kChangeScene, &WashingTray::ChangeScene);

@@ -25,7 +25,7 @@ constexpr const char* kRemoveCountDown1 = "RemoveCountDown1";
 constexpr const char* kRemoveCountDown2 = "RemoveCountDown2";
 constexpr const char* kRemoveCountDown3 = "RemoveCountDown3";
 constexpr const char* kEnableCuttingObject = "EnableCuttingObject";
-constexpr const char* kTomattoCuttingItemEnable = "TomattoCuttingItemEnable";
+constexpr const char* kTomatoCuttingItemEnable = "TomattoCuttingItemEnable";
 constexpr const char* kChangeScene = "ChangeScene";
 
 constexpr float kCountDownScale = 0.8f;
@@ -72,7 +72,7 @@ const char* slicesName(bool onion) {
   return onion ? "onionList" : "TomatoList";
 }
 const char* piecesName(bool onion) {
-  return onion ? "CuttedOnionList" : "CuttedTomatoList";
+  return onion ? "CutOnionList" : "CutTomatoList";
 }
 
 void eraseFirst(std::vector<engine::Ref<engine::SceneObject>>& list, const char* what) {
@@ -154,23 +154,23 @@ void CuttingVeg::onionGrown() {
 
 void CuttingVeg::knifeArrived() {
   knifeCollider().setEnabled(true);
-  playHint(*Indicaton);
+  playHint(*Indication);
 }
 
 // --- Knife taps ---
 
-void CuttingVeg::knifeCick() {
+void CuttingVeg::knifeClick() {
   // A step in progress keeps the collider off; a tap that still reaches here must not start another.
   if (!knifeCollider().enabled()) return;
   playEffect(&SoundManager::VegCuttingSound);
   knifeCollider().setEnabled(false);
-  hideIndicaton();
+  hideIndication();
 
   Vegetable v;
   if (OnionPart) {
     v = Vegetable::Onion;
     Onion->setActive(false);
-  } else if (TomattoPart) {
+  } else if (TomatoPart) {
     v = Vegetable::Tomato;
     Tomato->setActive(false);
   } else {
@@ -203,7 +203,7 @@ void CuttingVeg::afterCut(Vegetable v, int tap) {
     const engine::Vec3 at = Knife->transform().position();
     Knife->transform().setPosition({x, onion ? kOnionKnifeY : kTomatoKnifeY, at.z});
     knifeCollider().setEnabled(true);
-    showIndicatonAt(x);
+    showIndicationAt(x);
     return;
   }
   // Four taps for five slices: the last one cuts the last two apart.
@@ -217,7 +217,7 @@ void CuttingVeg::afterCut(Vegetable v, int tap) {
 }
 
 void CuttingVeg::onionCut() {
-  TomattoPart = true;
+  TomatoPart = true;
   OnionPart = false;
   knifeCollider().setEnabled(false);
   engine::tween::moveLocalX(*CutOnionParent, kCutPartsGoneX, kCutPartsLeaveSeconds)
@@ -249,7 +249,7 @@ void CuttingVeg::knifeGone() {
     plate->setActive(true);
     engine::tween::scale(*plate, 1.0f, kShowcaseSeconds);
   }
-  playEffect(&SoundManager::WoringComplete);
+  playEffect(&SoundManager::WorkingComplete);
   Particle1->play();
 }
 
@@ -261,16 +261,16 @@ void CuttingVeg::TomatoLeaveRemoved() {
   engine::tween::moveLocalY(leaf, kLeafPulledY, kLeafSeconds).ease(engine::Ease::Linear);
   engine::fadeTo(leaf.requireComponent<engine::SpriteRenderer>(), 0, kLeafSeconds).ease(engine::Ease::Linear);
   TomatoLeaveIndication->setActive(false);
-  invoke(kTomattoCuttingItemEnable, kTomatoKnifeDelay);
+  invoke(kTomatoCuttingItemEnable, kTomatoKnifeDelay);
 }
 
-void CuttingVeg::TomattoCuttingItemEnable() {
+void CuttingVeg::TomatoCuttingItemEnable() {
   engine::tween::moveLocal(*Knife, kTomatoKnifeStart, kTomatoKnifeSeconds)
       .ease(engine::Ease::Linear)
       .onComplete(this, [this] {
         knifeCollider().setEnabled(true);
         tomatoCollider().setEnabled(true);
-        showIndicatonAt(kTomatoKnifeStart.x);
+        showIndicationAt(kTomatoKnifeStart.x);
       });
 }
 
@@ -292,7 +292,7 @@ std::vector<engine::Ref<engine::SceneObject>>& CuttingVeg::slicesOf(Vegetable v)
 }
 
 std::vector<engine::Ref<engine::SceneObject>>& CuttingVeg::piecesOf(Vegetable v) {
-  return v == Vegetable::Onion ? CuttedOnionList : CuttedTomatoList;
+  return v == Vegetable::Onion ? CutOnionList : CutTomatoList;
 }
 
 engine::Collider& CuttingVeg::knifeCollider() const {
@@ -303,15 +303,15 @@ engine::Collider& CuttingVeg::tomatoCollider() const {
   return Tomato->requireComponent<engine::Collider>();
 }
 
-void CuttingVeg::showIndicatonAt(float worldX) {
-  engine::SceneObject& hint = *Indicaton;
+void CuttingVeg::showIndicationAt(float worldX) {
+  engine::SceneObject& hint = *Indication;
   const engine::Vec3 at = hint.transform().position();
   hint.transform().setPosition({worldX, at.y, at.z});
   playHint(hint);
 }
 
-void CuttingVeg::hideIndicaton() {
-  engine::SceneObject& hint = *Indicaton;
+void CuttingVeg::hideIndication() {
+  engine::SceneObject& hint = *Indication;
   if (auto* player = hint.getComponent<engine::AnimationPlayer>()) player->stop();
   hint.setActive(false);
 }
@@ -328,25 +328,25 @@ void CuttingVeg::describe(engine::TypeBuilder<CuttingVeg>& t) {
       .field("PlayButton", &CuttingVeg::PlayButton)
       .field("Medal", &CuttingVeg::Medal)
       .field("showcase", &CuttingVeg::showcase)
-      .field("Indicaton", &CuttingVeg::Indicaton)
+      .field("Indication", &CuttingVeg::Indication)
       .field("TomatoLeaveIndication", &CuttingVeg::TomatoLeaveIndication)
       .field("CountDownSprites", &CuttingVeg::CountDownSprites)
       .field("onionList", &CuttingVeg::onionList)
-      .field("CuttedOnionList", &CuttingVeg::CuttedOnionList)
+      .field("CutOnionList", &CuttingVeg::CutOnionList)
       .field("TomatoList", &CuttingVeg::TomatoList)
-      .field("CuttedTomatoList", &CuttingVeg::CuttedTomatoList)
+      .field("CutTomatoList", &CuttingVeg::CutTomatoList)
       .field("KnifeButtoncounter", &CuttingVeg::KnifeButtoncounter)
-      .field("TomattoPart", &CuttingVeg::TomattoPart)
+      .field("TomatoPart", &CuttingVeg::TomatoPart)
       .field("OnionPart", &CuttingVeg::OnionPart)
       .field("Particle1", &CuttingVeg::Particle1);
-  t.op("knifeCick", &CuttingVeg::knifeCick)
+  t.op("knifeCick", &CuttingVeg::knifeClick)
       .op("TomatoLeaveRemoved", &CuttingVeg::TomatoLeaveRemoved)
       .op("playButtonFunction", &CuttingVeg::playButtonFunction)
       .op(kRemoveCountDown1, &CuttingVeg::RemoveCountDown1)
       .op(kRemoveCountDown2, &CuttingVeg::RemoveCountDown2)
       .op(kRemoveCountDown3, &CuttingVeg::RemoveCountDown3)
       .op(kEnableCuttingObject, &CuttingVeg::EnableCuttingObject)
-      .op(kTomattoCuttingItemEnable, &CuttingVeg::TomattoCuttingItemEnable)
+      .op(kTomatoCuttingItemEnable, &CuttingVeg::TomatoCuttingItemEnable)
       .op(kChangeScene, &CuttingVeg::ChangeScene);
 }
 

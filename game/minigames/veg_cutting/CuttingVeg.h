@@ -33,15 +33,15 @@ class CuttingVeg : public engine::Component {
   /// Optional: the finished vegetables on a plate, popped in on the board with the play button, so the end
   /// shows what was made rather than an empty board.
   engine::Ref<engine::SceneObject> showcase;
-  engine::Ref<engine::SceneObject> Indicaton;  // tap hint next to the knife, with an animation player
+  engine::Ref<engine::SceneObject> Indication;  // tap hint next to the knife, with an animation player
   engine::Ref<engine::SceneObject> TomatoLeaveIndication;   // tap hint on the leaf, with an animation player
   std::vector<engine::SpriteRef> CountDownSprites;          // at least four
   std::vector<engine::Ref<engine::SceneObject>> onionList;  // whole slices in cutting order; five
-  std::vector<engine::Ref<engine::SceneObject>> CuttedOnionList;  // chopped pieces, same order; five
+  std::vector<engine::Ref<engine::SceneObject>> CutOnionList;  // chopped pieces, same order; five
   std::vector<engine::Ref<engine::SceneObject>> TomatoList;
-  std::vector<engine::Ref<engine::SceneObject>> CuttedTomatoList;
+  std::vector<engine::Ref<engine::SceneObject>> CutTomatoList;
   int KnifeButtoncounter = 1;                     // the next knife tap within the current vegetable, 1 to 4
-  bool TomattoPart = false;                       // the tomato is being cut
+  bool TomatoPart = false;                        // the tomato is being cut
   bool OnionPart = false;                         // the onion is being cut
   engine::Ref<engine::ParticleEffect> Particle1;  // played at the end
 
@@ -51,7 +51,7 @@ class CuttingVeg : public engine::Component {
   void beginCountDown();
 
   // Pointer handlers (bound in the scene to taps on the knife's and the tomato's colliders).
-  void knifeCick();
+  void knifeClick();
   void TomatoLeaveRemoved();
   // The play button's handler.
   void playButtonFunction();
@@ -61,7 +61,7 @@ class CuttingVeg : public engine::Component {
   void RemoveCountDown2();
   void RemoveCountDown3();
   void EnableCuttingObject();
-  void TomattoCuttingItemEnable();
+  void TomatoCuttingItemEnable();
   void ChangeScene();
 
   static void describe(engine::TypeBuilder<CuttingVeg>& t);
@@ -84,8 +84,8 @@ class CuttingVeg : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>>& piecesOf(Vegetable v);
   engine::Collider& knifeCollider() const;
   engine::Collider& tomatoCollider() const;
-  void showIndicatonAt(float worldX);
-  void hideIndicaton();
+  void showIndicationAt(float worldX);
+  void hideIndication();
 };
 
 }  // namespace game

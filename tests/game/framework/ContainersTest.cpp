@@ -31,7 +31,7 @@ class ContainersTest : public RoomFixture {
     SceneObject* o = e.world().createObject("Locker");
     auto* locker = o->addComponent<game::LockerObject>();
     locker->isAngleBased = false;
-    locker->arrayOfAreaUnderConsidration = {shelf->getComponent<engine::Collider>()};
+    locker->arrayOfAreaUnderConsideration = {shelf->getComponent<engine::Collider>()};
     locker->OpenStateImage = {picture("OpenDoor", {-3, 0, 0})};
     locker->CloseStateImage = picture("ClosedFront", {0, 0, 0});
     locker->openingSound = clip("roomBedWardrobeOpen");
@@ -101,7 +101,7 @@ TEST_F(ContainersTest, ARotatingLockerIgnoresTapsDuringItsTurnAndUnlocksAtItsEnd
     o->addComponent<engine::BoxCollider>()->size = {3, 3};
     locker = o->addComponent<game::LockerObject>();
     locker->rotationAngleY = 120;
-    locker->arrayOfAreaUnderConsidration = {shelf->getComponent<engine::Collider>()};
+    locker->arrayOfAreaUnderConsideration = {shelf->getComponent<engine::Collider>()};
   });
   EXPECT_FALSE(cup->isAllowToDrag);
   press({0, 0.5f});
@@ -192,7 +192,7 @@ TEST_F(ContainersTest, CurtainsOpenOnTheirDrawnBoxAndCloseOnTheirBunchedOne) {
     curtains->isColliderBased = true;
     curtains->OpenClip = e.assets().get<engine::AnimationClip>("roomBedCurtainOpen");
     curtains->CloseClip = e.assets().get<engine::AnimationClip>("roomBedCurtainClose");
-    curtains->arrayOfAreaUnderConsidration = {sill->getComponent<engine::Collider>()};
+    curtains->arrayOfAreaUnderConsideration = {sill->getComponent<engine::Collider>()};
   });
   EXPECT_FALSE(teddy->isAllowToDrag);
   press({1, 0});  // on the drawn curtains
@@ -235,7 +235,7 @@ TEST_F(ContainersTest, ACellDoorSlidesItsGateWithItsLampsAndIsBusyMeanwhile) {
     cell->AreaToEffect = {floor->getComponent<engine::Collider>()};
     cell->Gate = gate;
     cell->GreenLight = green;
-    cell->Redight = red;
+    cell->RedLight = red;
     cell->isOpen = true;
     cell->OpenSound = clip("roomBedCageOpen");
     cell->CloseSound = clip("roomBedCageClose");

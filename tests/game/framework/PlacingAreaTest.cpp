@@ -57,7 +57,7 @@ TEST_F(PlacingAreaTest, AnOwnersAreaHoldingAnItemAtTheStartPlaysItsClipOnceAndNe
   engine::Animator* animator = nullptr;
   build([&] {
     animator = owner(hand);
-    hand->UseAnimattorOfParent = true;
+    hand->UseAnimatorOfParent = true;
     hand->MyParent = animator;
     hand->clipToPlay = clip("Sit");
     item("Spoon", {0, 0, 0}, 0, hand->arrayOfPoints[0].get());

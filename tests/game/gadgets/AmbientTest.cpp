@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/framework/RoomTestSupport.h"
 #include "game/gadgets/BlinkEffect.h"
-#include "game/gadgets/DacingLights.h"
+#include "game/gadgets/DancingLights.h"
 #include "game/gadgets/FlipImage.h"
 #include "game/gadgets/ForPaperCollision.h"
 #include "game/gadgets/ForSettingClothesInCenter.h"
@@ -29,7 +29,7 @@ TEST_F(AmbientTest, ALightWithOneColourKeepsIt) {
   build([&] {
     SceneObject* o = e.world().createObject("Light");
     bulb = o->addComponent<engine::SpriteRenderer>();
-    o->addComponent<game::DacingLights>()->ColorToChange = {{1, 0, 0, 1}};
+    o->addComponent<game::DancingLights>()->ColorToChange = {{1, 0, 0, 1}};
   });
   for (int i = 0; i < 5; ++i) {
     advance(0.7f);

@@ -9,7 +9,7 @@
 #include "game/framework/RoomTestSupport.h"
 #include "game/gadgets/CollisionForWater.h"
 #include "game/gadgets/MudDigging.h"
-#include "game/gadgets/ShovalCollision.h"
+#include "game/gadgets/ShovelCollision.h"
 #include "game/gadgets/WaterCan.h"
 #include "game/gadgets/WaterCanFill.h"
 
@@ -208,7 +208,7 @@ TEST_F(GardenTest, AShovelLetGoAwayFromThePatchIsDraggableAgainAfterHalfASecond)
     ground("Lawn", {0, -2, 0}, 40, 3);
     shovel = item("Shovel", {0, -2.5f, 0});
     e.world().createObject("Soil", &shovel->object())->addComponent<engine::SpriteRenderer>();
-    shovel->object().addComponent<game::ShovalCollision>()->Shoval = shovel;
+    shovel->object().addComponent<game::ShovelCollision>()->Shovel = shovel;
   });
   dragItem({0, -2}, {3, -2}, 0.3f);
   EXPECT_FALSE(shovel->isAllowToDrag);

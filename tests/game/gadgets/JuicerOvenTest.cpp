@@ -13,7 +13,7 @@
 #include "game/gadgets/CollisionForJuiceMachine.h"
 #include "game/gadgets/FillingGlass.h"
 #include "game/gadgets/ForBaking.h"
-#include "game/gadgets/JucierMachine.h"
+#include "game/gadgets/JuicerMachine.h"
 #include "game/state/GameManager.h"
 
 namespace {
@@ -26,7 +26,7 @@ const engine::Color kApple{1, 0, 0, 1}, kBanana{1, 1, 0, 1}, kOrange{1, 0.5f, 0,
 
 class JuicerOvenTest : public roomtest::RoomFixture {
  protected:
-  game::JucierMachine* juicer = nullptr;
+  game::JuicerMachine* juicer = nullptr;
   game::LockerObject* lid = nullptr;
   SceneObject* jugPoint = nullptr;
   SceneObject* fruitPoint = nullptr;
@@ -50,7 +50,7 @@ class JuicerOvenTest : public roomtest::RoomFixture {
   /// (-3, 0), the lid at (0, 5).
   void addJuicer() {
     SceneObject* machine = box("Juicer", {0, 3, 0}, {2, 1});
-    juicer = machine->addComponent<game::JucierMachine>();
+    juicer = machine->addComponent<game::JuicerMachine>();
     SceneObject* b = e.world().createObject("Button", machine);
     juicer->button = b->addComponent<engine::SpriteRenderer>();
     SceneObject* l = box("Lid", {0, 5, 0}, {1, 0.5f});
@@ -62,7 +62,7 @@ class JuicerOvenTest : public roomtest::RoomFixture {
     fruitPoint = e.world().createObject("FruitPoint");
     fruitPoint->transform().setPosition({-3, 0, 0});
     juicer->myChild = jugPoint;
-    juicer->JucierChild = fruitPoint;
+    juicer->JuicerChild = fruitPoint;
     jug = item("Jug", {0, 0, 0}, 0, jugPoint);
     SceneObject* picture = e.world().createObject("JugPicture", &jug->object());
     SceneObject* level = e.world().createObject("Juice", picture);
@@ -80,13 +80,13 @@ class JuicerOvenTest : public roomtest::RoomFixture {
     juicer->juiceLayer = level;
     juicer->JUG = picture;
     juicer->JUGCollider = spout;
-    juicer->jucieLayeimages = {sprite("roomApple"), sprite("roomBanana"), sprite("roomOrange"),
-                               sprite("roomPlate")};
-    juicer->jucieGlassLayerimages = {sprite("roomPlate"), sprite("roomOrange"), sprite("roomBanana"),
+    juicer->juiceLayerImages = {sprite("roomApple"), sprite("roomBanana"), sprite("roomOrange"),
+                                sprite("roomPlate")};
+    juicer->juiceGlassLayerImages = {sprite("roomPlate"), sprite("roomOrange"), sprite("roomBanana"),
                                      sprite("roomApple")};
     juicer->ParticleColor = {kApple, kBanana, kOrange, kMelon};
     juicer->pouring = effect(picture);
-    juicer->JucierSound = clip("cheer1");
+    juicer->JuicerSound = clip("cheer1");
   }
   game::Interactable* fruit(const std::string& name, const std::string& tag, Vec3 at) {
     game::Interactable* f = item(name, at);
@@ -193,7 +193,7 @@ TEST_F(JuicerOvenTest, TheJuiceTakesTheFruitsKindAndAnUnknownFruitKeepsThePrevio
     ASSERT_TRUE(juicer->isJuicing());
     advance(2.1f);
     EXPECT_EQ(juicer->setLayer, c.index);
-    EXPECT_EQ(juice->sprite, juicer->jucieLayeimages[c.index]);
+    EXPECT_EQ(juice->sprite, juicer->juiceLayerImages[c.index]);
     EXPECT_EQ(juicer->pouring->startColor.g, c.colour.g);
     EXPECT_EQ(juicer->pouring->startColor.r, c.colour.r);
   }
@@ -226,7 +226,7 @@ TEST_F(JuicerOvenTest, TheJugPoursUntilTheGlassIsFullAndTiltsBackWhenItLeaves) {
   advance(0.4f);
   EXPECT_TRUE(juicer->pouring->isPlaying());
   EXPECT_NEAR(std::remainder(juicer->JUG->transform().eulerAngles().z, 360.0f), -89, 0.5f) << "tipped";
-  EXPECT_EQ(first->MyFillingLayer->sprite, juicer->jucieGlassLayerimages[2]);
+  EXPECT_EQ(first->MyFillingLayer->sprite, juicer->juiceGlassLayerImages[2]);
   advance(3.2f);
   EXPECT_TRUE(first->isFilled) << "a glass fills to 0.33 in 3.3 s";
   EXPECT_NEAR(first->MyFillingLayer->transform().localScale().y, 0.33f, 0.01f);

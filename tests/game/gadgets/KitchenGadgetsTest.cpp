@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/framework/RoomTestSupport.h"
-#include "game/gadgets/ForBublleMachine.h"
+#include "game/gadgets/ForBubbleMachine.h"
 #include "game/gadgets/ForFireArea.h"
 
 namespace {
@@ -73,10 +73,10 @@ TEST_F(KitchenGadgetsTest, TheFireLightsOnlyWithWoodInAndTheLighterTouchingIt) {
 }
 
 TEST_F(KitchenGadgetsTest, TheBubblesTakeTheColourOfTheToyThatTouchesTheMachine) {
-  game::ForBublleMachine* machine = nullptr;
+  game::ForBubbleMachine* machine = nullptr;
   build([&] {
     SceneObject* o = trigger("BubbleMachine");
-    machine = o->addComponent<game::ForBublleMachine>();
+    machine = o->addComponent<game::ForBubbleMachine>();
     machine->myBubbles = effect(o);
     machine->myBubbles->startColor = {1, 1, 1, 1};
     machine->BlueColor = {0, 0, 1, 1};

@@ -11,7 +11,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/time/TweenManager.h"
 #include "game/minigames/burger_cutting/BurgerCutting.h"
-#include "game/minigames/meatball_making/MeetballMaking.h"
+#include "game/minigames/meatball_making/MeatballMaking.h"
 #include "game/minigames/onion_sauce/OnionSauce.h"
 #include "game/minigames/onion_sauce/OnionSauceDrag.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](engine::Engine& e) {
                return e.tweens().isTweening(*the<game::CuttingVeg>(e).CountDownTimer);
              }},
-        Case{"MeatballMaking", [](engine::Engine& e) { return the<game::MeetballMaking>(e).decisionDone; }},
+        Case{"MeatballMaking", [](engine::Engine& e) { return the<game::MeatballMaking>(e).decisionDone; }},
         Case{"OnionSauce",
              [](engine::Engine& e) {
                return the<game::OnionSauce>(e).ButterBowl->getComponent<game::OnionSauceDrag>() != nullptr;

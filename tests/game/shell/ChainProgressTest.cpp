@@ -9,7 +9,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
 #include "game/minigames/burger_shop/ShopScene.h"
-#include "game/minigames/meatball_making/MeetballMaking.h"
+#include "game/minigames/meatball_making/MeatballMaking.h"
 #include "game/minigames/sauce_mixing/Sauce2.h"
 #include "game/minigames/tray_washing/WashingTray.h"
 #include "game/shell/ChainProgress.h"
@@ -42,7 +42,7 @@ TEST(ChainProgress, EachChainsEndKeepsItsLevelAtOnceAndNeverLowersIt) {
     void (*handOver)(engine::Engine&);
     int level;
   };
-  const Case cases[] = {{"MeatballMaking", &handOver<game::MeetballMaking>, 2},
+  const Case cases[] = {{"MeatballMaking", &handOver<game::MeatballMaking>, 2},
                         {"Sauce2", &handOver<game::Sauce2>, 3},
                         {"TrayWashing", &handOver<game::WashingTray>, 4},
                         {"OpenMarket", &handOver<game::ShopScene>, 5}};

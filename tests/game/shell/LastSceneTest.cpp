@@ -27,7 +27,7 @@ TEST(LastSceneTest, TheButtonsAndTheTextClipComeTogetherAfterTheDelayAndBothButt
   selection->setActive(false);
   auto* finale = f.e.world().createObject("Manager")->addComponent<game::LastScene>();
   finale->Text = text;
-  finale->HomeButon = home;
+  finale->HomeButton = home;
   finale->SelectionButton = selection;
 
   f.advance(1.55f);
@@ -43,7 +43,7 @@ TEST(LastSceneTest, TheButtonsAndTheTextClipComeTogetherAfterTheDelayAndBothButt
   EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "SelectionScene");
   finale->HomeButtonFunction();
   EXPECT_EQ(game::LoadingMenuScene::sceneName(engine::Context::current()), "MainMenu");
-  EXPECT_TRUE(f.logged("asd"));
+  EXPECT_TRUE(f.logged("Leaving the finale"));
   EXPECT_TRUE(f.soundOps().empty());  // neither button plays a click
 }
 

@@ -49,7 +49,7 @@ struct Menu : shelltest::ShellFixture {
     exit->ExitPopBg = exitCard;
     exit->blackTexture = black;
     exit->playOfMainPage = play;
-    exit->SettingPannal = settingsPanel;
+    exit->SettingPanel = settingsPanel;
     frame();
   }
 

@@ -44,7 +44,7 @@ TEST_F(SoundManagerTest, LoopOperationsUseTheirChannelAndStopsClearTheClip) {
       {"other loop", [&] { sm->PlayOtherLoop(fry); }, [&] { sm->StopOtherLoop(); },
        sm->OtherloopSource.get()},
       {"fry", [&] { sm->FrySoundStart(fry); }, [&] { sm->FrySoundStop(); }, sm->fireOtherloopSource.get()},
-      {"bowl", [&] { sm->BowlShakeSart(fry); }, [&] { sm->BowlShakeStop(); }, sm->fireOtherloopSource.get()},
+      {"bowl", [&] { sm->BowlShakeStart(fry); }, [&] { sm->BowlShakeStop(); }, sm->fireOtherloopSource.get()},
       {"fire", [&] { sm->FireOtherLoop(fry); }, [&] { sm->FireStopOtherLoop(); },
        sm->fireOtherloopSource.get()},
       {"owl", [&] { sm->OwlOtherLoop(fry); }, [&] { sm->OwlStopOtherLoop(); }, sm->owlOtherloopSource.get()},
@@ -82,7 +82,7 @@ TEST_F(SoundManagerTest, AStartOnAPlayingChannelKeepsItGoingAndANewClipReplacesT
 }
 
 TEST_F(SoundManagerTest, BowlShakePauseKeepsTheClip) {
-  sm->BowlShakeSart(fry);
+  sm->BowlShakeStart(fry);
   sm->BowlShakePause();
   EXPECT_TRUE(sm->fireOtherloopSource->isPaused());
   EXPECT_EQ(sm->fireOtherloopSource->clip(), fry);
@@ -156,7 +156,7 @@ TEST_F(SoundManagerTest, CheerUpPlaysOneOfTheListThenTheShimmer) {
   std::set<std::string> seen;
   for (int i = 0; i < 30; ++i) {
     events.clear();
-    sm->PlayCherUp();
+    sm->PlayCheerUp();
     std::vector<std::string> clips;
     for (auto& ev : events)
       if (ev["ev"] == "audio" && ev.value("op", "") == "oneShot") clips.push_back(ev["clip"]);
@@ -170,7 +170,7 @@ TEST_F(SoundManagerTest, CheerUpPlaysOneOfTheListThenTheShimmer) {
 TEST_F(SoundManagerTest, CheerUpWithAnEmptyListEndsTheCallbackWithoutASound) {
   sm->arrayOfCheerUps.clear();
   events.clear();
-  bool ran = e.guard(sm, "test", [&] { sm->PlayCherUp(); });
+  bool ran = e.guard(sm, "test", [&] { sm->PlayCheerUp(); });
   EXPECT_FALSE(ran);
   EXPECT_TRUE(logged("arrayOfCheerUps"));
   for (auto& ev : events) EXPECT_TRUE(ev["ev"] != "sound" && ev["ev"] != "audio") << ev.dump();
@@ -188,10 +188,20 @@ TEST_F(SoundManagerTest, TheTemplateCarriesFiveSourcesAndEveryClip) {
   ASSERT_NE(info, nullptr);
   for (const auto& f : info->fields) {
     if (f.name == "counter") continue;
+    // Five clips keep the spelling their field had before its name was mended.
+    static constexpr std::pair<const char*, const char*> kClipSpeltOtherwise[] = {
+        {"WorkingComplete", "WoringComplete"},
+        {"LettuceSceneTabSound", "LattucSceneTabSound"},
+        {"WaterPouring", "WaterPauring"},
+        {"BrushSound", "BurushSound"},
+        {"CandleOff", "CandleOf"}};
+    std::string clip = f.name;
+    for (const auto& [field, name] : kClipSpeltOtherwise)
+      if (f.name == field) clip = name;
     auto v = f.get(s).value;
     EXPECT_FALSE(v.is_null()) << f.name;
     if (v.is_string()) {
-      EXPECT_TRUE(v == f.name || f.name.find("Source") != std::string::npos) << f.name;
+      EXPECT_TRUE(v == clip || f.name.find("Source") != std::string::npos) << f.name;
     }
   }
   EXPECT_EQ(s->arrayOfCheerUps.size(), 3u);

@@ -183,14 +183,14 @@ TEST_F(BurgerCuttingTest, HoldingTheKnifeStillOverABurgerDoesNotCutItAndTheSmall
   Vec2 held = e.camera().screenToWorld(e.input().pointerPosition());
   firstBurgerArrived();
   advance(2);
-  EXPECT_EQ(game->BurgerCuttedCunter, 1);
+  EXPECT_EQ(game->BurgerCutCounter, 1);
   EXPECT_FALSE(blade().requireComponent<engine::BoxCollider>().enabled());
   EXPECT_EQ(count("sound", "KnifeSound"), 0);
 
   // A nudge of one pixel, kept up for a few frames.
-  for (int i = 1; i <= 3 && game->BurgerCuttedCunter == 1; ++i) movePointer({held.x + 0.01f * i, held.y});
+  for (int i = 1; i <= 3 && game->BurgerCutCounter == 1; ++i) movePointer({held.x + 0.01f * i, held.y});
   frame();
-  EXPECT_EQ(game->BurgerCuttedCunter, 2);
+  EXPECT_EQ(game->BurgerCutCounter, 2);
   EXPECT_EQ(counterText(), "2");
   EXPECT_EQ(count("sound", "KnifeSound"), 1);
   // The first good cut starts the launches at once.
@@ -289,7 +289,7 @@ TEST_F(BurgerCuttingTest, CuttingABurntBurgerBuzzesWithoutCountingAndVibratesOnl
     int vibratesBefore = count("vibrate"), buzzesBefore = count("sound", "FalseBurgerCut");
     cutter();
     cutWith("BurnBurger", "BurnBurger");
-    EXPECT_EQ(game->BurgerCuttedCunter, 1);
+    EXPECT_EQ(game->BurgerCutCounter, 1);
     EXPECT_EQ(counterText(), "1");
     EXPECT_FALSE(game->OneTimeFunction) << "a burnt cut does not start the launches";
     EXPECT_EQ(count("sound", "FalseBurgerCut"), buzzesBefore + 1);
@@ -299,7 +299,7 @@ TEST_F(BurgerCuttingTest, CuttingABurntBurgerBuzzesWithoutCountingAndVibratesOnl
   // Anything else the blade meets is left alone.
   int before = static_cast<int>(events.size());
   cutWith("knife", "Untagged");
-  EXPECT_EQ(game->BurgerCuttedCunter, 1);
+  EXPECT_EQ(game->BurgerCutCounter, 1);
   EXPECT_EQ(static_cast<int>(events.size()), before);
 }
 
@@ -310,7 +310,7 @@ TEST_F(BurgerCuttingTest, NineGoodCutsEndTheGameAndNothingIsLaunchedOrDraggedAft
     cutWith("NormalBurger", "NormalBurger");
     if (i < 8) frame();
   }
-  EXPECT_EQ(game->BurgerCuttedCunter, 10);
+  EXPECT_EQ(game->BurgerCutCounter, 10);
   frame();
   // The end has begun: the knife is no longer a handle, the blade is hidden, the launches are over.
   EXPECT_EQ(knife().getComponent<BurgerCuttingDrag>(), nullptr);
@@ -324,7 +324,7 @@ TEST_F(BurgerCuttingTest, NineGoodCutsEndTheGameAndNothingIsLaunchedOrDraggedAft
   ASSERT_TRUE(runUntil([&] { return !knifeRef; }, 1.5f));
   EXPECT_EQ(count("sound", "WoringComplete"), 1);
   EXPECT_TRUE(game->Particle1->isPlaying());
-  EXPECT_EQ(game->BurgerCuttedCunter, 101);
+  EXPECT_EQ(game->BurgerCutCounter, 101);
   EXPECT_EQ(counterText(), "10");
   EXPECT_TRUE(game->PlayButton->activeInHierarchy());
   advance(5);
@@ -344,12 +344,12 @@ TEST_F(BurgerCuttingTest, NineGoodCutsEndTheGameAndNothingIsLaunchedOrDraggedAft
 TEST_F(BurgerCuttingTest, TwoCutsInOneStepPastTheGoalStillEndTheGame) {
   knifeReady();
   cutter();
-  game->BurgerCuttedCunter = 9;
+  game->BurgerCutCounter = 9;
   cutWith("NormalBurger", "NormalBurger");
   cutWith("NormalBurger", "NormalBurger");
   frame();
   EXPECT_EQ(knife().getComponent<BurgerCuttingDrag>(), nullptr);
-  ASSERT_TRUE(runUntil([&] { return game->BurgerCuttedCunter == 101; }, 1.5f));
+  ASSERT_TRUE(runUntil([&] { return game->BurgerCutCounter == 101; }, 1.5f));
 }
 
 TEST_F(BurgerCuttingTest, TooFewSpawnersStopTheLaunchesWithALogLineAndNoCrash) {
@@ -357,7 +357,7 @@ TEST_F(BurgerCuttingTest, TooFewSpawnersStopTheLaunchesWithALogLineAndNoCrash) {
   cutter();
   game->Spawners.resize(2);
   cutWith("NormalBurger", "NormalBurger");
-  EXPECT_EQ(game->BurgerCuttedCunter, 2);
+  EXPECT_EQ(game->BurgerCutCounter, 2);
   advance(3);
   bool logged = std::any_of(events.begin(), events.end(), [](const nlohmann::json& ev) {
     return ev["ev"] == "log" && ev["text"].get<std::string>().find("Spawners") != std::string::npos;

@@ -23,7 +23,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
 #include "game/minigames/burger_shop/GrillBurnTimer.h"
-#include "game/minigames/burger_shop/PettiBtnPress.h"
+#include "game/minigames/burger_shop/PattyBtnPress.h"
 #include "game/minigames/burger_shop/ShopScene.h"
 #include "game/minigames/burger_shop/ShopSceneCollision.h"
 #include "game/minigames/burger_shop/ShopSceneDrag.h"
@@ -133,7 +133,7 @@ TEST_F(ShopSceneTest, SceneStartKeepsEveryHandlesPlaceAndShowsTheCustomerNumber)
     engine::Vec3 p = slot(k).transform().localPosition();
     EXPECT_EQ(s.SpawnElementsStartPosition[k], (Vec2{p.x, p.y})) << k;
   }
-  EXPECT_EQ(s.BeafPattyCounter, 1);
+  EXPECT_EQ(s.BeefPattyCounter, 1);
   EXPECT_EQ(s.CornerText->text, "3/5");
   EXPECT_FALSE(e.device().multiTouchEnabled());
   int shown = 0;
@@ -263,11 +263,11 @@ TEST_F(ShopSceneTest, ABurntPattyIsRedoneWithTheCheeseArmedOnceAndWaitingOnItsTr
   advance(timer->burnAfter + 0.1f);
   SceneObject& patty = *shop()->PattyonGrill;
   EXPECT_TRUE(patty.compareTag("BurnPatty"));
-  EXPECT_FALSE(patty.getComponent<game::PettiBtnPress>()->enabled());
+  EXPECT_FALSE(patty.getComponent<game::PattyBtnPress>()->enabled());
   // A tap on a burnt patty is not a lift.
-  int counter = shop()->BeafPattyCounter;
-  patty.getComponent<game::PettiBtnPress>()->onPointerDown();
-  EXPECT_EQ(shop()->BeafPattyCounter, counter);
+  int counter = shop()->BeefPattyCounter;
+  patty.getComponent<game::PattyBtnPress>()->onPointerDown();
+  EXPECT_EQ(shop()->BeefPattyCounter, counter);
   EXPECT_TRUE(shop()->DustBin->activeSelf());
 
   drag(kGrillHint, {-6.3f, -3.0f});
@@ -306,7 +306,7 @@ TEST_F(ShopSceneTest, CheeseIsTakenByItsPictureAndOtherPairsAreIgnored) {
   advance(4.5f);
   EXPECT_FALSE(shop()->PattyonGrill->child(2).activeSelf());
   EXPECT_FALSE(shop()->PattyonGrill->compareTag("CookedPatty"));
-  EXPECT_EQ(shop()->BeafPattyCounter, 1);
+  EXPECT_EQ(shop()->BeefPattyCounter, 1);
   EXPECT_TRUE(slot(ShopScene::kCheese2Slot).getComponent<engine::BoxCollider>()->enabled());
 }
 

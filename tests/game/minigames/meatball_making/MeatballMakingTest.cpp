@@ -17,8 +17,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
-#include "game/minigames/meatball_making/MeetBallDrag.h"
-#include "game/minigames/meatball_making/MeetballMaking.h"
+#include "game/minigames/meatball_making/MeatballDrag.h"
+#include "game/minigames/meatball_making/MeatballMaking.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -30,8 +30,8 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-using game::MeetBallDrag;
-using game::MeetballMaking;
+using game::MeatballDrag;
+using game::MeatballMaking;
 
 engine::EngineConfig freshConfig() {
   testsupport::newGame();
@@ -57,8 +57,8 @@ class MeatballMakingTest : public ::testing::Test {
     ASSERT_NE(game(), nullptr);
   }
 
-  MeetballMaking* game() { return e.world().findComponent<MeetballMaking>(); }
-  engine::SceneObject& meatball() { return *game()->meetBall.get(); }
+  MeatballMaking* game() { return e.world().findComponent<MeatballMaking>(); }
+  engine::SceneObject& meatball() { return *game()->meatball.get(); }
   Vec2 screen(Vec2 world) { return e.camera().worldToScreen(world); }
   Vec2 bowlCentre() { return game()->BowlCopy2->transform().position().xy(); }
   Vec2 meatballAt() { return meatball().transform().position().xy(); }
@@ -120,11 +120,11 @@ TEST_F(MeatballMakingTest, OnlyAReleaseInsideTheSizeWindowMakesTheMeatballDragga
     loadScene();  // a fresh scene for each case
     e.input().pushDown(0, screen(bowlCentre()));
     advance(c.seconds);
-    EXPECT_TRUE(game()->scalling);
+    EXPECT_TRUE(game()->scaling);
     EXPECT_EQ(ringColour() == (engine::Color{0, 1, 0, 1}), c.draggable);
     e.input().pushUp(0, screen(bowlCentre()));
     frame();
-    EXPECT_EQ(meatball().getComponent<MeetBallDrag>() != nullptr, c.draggable);
+    EXPECT_EQ(meatball().getComponent<MeatballDrag>() != nullptr, c.draggable);
     EXPECT_EQ(game()->ArrowIndication->activeSelf(), c.draggable);
     EXPECT_EQ(game()->decisionDone, !c.draggable);
     EXPECT_EQ(played("FalseBurgerCut"), 0);
@@ -173,7 +173,7 @@ TEST_F(MeatballMakingTest, HoldingTooLongFailsOnceShakesTheBowlAndBlocksPressesU
   EXPECT_EQ(ringColour(), engine::Color::white());
   EXPECT_TRUE(shake.currentClipName().empty());
   hold(2.0f);  // and the next try works
-  EXPECT_NE(meatball().getComponent<MeetBallDrag>(), nullptr);
+  EXPECT_NE(meatball().getComponent<MeatballDrag>(), nullptr);
 }
 
 TEST_F(MeatballMakingTest, ADropBesideTheTrayReturnsTheMeatballStillDraggable) {
@@ -183,7 +183,7 @@ TEST_F(MeatballMakingTest, ADropBesideTheTrayReturnsTheMeatballStillDraggable) {
   int order = meatball().getComponent<engine::SpriteRenderer>()->sortingOrder;
   e.input().pushDown(0, screen(home));
   frame();
-  EXPECT_EQ(meatball().getComponent<engine::SpriteRenderer>()->sortingOrder, MeetBallDrag::kHeldSortingOrder);
+  EXPECT_EQ(meatball().getComponent<engine::SpriteRenderer>()->sortingOrder, MeatballDrag::kHeldSortingOrder);
   EXPECT_FALSE(game()->WhiteCircle->activeSelf());
   EXPECT_FALSE(game()->ArrowIndication->activeSelf());
   EXPECT_EQ(played("ItemPick"), 2);  // the press on the bowl, then the pick-up
@@ -200,48 +200,48 @@ TEST_F(MeatballMakingTest, ADropBesideTheTrayReturnsTheMeatballStillDraggable) {
   EXPECT_EQ(meatball().getComponent<engine::SpriteRenderer>()->sortingOrder, order);
   EXPECT_TRUE(game()->WhiteCircle->activeSelf());
   EXPECT_TRUE(game()->ArrowIndication->activeSelf());
-  EXPECT_EQ(game()->MeetBallCounter, 1);
-  EXPECT_NE(meatball().getComponent<MeetBallDrag>(), nullptr);
+  EXPECT_EQ(game()->MeatballCounter, 1);
+  EXPECT_NE(meatball().getComponent<MeatballDrag>(), nullptr);
 }
 
 TEST_F(MeatballMakingTest, TheTrayAreaIsOpenAtItsEdges) {
-  EXPECT_TRUE(MeetBallDrag::inTrayArea({-2.29f, -2.16f, 0}));
-  EXPECT_FALSE(MeetBallDrag::inTrayArea({0.99f, -2, 0}));
-  EXPECT_FALSE(MeetBallDrag::inTrayArea({-5.57f, -2, 0}));
-  EXPECT_FALSE(MeetBallDrag::inTrayArea({0, -0.82f, 0}));
-  EXPECT_FALSE(MeetBallDrag::inTrayArea({0, -3.5f, 0}));
-  EXPECT_TRUE(MeetBallDrag::inTrayArea({0.98f, -3.49f, 0}));
+  EXPECT_TRUE(MeatballDrag::inTrayArea({-2.29f, -2.16f, 0}));
+  EXPECT_FALSE(MeatballDrag::inTrayArea({0.99f, -2, 0}));
+  EXPECT_FALSE(MeatballDrag::inTrayArea({-5.57f, -2, 0}));
+  EXPECT_FALSE(MeatballDrag::inTrayArea({0, -0.82f, 0}));
+  EXPECT_FALSE(MeatballDrag::inTrayArea({0, -3.5f, 0}));
+  EXPECT_TRUE(MeatballDrag::inTrayArea({0.98f, -3.49f, 0}));
 }
 
 TEST_F(MeatballMakingTest, EachMeatballOnTheTrayTakesTheNextSpotAndOneColliderLess) {
   size_t colliders = meatball().getComponents<engine::BoxCollider>().size();
   makeAndPlace();
   EXPECT_EQ(played("ItemDrop"), 1);
-  EXPECT_EQ(game()->MeetBallCounter, 2);
+  EXPECT_EQ(game()->MeatballCounter, 2);
   EXPECT_TRUE(game()->decisionDone);
-  EXPECT_EQ(meatball().getComponent<MeetBallDrag>(), nullptr);
+  EXPECT_EQ(meatball().getComponent<MeatballDrag>(), nullptr);
   EXPECT_EQ(meatball().getComponents<engine::BoxCollider>().size(), colliders - 1);
   EXPECT_EQ(meatball().transform().localScale().x, 0);
   EXPECT_NEAR(meatball().transform().localPosition().y, 0.49f, 1e-5f);
-  auto& spot = *game()->TrayMeetBalls[0].get();
+  auto& spot = *game()->TrayMeatballs[0].get();
   EXPECT_TRUE(spot.activeSelf());
-  EXPECT_FALSE(game()->TrayMeetBalls[1]->activeSelf());
+  EXPECT_FALSE(game()->TrayMeatballs[1]->activeSelf());
   advance(0.9f);
   EXPECT_NEAR(spot.transform().localScale().x, 0.768f, 1e-4f);
   EXPECT_TRUE(game()->CircleIndication->activeSelf());
   makeAndPlace();
-  EXPECT_TRUE(game()->TrayMeetBalls[1]->activeSelf());
-  EXPECT_EQ(game()->MeetBallCounter, 3);
+  EXPECT_TRUE(game()->TrayMeatballs[1]->activeSelf());
+  EXPECT_EQ(game()->MeatballCounter, 3);
 }
 
 TEST_F(MeatballMakingTest, TheFourthMeatballEndsTheGameAndThePlayButtonHandsOverToTheSelection) {
   for (int i = 0; i < 4; ++i) makeAndPlace();
-  EXPECT_EQ(game()->MeetBallCounter, 5);
+  EXPECT_EQ(game()->MeatballCounter, 5);
   EXPECT_FALSE(game()->CircleIndication->activeSelf());
   // No fifth meatball, not even on the bowl as it slides away.
   e.input().pushDown(0, screen(bowlCentre()));
   frame();
-  EXPECT_FALSE(game()->scalling);
+  EXPECT_FALSE(game()->scaling);
   e.input().pushUp(0, screen(bowlCentre()));
   frame();
   EXPECT_FALSE(game()->CircleIndication->activeSelf());
@@ -269,7 +269,7 @@ TEST_F(MeatballMakingTest, TheInputLockAndDragOffKeepEverythingStill) {
   EXPECT_EQ(played("ItemPick"), 0);
   game::GameManager::Instance(engine::Context::current())->ForUI = false;
   hold(2.0f);
-  auto* drag = meatball().getComponent<MeetBallDrag>();
+  auto* drag = meatball().getComponent<MeatballDrag>();
   ASSERT_NE(drag, nullptr);
   frame();
   drag->dragOff = true;
@@ -277,14 +277,14 @@ TEST_F(MeatballMakingTest, TheInputLockAndDragOffKeepEverythingStill) {
   dragMeatball(kTray);
   EXPECT_EQ(meatballAt().x, home.x);
   EXPECT_EQ(played("ItemPick"), 1);
-  EXPECT_EQ(game()->MeetBallCounter, 1);
+  EXPECT_EQ(game()->MeatballCounter, 1);
 }
 
 TEST_F(MeatballMakingTest, AMissingTraySpotEndsOnlyThePlacementWithALogLine) {
-  game()->TrayMeetBalls.clear();
+  game()->TrayMeatballs.clear();
   makeAndPlace();
-  EXPECT_TRUE(logged("TrayMeetBalls"));
-  EXPECT_EQ(game()->MeetBallCounter, 1);
+  EXPECT_TRUE(logged("TrayMeatballs"));
+  EXPECT_EQ(game()->MeatballCounter, 1);
   EXPECT_TRUE(game()->decisionDone);  // the meatball is back in the bowl for another go
   frames(5);
 }

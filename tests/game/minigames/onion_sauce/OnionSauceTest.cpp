@@ -36,7 +36,7 @@ class OnionSauceTest : public ::testing::Test, public chain2test::SceneDriver {
 
   OnionSauce& scene() { return *e.world().findComponent<OnionSauce>(); }
   engine::AnimationPlayer& gravy() {
-    return scene().MeltingButerLayer->requireComponent<engine::AnimationPlayer>();
+    return scene().MeltingButterLayer->requireComponent<engine::AnimationPlayer>();
   }
   int order(engine::SceneObject& o) { return o.requireComponent<engine::SpriteRenderer>().sortingOrder; }
   /// The bowl's own order, its group child's first child and its single child, as the Part lists them.
@@ -155,7 +155,7 @@ TEST_F(OnionSauceTest, StirringFriesThroughBothPicturesAndEndsOneStepAfterTen) {
   readyToStir();
   press(kSpoonHint);
   auto sauceSprite = [&] {
-    return scene().MeltingButerLayer->requireComponent<engine::SpriteRenderer>().sprite;
+    return scene().MeltingButterLayer->requireComponent<engine::SpriteRenderer>().sprite;
   };
   int i = 0;
   while (scene().TimerCounter < 8 && i < 600) strokeStep(kStrokeLeft, kStrokeRight, i);

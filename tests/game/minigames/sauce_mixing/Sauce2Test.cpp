@@ -66,7 +66,7 @@ class Sauce2Test : public ::testing::Test, public chain2test::SceneDriver {
       release(kMixingBowl);
       advance(3.2f);
     }
-    ASSERT_NE(scene().Beeter->getComponent<Sauce2drag>(), nullptr);
+    ASSERT_NE(scene().Beater->getComponent<Sauce2drag>(), nullptr);
   }
 };
 
@@ -77,7 +77,7 @@ TEST_F(Sauce2Test, BeatingFadesTheCreamsOutAndTheSauceInByStepsAndPausesWhenHeld
   moveTo(kBeater);  // the first frame is a beating step
   size_t mark = events.size();
   for (int i = 0; i < 20; ++i) moveTo(kBeater);
-  EXPECT_FLOAT_EQ(scene().Beeter->getComponent<Sauce2drag>()->Timer, 0.1f);
+  EXPECT_FLOAT_EQ(scene().Beater->getComponent<Sauce2drag>()->Timer, 0.1f);
   EXPECT_FALSE(bowlWobbles());
   for (auto& op : soundOps(mark)) EXPECT_EQ(op.first, "MixingSoundPause");
 
@@ -93,34 +93,34 @@ TEST_F(Sauce2Test, BeatingFadesTheCreamsOutAndTheSauceInByStepsAndPausesWhenHeld
     while (scene().TimerCounter < s.count && i < 600) strokeStep(kBeatLeft, kBeatRight, i);
     ASSERT_EQ(scene().TimerCounter, s.count);
     EXPECT_TRUE(bowlWobbles());
-    EXPECT_FLOAT_EQ(opacity(*scene().MixuteInBowl), s.sauce) << "at count " << s.count;
+    EXPECT_FLOAT_EQ(opacity(*scene().MixtureInBowl), s.sauce) << "at count " << s.count;
     for (auto& cream : scene().MaterialInBowl)
       EXPECT_FLOAT_EQ(opacity(*cream), s.creams) << "at count " << s.count;
   }
   mark = events.size();
   while (scene().TimerCounter < 10 && i < 600) strokeStep(kBeatLeft, kBeatRight, i);
-  EXPECT_FLOAT_EQ(opacity(*scene().MixuteInBowl), 1);
+  EXPECT_FLOAT_EQ(opacity(*scene().MixtureInBowl), 1);
   EXPECT_TRUE(played("MixingSoundStop", "", mark));
   EXPECT_FALSE(bowlWobbles());
-  EXPECT_FALSE(scene().CircleIndicaion->activeSelf());
+  EXPECT_FALSE(scene().CircleIndication->activeSelf());
   frame();
-  EXPECT_EQ(scene().Beeter->getComponent<Sauce2drag>(), nullptr);
+  EXPECT_EQ(scene().Beater->getComponent<Sauce2drag>(), nullptr);
 }
 
 TEST_F(Sauce2Test, AShortBeatKeepsTheCircleHintAfterTheRelease) {
   readyToBeat();
   press(kBeater);
   for (int i = 0; i < 30;) strokeStep(kBeatLeft, kBeatRight, i);
-  EXPECT_FALSE(scene().CircleIndicaion->activeSelf());
+  EXPECT_FALSE(scene().CircleIndication->activeSelf());
   release(kBeater);
   advance(2);
-  EXPECT_TRUE(scene().CircleIndicaion->activeSelf());
+  EXPECT_TRUE(scene().CircleIndication->activeSelf());
   // Held longer than the press's 1.3 s, the circle stays hidden until the release.
   press(kBeater);
   for (int i = 0; i < 100;) strokeStep(kBeatLeft, kBeatRight, i);
-  EXPECT_FALSE(scene().CircleIndicaion->activeSelf());
+  EXPECT_FALSE(scene().CircleIndication->activeSelf());
   release(kBeater);
-  EXPECT_TRUE(scene().CircleIndicaion->activeSelf());
+  EXPECT_TRUE(scene().CircleIndication->activeSelf());
 }
 
 TEST_F(Sauce2Test, TheSettingsPanelFreezesTheBeatingBowl) {
@@ -133,14 +133,14 @@ TEST_F(Sauce2Test, TheSettingsPanelFreezesTheBeatingBowl) {
   panel.settingPanelOpen();
   EXPECT_FLOAT_EQ(e.clock().timeScale(), 0);
   const float held = wobble.time();
-  const float timer = scene().Beeter->getComponent<Sauce2drag>()->Timer;
+  const float timer = scene().Beater->getComponent<Sauce2drag>()->Timer;
   for (int i = 0; i < 30;) strokeStep(kBeatLeft, kBeatRight, i);
   EXPECT_FLOAT_EQ(wobble.time(), held);
-  EXPECT_FLOAT_EQ(scene().Beeter->getComponent<Sauce2drag>()->Timer, timer);
+  EXPECT_FLOAT_EQ(scene().Beater->getComponent<Sauce2drag>()->Timer, timer);
   panel.settingPanelClose();
   for (int i = 0; i < 10;) strokeStep(kBeatLeft, kBeatRight, i);
   EXPECT_NE(wobble.time(), held);
-  EXPECT_GT(scene().Beeter->getComponent<Sauce2drag>()->Timer, timer);
+  EXPECT_GT(scene().Beater->getComponent<Sauce2drag>()->Timer, timer);
 }
 
 TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {
@@ -155,7 +155,7 @@ TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {
   const float left[] = {0.8f, 0.6f, 0.4f};
   for (int scoop = 0; scoop < 3; ++scoop) {
     pressAndMove(rest, inBowl);
-    EXPECT_FLOAT_EQ(scene().MixuteInBowl->transform().localScale().x, left[scoop]);
+    EXPECT_FLOAT_EQ(scene().MixtureInBowl->transform().localScale().x, left[scoop]);
     EXPECT_TRUE(spoon.child(0).activeSelf());
     moveAlong(inBowl, overBottle);
     EXPECT_EQ(game::GameManager::Instance(engine::Context::current())->counter, scoop + 1);
@@ -167,7 +167,7 @@ TEST_F(Sauce2Test, EachScoopLeavesLessSauceAndTheFourthStartsTheFinale) {
   moveAlong(inBowl, overBottle);
   release(overBottle);
   EXPECT_EQ(game::GameManager::Instance(engine::Context::current())->counter, 3);
-  EXPECT_FLOAT_EQ(scene().MixuteInBowl->transform().localScale().x, 0);
+  EXPECT_FLOAT_EQ(scene().MixtureInBowl->transform().localScale().x, 0);
   EXPECT_FALSE(scene().ArrowIndication->activeSelf());
   advance(1.2f);
   EXPECT_FALSE(scene().SauceCap->activeSelf());

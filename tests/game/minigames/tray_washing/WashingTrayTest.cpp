@@ -12,18 +12,18 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
-#include "game/minigames/tray_washing/WashinTrayDrag.h"
 #include "game/minigames/tray_washing/WashingTray.h"
+#include "game/minigames/tray_washing/WashingTrayDrag.h"
 #include "support/GameState.h"
 
 namespace {
 
 using engine::Vec2;
-using Stage = game::WashinTrayDrag::Stage;
+using Stage = game::WashingTrayDrag::Stage;
 using game::WashingTray;
-using game::WashinTrayDrag;
+using game::WashingTrayDrag;
 
-TEST(WashinTrayDragTable, LayerOpacitiesFollowTheStageTable) {
+TEST(WashingTrayDragTable, LayerOpacitiesFollowTheStageTable) {
   struct Case {
     Stage stage;
     int counter;
@@ -37,21 +37,21 @@ TEST(WashinTrayDragTable, LayerOpacitiesFollowTheStageTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.stage) << " at " << c.counter);
-    WashinTrayDrag::LayerAlphas a = WashinTrayDrag::alphasFor(c.stage, c.counter);
+    WashingTrayDrag::LayerAlphas a = WashingTrayDrag::alphasFor(c.stage, c.counter);
     EXPECT_FLOAT_EQ(a.soapLines, c.soapLines);
     EXPECT_FLOAT_EQ(a.bubbles, c.bubbles);
   }
-  EXPECT_EQ(WashinTrayDrag::doneAt(Stage::Soap), 5);
-  EXPECT_EQ(WashinTrayDrag::doneAt(Stage::Brush), 6);
-  EXPECT_EQ(WashinTrayDrag::doneAt(Stage::Cloth), 6);
+  EXPECT_EQ(WashingTrayDrag::doneAt(Stage::Soap), 5);
+  EXPECT_EQ(WashingTrayDrag::doneAt(Stage::Brush), 6);
+  EXPECT_EQ(WashingTrayDrag::doneAt(Stage::Cloth), 6);
 }
 
-TEST(WashinTrayDragTable, TheTrayAreaIsOpen) {
-  EXPECT_TRUE(WashinTrayDrag::inTrayArea({-2, -0.9f, 0}));
-  EXPECT_FALSE(WashinTrayDrag::inTrayArea({-4.27f, -0.9f, 0}));
-  EXPECT_FALSE(WashinTrayDrag::inTrayArea({0.14f, -0.9f, 0}));
-  EXPECT_FALSE(WashinTrayDrag::inTrayArea({-2, -1.7f, 0}));
-  EXPECT_FALSE(WashinTrayDrag::inTrayArea({-2, -0.13f, 0}));
+TEST(WashingTrayDragTable, TheTrayAreaIsOpen) {
+  EXPECT_TRUE(WashingTrayDrag::inTrayArea({-2, -0.9f, 0}));
+  EXPECT_FALSE(WashingTrayDrag::inTrayArea({-4.27f, -0.9f, 0}));
+  EXPECT_FALSE(WashingTrayDrag::inTrayArea({0.14f, -0.9f, 0}));
+  EXPECT_FALSE(WashingTrayDrag::inTrayArea({-2, -1.7f, 0}));
+  EXPECT_FALSE(WashingTrayDrag::inTrayArea({-2, -0.13f, 0}));
 }
 
 engine::EngineConfig freshConfig() {
@@ -71,7 +71,7 @@ class WashingTrayTest : public ::testing::Test {
     ASSERT_NE(game(), nullptr);
     game()->GrillClick();
     advance(1.6f);
-    ASSERT_NE(bottle().getComponent<WashinTrayDrag>(), nullptr);
+    ASSERT_NE(bottle().getComponent<WashingTrayDrag>(), nullptr);
   }
   WashingTray* game() { return e.world().findComponent<WashingTray>(); }
   engine::SceneObject& bottle() { return *game()->DishWaterBottle; }
@@ -92,8 +92,8 @@ TEST_F(WashingTrayTest, AContinuouslyMovingToolCountsEverySecondFrameAndKeepsIts
   frame();
   e.input().pushMove(0, screen(inside));
   frame();  // the jump in counts once
-  auto* handle = tool.getComponent<WashinTrayDrag>();
-  const float step = e.clock().fixedDeltaTime() * WashinTrayDrag::kRubRate;
+  auto* handle = tool.getComponent<WashingTrayDrag>();
+  const float step = e.clock().fixedDeltaTime() * WashingTrayDrag::kRubRate;
   EXPECT_NEAR(handle->rubbingTime(), step, 1e-5f);
   // Twenty frames of movement inside the tray: ten more count.
   for (int i = 1; i <= 20; ++i) {
@@ -122,7 +122,7 @@ TEST_F(WashingTrayTest, AToolWhoseStageEndsWhileHeldLeavesFromTheFingerAndTheRub
   ASSERT_EQ(game()->TimerCounter, 5);
   EXPECT_FLOAT_EQ(soapLinesAlpha(), 1.0f);
   frame();
-  EXPECT_EQ(tool.getComponent<WashinTrayDrag>(), nullptr);
+  EXPECT_EQ(tool.getComponent<WashingTrayDrag>(), nullptr);
   float heldX = tool.transform().position().x;
   e.input().pushUp(0, screen(grip));
   frame();
@@ -130,8 +130,8 @@ TEST_F(WashingTrayTest, AToolWhoseStageEndsWhileHeldLeavesFromTheFingerAndTheRub
   EXPECT_TRUE(game()->SwapIndication->activeSelf());
   advance(1.1f);
   EXPECT_FALSE(tool.activeSelf());
-  EXPECT_TRUE(game()->BubleLayer->activeSelf());
-  EXPECT_NE(game()->Brush->getComponent<WashinTrayDrag>(), nullptr);
+  EXPECT_TRUE(game()->BubbleLayer->activeSelf());
+  EXPECT_NE(game()->Brush->getComponent<WashingTrayDrag>(), nullptr);
 }
 
 }  // namespace

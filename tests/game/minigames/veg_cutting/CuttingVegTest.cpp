@@ -95,9 +95,9 @@ class CuttingVegTest : public ::testing::Test {
   void tapKnife() { tapAt(knifeCollider().worldCenter()); }
   void tapTomato() { tapAt(veg->Tomato->requireComponent<engine::Collider>().worldCenter()); }
 
-  bool indicatonShown() { return veg->Indicaton->activeSelf(); }
+  bool indicationShown() { return veg->Indication->activeSelf(); }
   bool waitForKnife(float limit = 2) {
-    return until([&] { return knifeCollider().enabled() && indicatonShown(); }, limit) >= 0;
+    return until([&] { return knifeCollider().enabled() && indicationShown(); }, limit) >= 0;
   }
   /// The countdown and the knife's arrival next to the onion.
   void playToOnion() { ASSERT_TRUE(waitForKnife(7)); }
@@ -160,28 +160,28 @@ TEST_F(CuttingVegTest, FourKnifeTapsCutFiveSlicesAndTheFourthRevealsTheLastTwoPi
   for (int tap = 1; tap <= 3; ++tap) {
     tapKnife();
     EXPECT_FALSE(knifeCollider().enabled());
-    EXPECT_FALSE(indicatonShown());
+    EXPECT_FALSE(indicationShown());
     tapKnife();  // a second tap while the step runs is ignored
     ASSERT_TRUE(waitForKnife());
     EXPECT_EQ(veg->KnifeButtoncounter, tap + 1);
-    EXPECT_EQ(shownCount(veg->CuttedOnionList), tap);
-    EXPECT_TRUE(shown(veg->CuttedOnionList[tap - 1]));
+    EXPECT_EQ(shownCount(veg->CutOnionList), tap);
+    EXPECT_TRUE(shown(veg->CutOnionList[tap - 1]));
     EXPECT_EQ(veg->onionList.size(), 5u - tap);
     EXPECT_NEAR(knife().transform().position().x, nextKnifeX[tap - 1], 0.001f);
     EXPECT_NEAR(knife().transform().position().y, -2.2f, 0.001f);
-    EXPECT_NEAR(veg->Indicaton->transform().position().x, nextKnifeX[tap - 1], 0.001f);
+    EXPECT_NEAR(veg->Indication->transform().position().x, nextKnifeX[tap - 1], 0.001f);
   }
   EXPECT_FALSE(veg->Onion->activeSelf());
 
   tapKnife();
   advance(0.85f);  // press and release of the knife
-  EXPECT_EQ(shownCount(veg->CuttedOnionList), 5);
+  EXPECT_EQ(shownCount(veg->CutOnionList), 5);
   EXPECT_TRUE(veg->onionList.empty());
   EXPECT_EQ(count("VegCuttingSound"), 4);
 
   // The knife steps aside, the chopped onion slides away and the tomato grows in.
   ASSERT_GE(until([&] { return veg->Tomato->activeSelf(); }, 1.5f), 0);
-  EXPECT_TRUE(veg->TomattoPart);
+  EXPECT_TRUE(veg->TomatoPart);
   EXPECT_FALSE(veg->OnionPart);
   EXPECT_EQ(veg->KnifeButtoncounter, 1);
   EXPECT_NEAR(knife().transform().localPosition().x, -4.6f, 0.001f);
@@ -216,7 +216,7 @@ TEST_F(CuttingVegTest, TheKnifeDoesNothingUntilTheLeafIsPulledOff) {
   ASSERT_TRUE(waitForKnife(1));
   EXPECT_NEAR(knife().transform().localPosition().x, 0.84f, 0.001f);
   EXPECT_NEAR(knife().transform().localPosition().y, -2.53f, 0.001f);
-  EXPECT_NEAR(veg->Indicaton->transform().position().x, 0.84f, 0.001f);
+  EXPECT_NEAR(veg->Indication->transform().position().x, 0.84f, 0.001f);
 }
 
 TEST_F(CuttingVegTest, TappingTheTomatoAgainReplaysTheLeafAndTheKnifeMove) {
@@ -250,7 +250,7 @@ TEST_F(CuttingVegTest, TheTomatoIsCutTooThenThePlayButtonHandsOverToLettuceWashi
   ASSERT_TRUE(waitForKnife(1.5f));
   cutVegetable();
   advance(0.85f);
-  EXPECT_EQ(shownCount(veg->CuttedTomatoList), 5);
+  EXPECT_EQ(shownCount(veg->CutTomatoList), 5);
   EXPECT_TRUE(veg->TomatoList.empty());
   EXPECT_EQ(count("VegCuttingSound"), 8);
 
@@ -260,7 +260,7 @@ TEST_F(CuttingVegTest, TheTomatoIsCutTooThenThePlayButtonHandsOverToLettuceWashi
   EXPECT_NEAR(veg->CutTomatoParent->transform().localPosition().x, -16.46f, 0.001f);
   EXPECT_NEAR(knife().transform().localPosition().x, -18, 0.001f);
   EXPECT_FALSE(knifeCollider().enabled());
-  EXPECT_FALSE(indicatonShown());
+  EXPECT_FALSE(indicationShown());
 
   veg->playButtonFunction();
   EXPECT_EQ(count("buttonClick"), 2);
@@ -274,7 +274,7 @@ TEST_F(CuttingVegTest, TheTomatoIsCutTooThenThePlayButtonHandsOverToLettuceWashi
 TEST_F(CuttingVegTest, AShortListStopsTheSceneWithALogLine) {
   nlohmann::json scene = nlohmann::json::parse(std::ifstream(sceneFile()));
   for (auto& o : scene["objects"])
-    if (o.value("name", "") == "Manager") o["components"][0]["CuttedOnionList"].erase(4);
+    if (o.value("name", "") == "Manager") o["components"][0]["CutOnionList"].erase(4);
   fs::path file = fs::temp_directory_path() / "CuttingVegShortList.json";
   std::ofstream(file) << scene.dump();
   load(file);
@@ -282,10 +282,10 @@ TEST_F(CuttingVegTest, AShortListStopsTheSceneWithALogLine) {
   cutVegetable();
   advance(2);
   bool named = false;
-  for (auto& line : logs) named = named || line.find("CuttedOnionList has no entry 4") != std::string::npos;
+  for (auto& line : logs) named = named || line.find("CutOnionList has no entry 4") != std::string::npos;
   EXPECT_TRUE(named);
   EXPECT_FALSE(veg->Tomato->activeSelf());
-  EXPECT_FALSE(veg->TomattoPart);
+  EXPECT_FALSE(veg->TomatoPart);
   fs::remove(file);
 }
 

@@ -1,4 +1,4 @@
-#include "game/gadgets/DacingLights.h"
+#include "game/gadgets/DancingLights.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Random.h"
@@ -8,35 +8,35 @@
 
 namespace game {
 
-void DacingLights::onEnable() {
+void DancingLights::onEnable() {
   setRandomColor();
   startCoroutine(cycle());
 }
 
-void DacingLights::start() {
+void DancingLights::start() {
   setRandomColor();
   startCoroutine(cycle());
 }
 
-void DacingLights::onDisable() {
+void DancingLights::onDisable() {
   stopAllCoroutines();
 }
 
-void DacingLights::setRandomColor() {
+void DancingLights::setRandomColor() {
   const int r = engine().random().range(0, static_cast<int>(ColorToChange.size()));
   object().requireComponent<engine::SpriteRenderer>().color =
-      engine::at(ColorToChange, r, "DacingLights.ColorToChange");
+      engine::at(ColorToChange, r, "DancingLights.ColorToChange");
 }
 
-engine::Task DacingLights::cycle() {
+engine::Task DancingLights::cycle() {
   for (;;) {
     co_await engine::wait(engine().random().range(0.5f, 1.0f));
     setRandomColor();
   }
 }
 
-void DacingLights::describe(engine::TypeBuilder<DacingLights>& t) {
-  t.field("ColorToChange", &DacingLights::ColorToChange);
+void DancingLights::describe(engine::TypeBuilder<DancingLights>& t) {
+  t.field("ColorToChange", &DancingLights::ColorToChange);
 }
 
 }  // namespace game

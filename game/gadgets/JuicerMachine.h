@@ -23,7 +23,7 @@
 
 namespace game {
 
-class JucierMachine : public engine::Component {
+class JuicerMachine : public engine::Component {
  public:
   static constexpr float kJugFull = 0.54f;
   static constexpr float kJuiceSeconds = 2;
@@ -36,19 +36,19 @@ class JucierMachine : public engine::Component {
   [[nodiscard]] static int fruitIndex(const engine::SceneObject& fruit);
 
   engine::Ref<engine::SceneObject> myChild;      // the jug slot's point
-  engine::Ref<engine::SceneObject> JucierChild;  // the fruit slot's point
+  engine::Ref<engine::SceneObject> JuicerChild;  // the fruit slot's point
   engine::Ref<engine::SpriteRenderer> button;
   engine::Ref<LockerObject> Cap;
   engine::Ref<engine::SceneObject> juiceLayer;
   engine::Ref<engine::SceneObject> JUG;  // tilts; its parent is the jug item with the grab box
   engine::Ref<engine::SceneObject> JUGCollider;
-  std::vector<engine::SpriteRef> jucieLayeimages;
-  std::vector<engine::SpriteRef> jucieGlassLayerimages;
+  std::vector<engine::SpriteRef> juiceLayerImages;
+  std::vector<engine::SpriteRef> juiceGlassLayerImages;
   std::vector<engine::Color> ParticleColor;
   int setLayer = 0;
   bool isEmpty = true;
   engine::Ref<engine::ParticleEffect> pouring;
-  engine::AudioClipRef JucierSound;
+  engine::AudioClipRef JuicerSound;
 
   // Room dressing, all optional: a hint shown while a tap would juice, the machine's shaking clip while it
   // works (a state of the animator on the machine), and the sound of the juice running into a glass.
@@ -68,7 +68,7 @@ class JucierMachine : public engine::Component {
 
   [[nodiscard]] bool isJuicing() const { return juicing_; }
 
-  static void describe(engine::TypeBuilder<JucierMachine>& t);
+  static void describe(engine::TypeBuilder<JuicerMachine>& t);
 
  private:
   [[nodiscard]] bool readyToJuice() const;

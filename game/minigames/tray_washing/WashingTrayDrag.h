@@ -14,7 +14,7 @@ namespace game {
 
 class WashingTray;
 
-class WashinTrayDrag : public MiniGameDrag, public HintFor::Gesture {
+class WashingTrayDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
   /// A finger on the item drags it (unless the scene has switched the item off).
   [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
@@ -47,7 +47,7 @@ class WashinTrayDrag : public MiniGameDrag, public HintFor::Gesture {
 
   [[nodiscard]] float rubbingTime() const { return Timer; }
 
-  static void describe(engine::TypeBuilder<WashinTrayDrag>& t);
+  static void describe(engine::TypeBuilder<WashingTrayDrag>& t);
 
  protected:
   void findController() override;

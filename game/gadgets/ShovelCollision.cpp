@@ -1,4 +1,4 @@
-#include "game/gadgets/ShovalCollision.h"
+#include "game/gadgets/ShovelCollision.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,55 +14,55 @@ const engine::Vec3 kIn{0, 0, 0};
 constexpr int kCoveredPicture = 1, kTopPicture = 2, kHeapPicture = 3;
 }  // namespace
 
-void ShovalCollision::actOn(engine::SceneObject& mud) {
+void ShovelCollision::actOn(engine::SceneObject& mud) {
   Mud = &mud;
   MudDigging& patch = mud.requireComponent<MudDigging>();
-  if (!patch.isDigged) {
-    patch.isDigged = true;
+  if (!patch.isDug) {
+    patch.isDug = true;
     dig(1);
   } else {
     cover(1);
   }
 }
 
-void ShovalCollision::moveThen(engine::Vec3 to, void (ShovalCollision::*next)(int), int step) {
-  engine::tween::moveLocal(Shoval->object(), to, kStepSeconds).onComplete(this, [this, next, step] {
+void ShovelCollision::moveThen(engine::Vec3 to, void (ShovelCollision::*next)(int), int step) {
+  engine::tween::moveLocal(Shovel->object(), to, kStepSeconds).onComplete(this, [this, next, step] {
     (this->*next)(step);
   });
 }
 
-void ShovalCollision::setOrders(int shovel, int soil) {
-  Shoval->object().requireComponent<engine::SpriteRenderer>().sortingOrder = shovel;
-  Shoval->object().child(0).requireComponent<engine::SpriteRenderer>().sortingOrder = soil;
+void ShovelCollision::setOrders(int shovel, int soil) {
+  Shovel->object().requireComponent<engine::SpriteRenderer>().sortingOrder = shovel;
+  Shovel->object().child(0).requireComponent<engine::SpriteRenderer>().sortingOrder = soil;
 }
 
-void ShovalCollision::setSoilAlpha(float a) {
-  Shoval->object().child(0).requireComponent<engine::SpriteRenderer>().color = {1, 1, 1, a};
+void ShovelCollision::setSoilAlpha(float a) {
+  Shovel->object().child(0).requireComponent<engine::SpriteRenderer>().color = {1, 1, 1, a};
 }
 
 // Each step starts when the previous move has ended; `step` is the move about to be made.
-void ShovalCollision::dig(int step) {
+void ShovelCollision::dig(int step) {
   switch (step) {
     case 1:
-      moveThen(kLifted, &ShovalCollision::dig, 2);
+      moveThen(kLifted, &ShovelCollision::dig, 2);
       break;
     case 2:
       setOrders(3, 4);
-      moveThen(kIn, &ShovalCollision::dig, 3);
+      moveThen(kIn, &ShovelCollision::dig, 3);
       break;
     case 3:
       Mud->child(kTopPicture).setActive(false);
       setSoilAlpha(1);
-      moveThen(kLifted, &ShovalCollision::dig, 4);
+      moveThen(kLifted, &ShovelCollision::dig, 4);
       break;
     case 4:
       setOrders(6, 7);
-      moveThen(kDumped, &ShovalCollision::dig, 5);
+      moveThen(kDumped, &ShovelCollision::dig, 5);
       break;
     case 5:
       Mud->child(kHeapPicture).setActive(true);
       setSoilAlpha(0);
-      moveThen(kIn, &ShovalCollision::dig, 6);
+      moveThen(kIn, &ShovelCollision::dig, 6);
       break;
     default: {
       setOrders(8, 9);
@@ -74,26 +74,26 @@ void ShovalCollision::dig(int step) {
   }
 }
 
-void ShovalCollision::cover(int step) {
+void ShovelCollision::cover(int step) {
   switch (step) {
     case 1:
-      moveThen(kDumped, &ShovalCollision::cover, 2);
+      moveThen(kDumped, &ShovelCollision::cover, 2);
       break;
     case 2:
       Mud->child(kHeapPicture).setActive(false);
       setSoilAlpha(1);
-      moveThen(kLifted, &ShovalCollision::cover, 3);
+      moveThen(kLifted, &ShovelCollision::cover, 3);
       break;
     case 3:
-      moveThen(kIn, &ShovalCollision::cover, 4);
+      moveThen(kIn, &ShovelCollision::cover, 4);
       break;
     case 4:
       Mud->child(kCoveredPicture).setActive(true);
       setSoilAlpha(0);
-      moveThen(kIn, &ShovalCollision::cover, 5);  // a pause in place
+      moveThen(kIn, &ShovelCollision::cover, 5);  // a pause in place
       break;
     default: {
-      Shoval->object().requireComponent<engine::SpriteRenderer>().sortingOrder = 8;
+      Shovel->object().requireComponent<engine::SpriteRenderer>().sortingOrder = 8;
       MudDigging& patch = Mud->requireComponent<MudDigging>();
       patch.AfterDigArea->setEnabled(false);
       patch.isReady = true;
@@ -102,13 +102,13 @@ void ShovalCollision::cover(int step) {
   }
 }
 
-void ShovalCollision::handBack() {
-  Shoval->isAllowToDrag = true;
-  Shoval->InteractedWith();
+void ShovelCollision::handBack() {
+  Shovel->isAllowToDrag = true;
+  Shovel->InteractedWith();
 }
 
-void ShovalCollision::describe(engine::TypeBuilder<ShovalCollision>& t) {
-  t.field("Shoval", &ShovalCollision::Shoval);
+void ShovelCollision::describe(engine::TypeBuilder<ShovelCollision>& t) {
+  t.field("Shovel", &ShovelCollision::Shovel);
 }
 
 }  // namespace game

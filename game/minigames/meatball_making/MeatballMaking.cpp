@@ -1,4 +1,4 @@
-#include "game/minigames/meatball_making/MeetballMaking.h"
+#include "game/minigames/meatball_making/MeatballMaking.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/drag_handle/AfterRatePrompt.h"
-#include "game/minigames/meatball_making/MeetBallDrag.h"
+#include "game/minigames/meatball_making/MeatballDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
 #include "game/shell/ChainProgress.h"
@@ -48,36 +48,36 @@ constexpr float kPlayButtonDelay = 0.3f;
 
 }  // namespace
 
-void MeetballMaking::start() {
+void MeatballMaking::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
-  MeetBallCounter = 1;
-  afterRatePrompt(*this, &MeetballMaking::beginMaking);
+  MeatballCounter = 1;
+  afterRatePrompt(*this, &MeatballMaking::beginMaking);
 }
 
-void MeetballMaking::beginMaking() {
+void MeatballMaking::beginMaking() {
   decisionDone = true;
   showCircleIndication();
 }
 
-void MeetballMaking::update() {
+void MeatballMaking::update() {
   if (GameManager::Instance(context())->ForUI) return;
   const engine::PointerRouter::Primary pointer = engine().pointer().primary();
   engine::Vec2 p = pointer.event.world;
   if (!decisionDone) return;
 
   // Once the fourth meatball is on the tray the bowl slides away; it must not roll a fifth on its way.
-  if (pointer.down && MeetBallCounter <= kMeatballs) {
+  if (pointer.down && MeatballCounter <= kMeatballs) {
     engine::Rect area = BowlCopy2->requireComponent<engine::SpriteRenderer>().bounds();
     if (area.contains(p)) {
       hideCircleIndication();
       playEffect(&SoundManager::ItemPick);
-      scalling = true;
+      scaling = true;
     }
   }
   if (pointer.up) onPointerReleased();
 
   float dt = engine().clock().deltaTime();
-  if (scalling) {
+  if (scaling) {
     if (scaleValue > kMaxScale) return;
     grow(dt);
   } else {
@@ -88,23 +88,23 @@ void MeetballMaking::update() {
     // Never below 0: a negative size would mirror the meatball and leave a sliver of it in the bowl.
     scaleValue = std::max(0.0f, scaleValue - dt * kShrinkPerSecond);
   }
-  meetBall->transform().setLocalScale({scaleValue, scaleValue, 0});
+  meatball->transform().setLocalScale({scaleValue, scaleValue, 0});
 }
 
-void MeetballMaking::onPointerReleased() {
-  scalling = false;
+void MeatballMaking::onPointerReleased() {
+  scaling = false;
   if (scaleValue > kWindowMin && scaleValue < kWindowMax) {
-    if (!meetBall->getComponent<MeetBallDrag>()) meetBall->addComponent<MeetBallDrag>();
+    if (!meatball->getComponent<MeatballDrag>()) meatball->addComponent<MeatballDrag>();
     ArrowIndication->setActive(true);
     decisionDone = false;
     // The meatball is now to be carried to the tray: the hold hint over the bowl would ask for the wrong
     // move, so only the arrow shows; the hold hint comes back with the next meatball.
     return;
   }
-  if (MeetBallCounter <= kMeatballs) showCircleIndication();
+  if (MeatballCounter <= kMeatballs) showCircleIndication();
 }
 
-void MeetballMaking::grow(float dt) {
+void MeatballMaking::grow(float dt) {
   if (scaleValue > kWindowMin && scaleValue < kWindowMax) {
     showCircleIndication();
     setCircleColor(kGreen);
@@ -114,7 +114,7 @@ void MeetballMaking::grow(float dt) {
   scaleValue += dt * kGrowPerSecond;
 }
 
-void MeetballMaking::fail() {
+void MeatballMaking::fail() {
   playEffect(&SoundManager::FalseBurgerCut);
   setCircleColor(kRed);
   Bowl->requireComponent<engine::AnimationPlayer>().play(kBowlShakeClip);
@@ -122,54 +122,54 @@ void MeetballMaking::fail() {
   decisionDone = false;
 }
 
-engine::Task MeetballMaking::resetSequence() {
+engine::Task MeatballMaking::resetSequence() {
   co_await engine::wait(kResetPause);
-  engine::tween::scale(*meetBall, engine::Vec3{0, 0, 0}, kResetShrink).ease(engine::Ease::Linear);
+  engine::tween::scale(*meatball, engine::Vec3{0, 0, 0}, kResetShrink).ease(engine::Ease::Linear);
   co_await engine::wait(kResetRest);
   Bowl->requireComponent<engine::AnimationPlayer>().clearClip();
-  meetBall->transform().setLocalScale({0, 0, 0});
+  meatball->transform().setLocalScale({0, 0, 0});
   setCircleColor(engine::Color::white());
   scaleValue = 0;
-  scalling = false;
+  scaling = false;
   decisionDone = true;
   // The bowl takes a hold again: so the hint says.
-  if (MeetBallCounter <= kMeatballs) showCircleIndication();
+  if (MeatballCounter <= kMeatballs) showCircleIndication();
 }
 
-void MeetballMaking::PlacingMeatBallInray() {
+void MeatballMaking::PlacingMeatballInTray() {
   playEffect(&SoundManager::ItemDrop);
   WhiteCircle->setActive(true);
   setCircleColor(engine::Color::white());
   scaleValue = 0;
-  scalling = false;
+  scaling = false;
   decisionDone = true;
 
   engine::World& world = engine().world();
-  world.destroy(meetBall->getComponent<MeetBallDrag>());
-  world.destroy(meetBall->getComponent<engine::BoxCollider>());
-  meetBall->transform().setLocalScale({0, 0, 0});
-  meetBall->transform().setLocalPosition(kMeatballInBowl);
+  world.destroy(meatball->getComponent<MeatballDrag>());
+  world.destroy(meatball->getComponent<engine::BoxCollider>());
+  meatball->transform().setLocalScale({0, 0, 0});
+  meatball->transform().setLocalPosition(kMeatballInBowl);
 
-  int n = MeetBallCounter;
+  int n = MeatballCounter;
   if (n < 1 || n > kMeatballs) return;
   engine::SceneObject& placed =
-      engine::at(TrayMeetBalls, n - 1, "TrayMeetBalls").checked("TrayMeetBalls entry");
+      engine::at(TrayMeatballs, n - 1, "TrayMeatballs").checked("TrayMeatballs entry");
   placed.setActive(true);
   engine::tween::scale(placed, kTrayMeatballScale, kTrayMeatballSeconds).ease(engine::Ease::Linear);
-  MeetBallCounter = n + 1;
+  MeatballCounter = n + 1;
   if (n < kMeatballs)
     showCircleIndication();
   else
     startEndSequence();
 }
 
-void MeetballMaking::startEndSequence() {
+void MeatballMaking::startEndSequence() {
   hideCircleIndication();
   engine::tween::moveX(*Bowl, kBowlOutX, kEndStepSeconds).ease(engine::Ease::Linear).onComplete(this, [this] {
     engine::tween::moveX(*Tray, kTrayInX, kEndStepSeconds)
         .ease(engine::Ease::Linear)
         .onComplete(this, [this] {
-          playEffect(&SoundManager::WoringComplete);
+          playEffect(&SoundManager::WorkingComplete);
           completeChain(engine().settings(), kLevelAfterChain1);  // saved now, not at the next screen
           YouDidIt->setActive(true);
           engine::tween::scale(YouDidIt->child(0), kBadgeScale, kEndStepSeconds)
@@ -179,54 +179,54 @@ void MeetballMaking::startEndSequence() {
   });
 }
 
-void MeetballMaking::PlayButtonFunction() {
+void MeatballMaking::PlayButtonFunction() {
   playEffect(&SoundManager::buttonClick);
   completeChain(engine().settings(), kLevelAfterChain1);
   invoke(kChangeSceneOp, kPlayButtonDelay);
 }
 
-void MeetballMaking::ChangeScene() {
+void MeatballMaking::ChangeScene() {
   LoadingMenuScene::HopTo(scenes::kSelection);
   completeChain(engine().settings(), kLevelAfterChain1);
 }
 
-const char* MeetballMaking::gestureOn(const engine::SceneObject& target) const {
+const char* MeatballMaking::gestureOn(const engine::SceneObject& target) const {
   return decisionDone && BowlCopy2 && &target == BowlCopy2.get() ? "hold" : nullptr;
 }
 
-void MeetballMaking::showCircleIndication() {
+void MeatballMaking::showCircleIndication() {
   CircleIndication->setActive(true);
   auto& anim = CircleIndication->requireComponent<engine::AnimationPlayer>();
   if (!anim.isPlaying()) anim.play();
 }
 
-void MeetballMaking::hideCircleIndication() {
+void MeatballMaking::hideCircleIndication() {
   CircleIndication->setActive(false);
   CircleIndication->requireComponent<engine::AnimationPlayer>().stop();
 }
 
-void MeetballMaking::setCircleColor(engine::Color c) {
+void MeatballMaking::setCircleColor(engine::Color c) {
   WhiteCircle->requireComponent<engine::SpriteRenderer>().color = c;
 }
 
-void MeetballMaking::describe(engine::TypeBuilder<MeetballMaking>& t) {
-  t.field("WhiteCircle", &MeetballMaking::WhiteCircle)
-      .field("meetBall", &MeetballMaking::meetBall)
-      .field("Bowl", &MeetballMaking::Bowl)
-      .field("BowlCopy2", &MeetballMaking::BowlCopy2)
-      .field("Tray", &MeetballMaking::Tray)
-      .field("PlayButton", &MeetballMaking::PlayButton)
-      .field("CircleIndication", &MeetballMaking::CircleIndication)
-      .field("YouDidIt", &MeetballMaking::YouDidIt)
-      .field("ArrowIndication", &MeetballMaking::ArrowIndication)
-      .field("scalling", &MeetballMaking::scalling)
-      .field("decisionDone", &MeetballMaking::decisionDone)
-      .field("TrayMeetBalls", &MeetballMaking::TrayMeetBalls)
-      .field("scaleValue", &MeetballMaking::scaleValue)
-      .field("MeetBallCounter", &MeetballMaking::MeetBallCounter);
-  t.op("PlacingMeatBallInray", &MeetballMaking::PlacingMeatBallInray)
-      .op("PlayButtonFunction", &MeetballMaking::PlayButtonFunction)
-      .op(kChangeSceneOp, &MeetballMaking::ChangeScene);
+void MeatballMaking::describe(engine::TypeBuilder<MeatballMaking>& t) {
+  t.field("WhiteCircle", &MeatballMaking::WhiteCircle)
+      .field("meatball", &MeatballMaking::meatball)
+      .field("Bowl", &MeatballMaking::Bowl)
+      .field("BowlCopy2", &MeatballMaking::BowlCopy2)
+      .field("Tray", &MeatballMaking::Tray)
+      .field("PlayButton", &MeatballMaking::PlayButton)
+      .field("CircleIndication", &MeatballMaking::CircleIndication)
+      .field("YouDidIt", &MeatballMaking::YouDidIt)
+      .field("ArrowIndication", &MeatballMaking::ArrowIndication)
+      .field("scaling", &MeatballMaking::scaling)
+      .field("decisionDone", &MeatballMaking::decisionDone)
+      .field("TrayMeatballs", &MeatballMaking::TrayMeatballs)
+      .field("scaleValue", &MeatballMaking::scaleValue)
+      .field("MeatballCounter", &MeatballMaking::MeatballCounter);
+  t.op("PlacingMeatBallInray", &MeatballMaking::PlacingMeatballInTray)
+      .op("PlayButtonFunction", &MeatballMaking::PlayButtonFunction)
+      .op(kChangeSceneOp, &MeatballMaking::ChangeScene);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/gadgets/JucierMachine.h"
+#include "game/gadgets/JuicerMachine.h"
 
 #include <algorithm>
 
@@ -33,24 +33,24 @@ Interactable& itemIn(engine::SceneObject& slot, const char* what) {
 
 }  // namespace
 
-int JucierMachine::fruitIndex(const engine::SceneObject& fruit) {
+int JuicerMachine::fruitIndex(const engine::SceneObject& fruit) {
   static constexpr const char* kFruits[] = {"Apple", "Banana", "Orange", "Melon"};
   for (int i = 0; i < 4; ++i)
     if (fruit.compareTag(kFruits[i])) return i;
   return -1;
 }
 
-void JucierMachine::start() {
+void JuicerMachine::start() {
   myCollider = &object().requireComponent<engine::BoxCollider>();
   if (tapHint) tapHint->setActive(false);
 }
 
-bool JucierMachine::readyToJuice() const {
+bool JuicerMachine::readyToJuice() const {
   return isEmpty && !juicing_ && myCollider && myCollider->enabled() && gadgets::hasChild(*myChild) &&
-         gadgets::hasChild(*JucierChild);
+         gadgets::hasChild(*JuicerChild);
 }
 
-void JucierMachine::onEnable() {
+void JuicerMachine::onEnable() {
   targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
     engine::BoxCollider* zone = myCollider.get();
     if (!zone || GameManager::Instance(context())->ForUI || !readyToJuice() ||
@@ -60,11 +60,11 @@ void JucierMachine::onEnable() {
   });
 }
 
-void JucierMachine::onDisable() {
+void JuicerMachine::onDisable() {
   engine().pointer().removePressTarget(targetId_);
 }
 
-void JucierMachine::update() {
+void JuicerMachine::update() {
   engine::Engine& e = engine();
   const engine::PointerRouter::Primary pointer = e.pointer().primary();
   // A press on the settings panel is not a press on the machine behind it.
@@ -85,17 +85,17 @@ void JucierMachine::update() {
   }
 }
 
-void JucierMachine::juice() {
+void JuicerMachine::juice() {
   engine::SpriteRenderer& juiceSprite = juiceLayer->requireComponent<engine::SpriteRenderer>();
-  Interactable& jug = itemIn(*myChild, "JucierMachine.myChild");
-  Interactable& fruit = itemIn(*JucierChild, "JucierMachine.JucierChild");
+  Interactable& jug = itemIn(*myChild, "JuicerMachine.myChild");
+  Interactable& fruit = itemIn(*JuicerChild, "JuicerMachine.JuicerChild");
   const int kind = fruitIndex(fruit.object());
   if (kind >= 0) setLayer = kind;
-  const engine::SpriteRef& picture = engine::at(jucieLayeimages, setLayer, "JucierMachine.jucieLayeimages");
+  const engine::SpriteRef& picture = engine::at(juiceLayerImages, setLayer, "JuicerMachine.juiceLayerImages");
 
   juicing_ = true;
   myCollider->setEnabled(false);
-  playEffect(JucierSound);
+  playEffect(JuicerSound);
   juiceSprite.color = {1, 1, 1, 0};
   setLevelHeight(juiceSprite, kJugFull);
   juiceSprite.sprite = picture;
@@ -116,7 +116,7 @@ void JucierMachine::juice() {
     button->flipX = false;
     Cap->setEnabled(true);
     myCollider->setEnabled(true);
-    pouring->startColor = engine::at(ParticleColor, setLayer, "JucierMachine.ParticleColor");
+    pouring->startColor = engine::at(ParticleColor, setLayer, "JuicerMachine.ParticleColor");
     if (auto* animator = getComponent<engine::AnimationPlayer>()) {
       if (idleAnimation)
         animator->play(idleAnimation->name);
@@ -126,7 +126,7 @@ void JucierMachine::juice() {
   });
 }
 
-void JucierMachine::StartFilling() {
+void JuicerMachine::StartFilling() {
   if (isEmpty) return;
   filling_ = true;
   engine::tween::rotate(*JUG, {0, 0, kPouringAngle}, kTiltSeconds).onComplete(this, [this] {
@@ -137,13 +137,13 @@ void JucierMachine::StartFilling() {
   });
 }
 
-void JucierMachine::StopFilling() {
+void JuicerMachine::StopFilling() {
   filling_ = false;
   pouring->stop();
   engine::tween::rotate(*JUG, {0, 0, 0}, kTiltBackSeconds);
 }
 
-void JucierMachine::EmptyMe() {
+void JuicerMachine::EmptyMe() {
   engine::SpriteRenderer& juiceSprite = juiceLayer->requireComponent<engine::SpriteRenderer>();
   const float h = levelHeight(juiceSprite);
   if (h > 0)
@@ -152,26 +152,26 @@ void JucierMachine::EmptyMe() {
     isEmpty = true;
 }
 
-void JucierMachine::describe(engine::TypeBuilder<JucierMachine>& t) {
-  t.field("myChild", &JucierMachine::myChild)
-      .field("JucierChild", &JucierMachine::JucierChild)
-      .field("button", &JucierMachine::button)
-      .field("Cap", &JucierMachine::Cap)
-      .field("juiceLayer", &JucierMachine::juiceLayer)
-      .field("JUG", &JucierMachine::JUG)
-      .field("JUGCollider", &JucierMachine::JUGCollider)
-      .field("jucieLayeimages", &JucierMachine::jucieLayeimages)
-      .field("jucieGlassLayerimages", &JucierMachine::jucieGlassLayerimages)
-      .field("ParticleColor", &JucierMachine::ParticleColor)
-      .field("setLayer", &JucierMachine::setLayer)
-      .field("isEmpty", &JucierMachine::isEmpty)
-      .field("pouring", &JucierMachine::pouring)
-      .field("JucierSound", &JucierMachine::JucierSound)
-      .field("tapHint", &JucierMachine::tapHint)
-      .field("workingAnimation", &JucierMachine::workingAnimation)
-      .field("idleAnimation", &JucierMachine::idleAnimation)
-      .field("pouringSound", &JucierMachine::pouringSound)
-      .field("juicing", &JucierMachine::juicing_);
+void JuicerMachine::describe(engine::TypeBuilder<JuicerMachine>& t) {
+  t.field("myChild", &JuicerMachine::myChild)
+      .field("JuicerChild", &JuicerMachine::JuicerChild)
+      .field("button", &JuicerMachine::button)
+      .field("Cap", &JuicerMachine::Cap)
+      .field("juiceLayer", &JuicerMachine::juiceLayer)
+      .field("JUG", &JuicerMachine::JUG)
+      .field("JUGCollider", &JuicerMachine::JUGCollider)
+      .field("juiceLayerImages", &JuicerMachine::juiceLayerImages)
+      .field("juiceGlassLayerImages", &JuicerMachine::juiceGlassLayerImages)
+      .field("ParticleColor", &JuicerMachine::ParticleColor)
+      .field("setLayer", &JuicerMachine::setLayer)
+      .field("isEmpty", &JuicerMachine::isEmpty)
+      .field("pouring", &JuicerMachine::pouring)
+      .field("JuicerSound", &JuicerMachine::JuicerSound)
+      .field("tapHint", &JuicerMachine::tapHint)
+      .field("workingAnimation", &JuicerMachine::workingAnimation)
+      .field("idleAnimation", &JuicerMachine::idleAnimation)
+      .field("pouringSound", &JuicerMachine::pouringSound)
+      .field("juicing", &JuicerMachine::juicing_);
 }
 
 }  // namespace game

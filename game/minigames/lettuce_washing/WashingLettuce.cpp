@@ -1,4 +1,4 @@
-#include "game/minigames/lettuce_washing/WashingLatus.h"
+#include "game/minigames/lettuce_washing/WashingLettuce.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/World.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kRemoveWaterClip = "RemoveWaterFromBowl";
 constexpr const char* kWaterLayerActivation = "WaterLayerActivation";
-constexpr const char* kLattusDrag = "LattusDrag";
+constexpr const char* kLettuceDrag = "LattusDrag";
 constexpr const char* kChangeScene = "ChangeScene";
 constexpr const char* kNextScene = scenes::kMeatballMaking;
 
@@ -66,11 +66,11 @@ engine::Tween linear(engine::Tween t) {
 
 // --- Scene start ---
 
-void WashingLatus::start() {
+void WashingLettuce::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   BowlCounter = 0;
-  GameManager::Instance(context())->TrayControler = true;
-  GameManager::Instance(context())->DustbinControler = false;
+  GameManager::Instance(context())->TrayController = true;
+  GameManager::Instance(context())->DustbinController = false;
   linear(engine::tween::moveLocal(*Bowl, kBowlInPlace, kBowlInSeconds)).onComplete(this, [this] {
     showHint(*Indication);
     Tap->requireComponent<engine::BoxCollider>().setEnabled(true);
@@ -79,41 +79,41 @@ void WashingLatus::start() {
 
 // --- Taps bound in the scene ---
 
-void WashingLatus::TapClick() {
+void WashingLettuce::TapClick() {
   playEffect(&SoundManager::ItemPick);
   hideHint(*Indication);
   Tap->requireComponent<engine::BoxCollider>().setEnabled(false);
   linear(engine::tween::moveLocalY(Tap->child(0), kTapHandleLifted, kTapHandleSeconds))
       .onComplete(this, [this] {
         waterparticle->play();
-        playEffect(&SoundManager::WaterPauring);
+        playEffect(&SoundManager::WaterPouring);
         invoke(kWaterLayerActivation, kWaterLayerDelay);
       });
 }
 
-void WashingLatus::BowlClickForWaterRemoved() {
+void WashingLettuce::BowlClickForWaterRemoved() {
   playEffect(&SoundManager::ItemPick);
   if (!BowlClick) return;
   startCoroutine(pourSoundAfterTilt());
   if (auto* collider = Bowl->getComponent<engine::Collider>()) engine().world().destroy(collider);
   hideHint(*WaterDraIndication);
-  WalterInBowlLayer->child(0).setActive(false);
-  WalterInBowlLayer->requireComponent<engine::SpriteRenderer>().sprite = StainWaterLayer;
+  WaterInBowlLayer->child(0).setActive(false);
+  WaterInBowlLayer->requireComponent<engine::SpriteRenderer>().sprite = StainWaterLayer;
   auto& animation = Bowl->requireComponent<engine::AnimationPlayer>();
   animation.setEnabled(true);
   animation.play(kRemoveWaterClip);
-  invoke(kLattusDrag, kPourSeconds);
+  invoke(kLettuceDrag, kPourSeconds);
   BowlClick = false;
 }
 
-void WashingLatus::PlaybuttonFunction() {
+void WashingLettuce::PlaybuttonFunction() {
   playEffect(&SoundManager::buttonClick);
   invoke(kChangeScene, kHopDelay);
 }
 
 // --- Steps called by the drag handles ---
 
-void WashingLatus::LattusRemovedFromBowl() {
+void WashingLettuce::LettuceRemovedFromBowl() {
   Bowl->requireComponent<engine::AnimationPlayer>().stop();
   Bowl->transform().setPosition(kBowlInPlace);
   hideHint(*BowlDragIndication);
@@ -122,16 +122,16 @@ void WashingLatus::LattusRemovedFromBowl() {
   BowlClick = true;
 }
 
-void WashingLatus::RemoveDustbinAndTray() {
-  for (auto& leaf : LattusLeaf)
+void WashingLettuce::RemoveDustbinAndTray() {
+  for (auto& leaf : LettuceLeaf)
     if (leaf->activeSelf()) return;
   linear(engine::tween::moveLocal(*Bowl, kBowlAway, kBowlAsideSeconds)).onComplete(this, [this] {
     linear(engine::tween::moveLocal(*Dustbin, kDustbinAway, kSlideSeconds)).onComplete(this, [this] {
       linear(engine::tween::moveLocal(*Tray, kTrayCentre, kSlideSeconds)).onComplete(this, [this] {
         PlayButton->setActive(true);
         if (engine::SceneObject* medal = Medal.get()) medal->setActive(true);
-        playEffect(&SoundManager::WoringComplete);
-        WiningParticle1->play();
+        playEffect(&SoundManager::WorkingComplete);
+        WinningParticle1->play();
       });
     });
   });
@@ -139,9 +139,9 @@ void WashingLatus::RemoveDustbinAndTray() {
 
 // --- Delayed calls ---
 
-void WashingLatus::WaterLayerActivation() {
-  WalterInBowlLayer->setActive(true);
-  linear(engine::tween::scale(*WalterInBowlLayer, kWaterFull, kWaterFillSeconds)).onComplete(this, [this] {
+void WashingLettuce::WaterLayerActivation() {
+  WaterInBowlLayer->setActive(true);
+  linear(engine::tween::scale(*WaterInBowlLayer, kWaterFull, kWaterFillSeconds)).onComplete(this, [this] {
     // Cuts the pouring sound, which is longer than the filling.
     if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffectStop();
     showHint(*BowlDragIndication);
@@ -150,93 +150,93 @@ void WashingLatus::WaterLayerActivation() {
   });
 }
 
-void WashingLatus::LattusDrag() {
+void WashingLettuce::LettuceDrag() {
   linear(engine::tween::rotate(*Bowl, {0, 0, 0}, kBowlUprightSeconds)).onComplete(this, [this] {
     linear(engine::tween::moveLocal(*Bowl, kBowlForSorting, kBowlAsideSeconds)).onComplete(this, [this] {
       linear(engine::tween::moveLocal(*Tray, kTrayForSorting, kSlideSeconds)).onComplete(this, [this] {
         linear(engine::tween::moveLocal(*Dustbin, kDustbinForSorting, kSlideSeconds))
             .onComplete(this, [this] {
               showLeafHint();
-              addHandle(*engine::at(LattusLeaf, 0, "LattusLeaf"));
+              addHandle(*engine::at(LettuceLeaf, 0, "LettuceLeaf"));
             });
       });
     });
   });
 }
 
-void WashingLatus::ChangeScene() {
+void WashingLettuce::ChangeScene() {
   LoadingMenuScene::HopTo(kNextScene);
 }
 
 // --- Helpers ---
 
-void WashingLatus::showHint(engine::SceneObject& hint) {
+void WashingLettuce::showHint(engine::SceneObject& hint) {
   hint.setActive(true);
   if (auto* animation = hint.getComponent<engine::AnimationPlayer>()) animation->play();
 }
 
-void WashingLatus::showLeafHint() {
-  const bool toTray = GameManager::Instance(context())->TrayControler;
+void WashingLettuce::showLeafHint() {
+  const bool toTray = GameManager::Instance(context())->TrayController;
   Indication->transform().setPosition(kLeafHint);
   Indication->setActive(true);
   Indication->requireComponent<engine::AnimationPlayer>().play(toTray ? kLeafToTrayClip : kLeafToBinClip);
   pointArrow(toTray);
 }
 
-void WashingLatus::pointArrow(bool fresh) {
+void WashingLettuce::pointArrow(bool fresh) {
   engine::SceneObject& arrow = *ArrowIndication;
   arrow.transform().setPosition(fresh ? kTrayArrowAt : kDustbinArrowAt);
   arrow.setActive(true);
   arrow.requireComponent<engine::AnimationPlayer>().play(fresh ? kTrayArrowClip : kDustbinArrowClip);
 }
 
-void WashingLatus::hideHint(engine::SceneObject& hint) {
+void WashingLettuce::hideHint(engine::SceneObject& hint) {
   if (auto* animation = hint.getComponent<engine::AnimationPlayer>()) animation->stop();
   hint.setActive(false);
 }
 
-void WashingLatus::addHandle(engine::SceneObject& leaf) {
+void WashingLettuce::addHandle(engine::SceneObject& leaf) {
   leaf.addComponent<WashingDrag>();
 }
 
-void WashingLatus::removeHandleAndCollider(engine::SceneObject& leaf) {
+void WashingLettuce::removeHandleAndCollider(engine::SceneObject& leaf) {
   if (auto* handle = leaf.getComponent<WashingDrag>()) engine().world().destroy(handle);
   if (auto* collider = leaf.getComponent<engine::Collider>()) engine().world().destroy(collider);
 }
 
-engine::Task WashingLatus::pourSoundAfterTilt() {
+engine::Task WashingLettuce::pourSoundAfterTilt() {
   co_await engine::wait(kPourSoundDelay);
-  playEffect(&SoundManager::WaterPauring);
+  playEffect(&SoundManager::WaterPouring);
 }
 
-void WashingLatus::describe(engine::TypeBuilder<WashingLatus>& t) {
-  t.field("Bowl", &WashingLatus::Bowl)
-      .field("Tap", &WashingLatus::Tap)
-      .field("Indication", &WashingLatus::Indication)
-      .field("WalterInBowlLayer", &WashingLatus::WalterInBowlLayer)
-      .field("BowlDragIndication", &WashingLatus::BowlDragIndication)
-      .field("WaterDraIndication", &WashingLatus::WaterDraIndication)
-      .field("Stain", &WashingLatus::Stain)
-      .field("SinkWater", &WashingLatus::SinkWater)
-      .field("Tray", &WashingLatus::Tray)
-      .field("Dustbin", &WashingLatus::Dustbin)
-      .field("PlayButton", &WashingLatus::PlayButton)
-      .field("Medal", &WashingLatus::Medal)
-      .field("ArrowIndication", &WashingLatus::ArrowIndication)
-      .field("BowlCounter", &WashingLatus::BowlCounter)
-      .field("waterparticle", &WashingLatus::waterparticle)
-      .field("WiningParticle1", &WashingLatus::WiningParticle1)
-      .field("StainWaterLayer", &WashingLatus::StainWaterLayer)
-      .field("BowlClick", &WashingLatus::BowlClick)
-      .field("LattusLeaf", &WashingLatus::LattusLeaf)
-      .op("TapClick", &WashingLatus::TapClick)
-      .op("BowlClickForWaterRemoved", &WashingLatus::BowlClickForWaterRemoved)
-      .op("LattusRemovedFromBowl", &WashingLatus::LattusRemovedFromBowl)
-      .op("RemoveDustbinAndTray", &WashingLatus::RemoveDustbinAndTray)
-      .op("PlaybuttonFunction", &WashingLatus::PlaybuttonFunction)
-      .op("WaterLayerActivation", &WashingLatus::WaterLayerActivation)
-      .op("LattusDrag", &WashingLatus::LattusDrag)
-      .op("ChangeScene", &WashingLatus::ChangeScene);
+void WashingLettuce::describe(engine::TypeBuilder<WashingLettuce>& t) {
+  t.field("Bowl", &WashingLettuce::Bowl)
+      .field("Tap", &WashingLettuce::Tap)
+      .field("Indication", &WashingLettuce::Indication)
+      .field("WaterInBowlLayer", &WashingLettuce::WaterInBowlLayer)
+      .field("BowlDragIndication", &WashingLettuce::BowlDragIndication)
+      .field("WaterDraIndication", &WashingLettuce::WaterDraIndication)
+      .field("Stain", &WashingLettuce::Stain)
+      .field("SinkWater", &WashingLettuce::SinkWater)
+      .field("Tray", &WashingLettuce::Tray)
+      .field("Dustbin", &WashingLettuce::Dustbin)
+      .field("PlayButton", &WashingLettuce::PlayButton)
+      .field("Medal", &WashingLettuce::Medal)
+      .field("ArrowIndication", &WashingLettuce::ArrowIndication)
+      .field("BowlCounter", &WashingLettuce::BowlCounter)
+      .field("waterparticle", &WashingLettuce::waterparticle)
+      .field("WinningParticle1", &WashingLettuce::WinningParticle1)
+      .field("StainWaterLayer", &WashingLettuce::StainWaterLayer)
+      .field("BowlClick", &WashingLettuce::BowlClick)
+      .field("LettuceLeaf", &WashingLettuce::LettuceLeaf)
+      .op("TapClick", &WashingLettuce::TapClick)
+      .op("BowlClickForWaterRemoved", &WashingLettuce::BowlClickForWaterRemoved)
+      .op("LattusRemovedFromBowl", &WashingLettuce::LettuceRemovedFromBowl)
+      .op("RemoveDustbinAndTray", &WashingLettuce::RemoveDustbinAndTray)
+      .op("PlaybuttonFunction", &WashingLettuce::PlaybuttonFunction)
+      .op("WaterLayerActivation", &WashingLettuce::WaterLayerActivation)
+      .op("LattusDrag", &WashingLettuce::LettuceDrag)
+      .op("ChangeScene", &WashingLettuce::ChangeScene);
 }
 
 }  // namespace game

@@ -9,14 +9,14 @@ namespace game {
 
 class ShopScene;
 
-class PettiBtnPress : public engine::Component {
+class PattyBtnPress : public engine::Component {
  public:
   engine::Ref<ShopScene> shopscene;
 
   void start() override;
   void onPointerDown() override;
 
-  static void describe(engine::TypeBuilder<PettiBtnPress>& t);
+  static void describe(engine::TypeBuilder<PattyBtnPress>& t);
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@
 
 namespace game {
 
-class MeetballMaking : public engine::Component, public HintFor::Gesture {
+class MeatballMaking : public engine::Component, public HintFor::Gesture {
  public:
   // The right-size window is open strictly between these sizes; growth stops above kMaxScale.
   static constexpr float kWindowMin = 0.9f, kWindowMax = 1.1f, kMaxScale = 1.4f;
@@ -24,7 +24,7 @@ class MeetballMaking : public engine::Component, public HintFor::Gesture {
   static constexpr int kMeatballs = 4;
 
   engine::Ref<engine::SceneObject> WhiteCircle;  // ring round the growing meatball; its colour shows the size
-  engine::Ref<engine::SceneObject> meetBall;     // "Meetball", at (0, 0.49) in the bowl
+  engine::Ref<engine::SceneObject> meatball;     // "Meetball", at (0, 0.49) in the bowl
   engine::Ref<engine::SceneObject> Bowl;         // carries the clip "BowlShakeAnim"
   engine::Ref<engine::SceneObject> BowlCopy2;    // its picture's bounds are the press area
   engine::Ref<engine::SceneObject> Tray;
@@ -32,11 +32,11 @@ class MeetballMaking : public engine::Component, public HintFor::Gesture {
   engine::Ref<engine::SceneObject> CircleIndication;  // press hint, with an animation player
   engine::Ref<engine::SceneObject> YouDidIt;          // end badge; child 0 grows in
   engine::Ref<engine::SceneObject> ArrowIndication;   // hint towards the tray
-  bool scalling = false;                              // the finger is down on the bowl and the meatball grows
+  bool scaling = false;                               // the finger is down on the bowl and the meatball grows
   bool decisionDone = false;                          // presses are accepted
-  std::vector<engine::Ref<engine::SceneObject>> TrayMeetBalls;  // the four on the tray, in filling order
+  std::vector<engine::Ref<engine::SceneObject>> TrayMeatballs;  // the four on the tray, in filling order
   float scaleValue = 0;                                         // the meatball's local scale in x and y
-  int MeetBallCounter = 0;                                      // meatball being made, 1 to 4; 5 when done
+  int MeatballCounter = 0;                                      // meatball being made, 1 to 4; 5 when done
 
   // Scene start and every frame.
   void start() override;
@@ -45,7 +45,7 @@ class MeetballMaking : public engine::Component, public HintFor::Gesture {
   void update() override;
 
   // Called by the meatball's drag handle when the meatball reaches the tray area.
-  void PlacingMeatBallInray();
+  void PlacingMeatballInTray();
   // Bound to the play button.
   void PlayButtonFunction();
   // Named operation: the hand-over after the play button's short pause.
@@ -58,7 +58,7 @@ class MeetballMaking : public engine::Component, public HintFor::Gesture {
   /// A finger kept on the bowl's picture rolls the meatball: a hold, while presses are accepted.
   [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override;
 
-  static void describe(engine::TypeBuilder<MeetballMaking>& t);
+  static void describe(engine::TypeBuilder<MeatballMaking>& t);
 
  private:
   void onPointerReleased();

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class DacingLights : public engine::Component {
+class DancingLights : public engine::Component {
  public:
   std::vector<engine::Color> ColorToChange;
 
@@ -18,7 +18,7 @@ class DacingLights : public engine::Component {
   void start() override;
   void onDisable() override;
 
-  static void describe(engine::TypeBuilder<DacingLights>& t);
+  static void describe(engine::TypeBuilder<DancingLights>& t);
 
  private:
   void setRandomColor();

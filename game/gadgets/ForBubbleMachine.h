@@ -10,7 +10,7 @@
 
 namespace game {
 
-class ForBublleMachine : public engine::Component {
+class ForBubbleMachine : public engine::Component {
  public:
   engine::Ref<engine::ParticleEffect> myBubbles;
   engine::Color BlueColor, RedColor, PurpleColor, GreenColor;
@@ -20,7 +20,7 @@ class ForBublleMachine : public engine::Component {
 
   void onTriggerEnter(engine::Collider& other) override;
 
-  static void describe(engine::TypeBuilder<ForBublleMachine>& t);
+  static void describe(engine::TypeBuilder<ForBubbleMachine>& t);
 };
 
 }  // namespace game

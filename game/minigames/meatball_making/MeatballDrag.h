@@ -1,5 +1,5 @@
 #pragma once
-// The meatball's drag handle, added by MeetballMaking once a meatball of the right size is released.
+// The meatball's drag handle, added by MeatballMaking once a meatball of the right size is released.
 // While the meatball is held the size ring and both hints hide; reaching the tray area hands the
 // meatball over to the controller, which puts it on the tray and removes this handle.
 #include "engine/core/Math.h"
@@ -10,9 +10,9 @@
 
 namespace game {
 
-class MeetballMaking;
+class MeatballMaking;
 
-class MeetBallDrag : public MiniGameDrag, public HintFor::Gesture {
+class MeatballDrag : public MiniGameDrag, public HintFor::Gesture {
  public:
   /// A finger on the item drags it (unless the scene has switched the item off).
   [[nodiscard]] const char* gestureOn(const engine::SceneObject& target) const override {
@@ -26,11 +26,11 @@ class MeetBallDrag : public MiniGameDrag, public HintFor::Gesture {
   static constexpr int kHeldSortingOrder = 25;
 
   int SortingOrder = 0;  // the sprite's order before it was picked up
-  engine::Ref<MeetballMaking> meetballMaking;
+  engine::Ref<MeatballMaking> meatballMaking;
 
   [[nodiscard]] static bool inTrayArea(engine::Vec3 world);
 
-  static void describe(engine::TypeBuilder<MeetBallDrag>& t);
+  static void describe(engine::TypeBuilder<MeatballDrag>& t);
 
  protected:
   void findController() override;

@@ -3,7 +3,7 @@
 // shakes the bowl until the water is dirty, taps the bowl to pour the water away, and then sorts the
 // five leaves one by one, fresh ones onto the tray and bad ones into the dustbin. The controller hands a
 // WashingDrag to the bowl and to each leaf only when that item's turn comes; the two GameManager flags
-// TrayControler and DustbinControler say which drop area takes the current leaf.
+// TrayController and DustbinController say which drop area takes the current leaf.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,12 +16,12 @@
 
 namespace game {
 
-class WashingLatus : public engine::Component {
+class WashingLettuce : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> Bowl;  // "Bowl": collider, animation player with the bowl clips
   engine::Ref<engine::SceneObject> Tap;   // box collider takes the tap; child 0 is its handle
   engine::Ref<engine::SceneObject> Indication;
-  engine::Ref<engine::SceneObject> WalterInBowlLayer;  // inactive at first; child 0 is the clean-water shine
+  engine::Ref<engine::SceneObject> WaterInBowlLayer;  // inactive at first; child 0 is the clean-water shine
   engine::Ref<engine::SceneObject> BowlDragIndication;
   engine::Ref<engine::SceneObject> WaterDraIndication;
   engine::Ref<engine::SceneObject> Stain;      // its opacity grows while the bowl is shaken
@@ -33,10 +33,10 @@ class WashingLatus : public engine::Component {
   engine::Ref<engine::SceneObject> ArrowIndication;
   int BowlCounter = 0;  // washing progress, 0 to 10
   engine::Ref<engine::ParticleEffect> waterparticle;
-  engine::Ref<engine::ParticleEffect> WiningParticle1;
-  engine::SpriteRef StainWaterLayer;                         // dirty-water picture for the water layer
-  bool BowlClick = false;                                    // the bowl may be tapped to pour the water away
-  std::vector<engine::Ref<engine::SceneObject>> LattusLeaf;  // the five leaves in playing order
+  engine::Ref<engine::ParticleEffect> WinningParticle1;
+  engine::SpriteRef StainWaterLayer;                          // dirty-water picture for the water layer
+  bool BowlClick = false;                                     // the bowl may be tapped to pour the water away
+  std::vector<engine::Ref<engine::SceneObject>> LettuceLeaf;  // the five leaves in playing order
 
   static constexpr int kWashedCount = 10;
 
@@ -49,12 +49,12 @@ class WashingLatus : public engine::Component {
   void PlaybuttonFunction();
 
   // Steps called by the drag handles.
-  void LattusRemovedFromBowl();
+  void LettuceRemovedFromBowl();
   void RemoveDustbinAndTray();
 
   // Delayed calls.
   void WaterLayerActivation();
-  void LattusDrag();
+  void LettuceDrag();
   void ChangeScene();
 
   /// Shows a hint object and plays its animation from the start (its selected or default clip).
@@ -71,7 +71,7 @@ class WashingLatus : public engine::Component {
   /// Takes `leaf` out of play: its drag handle and its collider go.
   void removeHandleAndCollider(engine::SceneObject& leaf);
 
-  static void describe(engine::TypeBuilder<WashingLatus>& t);
+  static void describe(engine::TypeBuilder<WashingLettuce>& t);
 
  private:
   engine::Task pourSoundAfterTilt();

@@ -1,10 +1,10 @@
-#include "game/gadgets/ForBublleMachine.h"
+#include "game/gadgets/ForBubbleMachine.h"
 
 #include "engine/physics/Collider.h"
 
 namespace game {
 
-void ForBublleMachine::onTriggerEnter(engine::Collider& other) {
+void ForBubbleMachine::onTriggerEnter(engine::Collider& other) {
   const engine::SceneObject& toy = other.object();
   const engine::Color* colour = toy.compareTag("Blue")     ? &BlueColor
                                 : toy.compareTag("Red")    ? &RedColor
@@ -16,13 +16,13 @@ void ForBublleMachine::onTriggerEnter(engine::Collider& other) {
   colouredBy = toy.tag();
 }
 
-void ForBublleMachine::describe(engine::TypeBuilder<ForBublleMachine>& t) {
-  t.field("myBubbles", &ForBublleMachine::myBubbles)
-      .field("BlueColor", &ForBublleMachine::BlueColor)
-      .field("RedColor", &ForBublleMachine::RedColor)
-      .field("PurpleColor", &ForBublleMachine::PurpleColor)
-      .field("GreenColor", &ForBublleMachine::GreenColor)
-      .field("colouredBy", &ForBublleMachine::colouredBy);
+void ForBubbleMachine::describe(engine::TypeBuilder<ForBubbleMachine>& t) {
+  t.field("myBubbles", &ForBubbleMachine::myBubbles)
+      .field("BlueColor", &ForBubbleMachine::BlueColor)
+      .field("RedColor", &ForBubbleMachine::RedColor)
+      .field("PurpleColor", &ForBubbleMachine::PurpleColor)
+      .field("GreenColor", &ForBubbleMachine::GreenColor)
+      .field("colouredBy", &ForBubbleMachine::colouredBy);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/minigames/meatball_making/MeetBallDrag.h"
+#include "game/minigames/meatball_making/MeatballDrag.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "game/minigames/meatball_making/MeetballMaking.h"
+#include "game/minigames/meatball_making/MeatballMaking.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -16,25 +16,25 @@ constexpr const char* kMeatballName = "Meetball";
 constexpr const char* kBowlName = "Bowl";
 }  // namespace
 
-bool MeetBallDrag::inTrayArea(engine::Vec3 w) {
+bool MeatballDrag::inTrayArea(engine::Vec3 w) {
   return w.x > kTrayMinX && w.x < kTrayMaxX && w.y > kTrayMinY && w.y < kTrayMaxY;
 }
 
-bool MeetBallDrag::isMeatball() const {
+bool MeatballDrag::isMeatball() const {
   return object().name() == kMeatballName;
 }
-bool MeetBallDrag::isBowl() const {
+bool MeatballDrag::isBowl() const {
   return object().name() == kBowlName;
 }
 
-void MeetBallDrag::findController() {
-  meetballMaking = engine().world().findComponent<MeetballMaking>();
+void MeatballDrag::findController() {
+  meatballMaking = engine().world().findComponent<MeatballMaking>();
 }
 
-void MeetBallDrag::downReactions() {
+void MeatballDrag::downReactions() {
   if (isMeatball()) {
     if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(s->ItemPick);
-    MeetballMaking& game = *meetballMaking;
+    MeatballMaking& game = *meatballMaking;
     game.WhiteCircle->setActive(false);
     game.hideCircleIndication();
     game.ArrowIndication->setActive(false);
@@ -45,7 +45,7 @@ void MeetBallDrag::downReactions() {
   }
 }
 
-engine::Vec3 MeetBallDrag::dragPosition(engine::Vec3 pointer) {
+engine::Vec3 MeatballDrag::dragPosition(engine::Vec3 pointer) {
   engine::Vec3 p = MiniGameDrag::dragPosition(pointer);
   if (isBowl()) {
     p.x = std::clamp(p.x, kBowlMinX, kBowlMaxX);
@@ -54,13 +54,13 @@ engine::Vec3 MeetBallDrag::dragPosition(engine::Vec3 pointer) {
   return p;
 }
 
-void MeetBallDrag::dragReactions() {
-  if (isMeatball() && inTrayArea(transform().position())) meetballMaking->PlacingMeatBallInray();
+void MeatballDrag::dragReactions() {
+  if (isMeatball() && inTrayArea(transform().position())) meatballMaking->PlacingMeatballInTray();
 }
 
-void MeetBallDrag::upReactions() {
+void MeatballDrag::upReactions() {
   if (isMeatball()) {
-    MeetballMaking& game = *meetballMaking;
+    MeatballMaking& game = *meatballMaking;
     // Still to be carried: the arrow to the tray shows again, not the hold hint over the bowl.
     game.WhiteCircle->setActive(true);
     game.ArrowIndication->setActive(true);
@@ -68,9 +68,9 @@ void MeetBallDrag::upReactions() {
   if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->sortingOrder = SortingOrder;
 }
 
-void MeetBallDrag::describe(engine::TypeBuilder<MeetBallDrag>& t) {
+void MeatballDrag::describe(engine::TypeBuilder<MeatballDrag>& t) {
   t.base<MiniGameDrag>();
-  t.field("SortingOrder", &MeetBallDrag::SortingOrder).field("meetballMaking", &MeetBallDrag::meetballMaking);
+  t.field("SortingOrder", &MeatballDrag::SortingOrder).field("meatballMaking", &MeatballDrag::meatballMaking);
 }
 
 }  // namespace game

@@ -6,16 +6,16 @@
 
 namespace game {
 
-class ShovalCollision : public GardenTool {
+class ShovelCollision : public GardenTool {
  public:
   static constexpr float kStepSeconds = 0.5f;
 
-  engine::Ref<Interactable> Shoval;
+  engine::Ref<Interactable> Shovel;
 
-  static void describe(engine::TypeBuilder<ShovalCollision>& t);
+  static void describe(engine::TypeBuilder<ShovelCollision>& t);
 
  protected:
-  Interactable* toolItem() override { return Shoval.get(); }
+  Interactable* toolItem() override { return Shovel.get(); }
   void actOn(engine::SceneObject& mud) override;
 
  private:
@@ -23,7 +23,7 @@ class ShovalCollision : public GardenTool {
   void cover(int step);
   void setOrders(int shovel, int soil);
   void setSoilAlpha(float a);
-  void moveThen(engine::Vec3 to, void (ShovalCollision::*next)(int), int step);
+  void moveThen(engine::Vec3 to, void (ShovelCollision::*next)(int), int step);
   void handBack();
 
   engine::Ref<engine::SceneObject> Mud;

@@ -21,7 +21,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/minigames/lettuce_washing/WashingDrag.h"
-#include "game/minigames/lettuce_washing/WashingLatus.h"
+#include "game/minigames/lettuce_washing/WashingLettuce.h"
 #include "game/shell/ShellTestSupport.h"
 #include "game/state/GameManager.h"
 
@@ -30,34 +30,34 @@ namespace {
 using engine::Vec2;
 using game::GameManager;
 using game::WashingDrag;
-using game::WashingLatus;
+using game::WashingLettuce;
 
 constexpr Vec2 kShakeRight{2.2f, -1.53f};
 constexpr Vec2 kShakeLeft{-2.0f, -1.53f};
 constexpr Vec2 kOverTray{4.3f, -0.8f};
 constexpr Vec2 kOverDustbin{-5.2f, -3.1f};
 
-class WashingLatusTest : public ::testing::Test {
+class WashingLettuceTest : public ::testing::Test {
  protected:
   engine::Engine e{shelltest::freshConfig()};
   std::vector<nlohmann::json> events;
 
-  WashingLatusTest() {
+  WashingLettuceTest() {
     // "Drag in" / "Drag out" are written on every drag frame; the trace still gets them.
     engine::setLogToStderr(false);
     e.trace().addListener([this](const nlohmann::json& ev) { events.push_back(ev); });
     EXPECT_TRUE(e.scenes().loadFile(shelltest::contentDir() + "/scenes/WashingLatus.json", "WashingLatus"));
   }
 
-  ~WashingLatusTest() override { engine::setLogToStderr(true); }
+  ~WashingLettuceTest() override { engine::setLogToStderr(true); }
 
   void frame() { e.frame(1.0f / 60); }
   void advance(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) frame();
   }
-  WashingLatus& scene() { return *e.world().findComponent<WashingLatus>(); }
+  WashingLettuce& scene() { return *e.world().findComponent<WashingLettuce>(); }
   engine::SceneObject& bowl() { return *scene().Bowl; }
-  engine::SceneObject& leaf(int i) { return *scene().LattusLeaf.at(i); }
+  engine::SceneObject& leaf(int i) { return *scene().LettuceLeaf.at(i); }
   float stainOpacity() { return scene().Stain->requireComponent<engine::SpriteRenderer>().color.a; }
 
   Vec2 screen(Vec2 world) { return e.camera().worldToScreen(world); }
@@ -128,7 +128,7 @@ class WashingLatusTest : public ::testing::Test {
   }
 };
 
-TEST_F(WashingLatusTest, HoldingTheBowlStillWashesNothingAndPausesTheShakeSound) {
+TEST_F(WashingLettuceTest, HoldingTheBowlStillWashesNothingAndPausesTheShakeSound) {
   fillTheBowl();
   press(at(bowl()));
   moveTo(at(bowl()));  // the first drag frame runs the shaking step once
@@ -146,7 +146,7 @@ TEST_F(WashingLatusTest, HoldingTheBowlStillWashesNothingAndPausesTheShakeSound)
   EXPECT_FALSE(scene().BowlClick);
 }
 
-TEST_F(WashingLatusTest, ShakingStepsTheStainThroughItsOpacitiesAndWashesInAboutTwoHundredFrames) {
+TEST_F(WashingLettuceTest, ShakingStepsTheStainThroughItsOpacitiesAndWashesInAboutTwoHundredFrames) {
   fillTheBowl();
   press(at(bowl()));
   // opacity seen at each counter value; counts 4, 7 and 9 keep the one before.
@@ -179,7 +179,7 @@ TEST_F(WashingLatusTest, ShakingStepsTheStainThroughItsOpacitiesAndWashesInAbout
   EXPECT_TRUE(scene().WaterDraIndication->activeSelf());
 }
 
-TEST_F(WashingLatusTest, TheBowlStopsAtTheEdgesOfTheSink) {
+TEST_F(WashingLettuceTest, TheBowlStopsAtTheEdgesOfTheSink) {
   fillTheBowl();
   press(at(bowl()));
   for (Vec2 far : {Vec2{40, 3}, Vec2{-40, -5}}) {
@@ -192,7 +192,7 @@ TEST_F(WashingLatusTest, TheBowlStopsAtTheEdgesOfTheSink) {
   EXPECT_FLOAT_EQ(at(bowl()).x, 0);
 }
 
-TEST_F(WashingLatusTest, TappingTheBowlPoursOnlyOnceTheWashingIsDone) {
+TEST_F(WashingLettuceTest, TappingTheBowlPoursOnlyOnceTheWashingIsDone) {
   fillTheBowl();
   size_t mark = events.size();
   press(at(bowl()));
@@ -200,7 +200,7 @@ TEST_F(WashingLatusTest, TappingTheBowlPoursOnlyOnceTheWashingIsDone) {
   EXPECT_TRUE(played("PlayEffect", "ItemPick", mark));
   EXPECT_NE(bowl().getComponent<engine::Collider>(), nullptr);
   EXPECT_FALSE(scene().isInvoking("LattusDrag"));
-  EXPECT_TRUE(scene().WalterInBowlLayer->child(0).activeSelf());
+  EXPECT_TRUE(scene().WaterInBowlLayer->child(0).activeSelf());
 
   washTheBowl();
   press(at(bowl()));
@@ -208,8 +208,8 @@ TEST_F(WashingLatusTest, TappingTheBowlPoursOnlyOnceTheWashingIsDone) {
   EXPECT_FALSE(scene().BowlClick);
   EXPECT_EQ(bowl().getComponent<engine::Collider>(), nullptr);
   EXPECT_TRUE(scene().isInvoking("LattusDrag"));
-  EXPECT_FALSE(scene().WalterInBowlLayer->child(0).activeSelf());
-  EXPECT_EQ(scene().WalterInBowlLayer->requireComponent<engine::SpriteRenderer>().sprite,
+  EXPECT_FALSE(scene().WaterInBowlLayer->child(0).activeSelf());
+  EXPECT_EQ(scene().WaterInBowlLayer->requireComponent<engine::SpriteRenderer>().sprite,
             scene().StainWaterLayer);
   mark = events.size();
   press(at(bowl()));  // nothing left to tap: the press reaches no collider of the bowl
@@ -217,7 +217,7 @@ TEST_F(WashingLatusTest, TappingTheBowlPoursOnlyOnceTheWashingIsDone) {
   EXPECT_FALSE(played("PlayEffect", "ItemPick", mark));
 }
 
-TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
+TEST_F(WashingLettuceTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
   readyToSort();
   struct Case {
     int leaf;
@@ -225,8 +225,8 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
   };
   for (Case c : {Case{0, kOverDustbin, kOverTray}, Case{1, kOverTray, kOverDustbin}}) {
     engine::SceneObject& l = leaf(c.leaf);
-    const bool tray = GameManager::Instance(engine::Context::current())->TrayControler,
-               dustbin = GameManager::Instance(engine::Context::current())->DustbinControler;
+    const bool tray = GameManager::Instance(engine::Context::current())->TrayController,
+               dustbin = GameManager::Instance(engine::Context::current())->DustbinController;
     const Vec2 home = at(l);
     const int order = l.requireComponent<engine::SpriteRenderer>().sortingOrder;
     const size_t mark = events.size();
@@ -242,8 +242,8 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
     EXPECT_FLOAT_EQ(at(l).x, home.x);
     EXPECT_FLOAT_EQ(at(l).y, home.y);
     EXPECT_EQ(l.requireComponent<engine::SpriteRenderer>().sortingOrder, order);
-    EXPECT_EQ(GameManager::Instance(engine::Context::current())->TrayControler, tray);
-    EXPECT_EQ(GameManager::Instance(engine::Context::current())->DustbinControler, dustbin);
+    EXPECT_EQ(GameManager::Instance(engine::Context::current())->TrayController, tray);
+    EXPECT_EQ(GameManager::Instance(engine::Context::current())->DustbinController, dustbin);
     // Still its turn: the hand and the arrow to its own place come back.
     EXPECT_TRUE(scene().ArrowIndication->activeSelf());
     EXPECT_TRUE(scene().Indication->activeSelf());
@@ -254,11 +254,11 @@ TEST_F(WashingLatusTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing) {
   EXPECT_TRUE(scene().Tray->child(0).activeSelf());
   EXPECT_FALSE(scene().Tray->child(1).activeSelf());
   EXPECT_NE(leaf(2).getComponent<WashingDrag>(), nullptr) << "the turn passes on once the bad leaf is in";
-  EXPECT_TRUE(GameManager::Instance(engine::Context::current())->TrayControler);
-  EXPECT_FALSE(GameManager::Instance(engine::Context::current())->DustbinControler);
+  EXPECT_TRUE(GameManager::Instance(engine::Context::current())->TrayController);
+  EXPECT_FALSE(GameManager::Instance(engine::Context::current())->DustbinController);
 }
 
-TEST_F(WashingLatusTest, ThePlayButtonWaitsForAllFiveLeavesAndThenLeadsToMeatballMaking) {
+TEST_F(WashingLettuceTest, ThePlayButtonWaitsForAllFiveLeavesAndThenLeadsToMeatballMaking) {
   readyToSort();
   const Vec2 targets[] = {kOverTray, kOverDustbin, kOverTray, kOverDustbin};
   for (int i = 0; i < 4; ++i) {

@@ -1,4 +1,4 @@
-#include "game/minigames/burger_shop/PettiBtnPress.h"
+#include "game/minigames/burger_shop/PattyBtnPress.h"
 
 #include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
@@ -6,21 +6,21 @@
 
 namespace game {
 
-void PettiBtnPress::start() {
+void PattyBtnPress::start() {
   shopscene = engine().world().findComponent<ShopScene>();
 }
 
 // The engine hands pointer events to every component of the object, enabled or not; a burnt patty's tap
 // is switched off by disabling this component, so a disabled one must not answer.
-void PettiBtnPress::onPointerDown() {
+void PattyBtnPress::onPointerDown() {
   if (!isActiveAndEnabled()) return;
   if (!shopscene) shopscene = engine().world().findComponent<ShopScene>();
-  shopscene->BeafPattyCliCk();
+  shopscene->BeefPattyClick();
   engine().world().destroy(this);
 }
 
-void PettiBtnPress::describe(engine::TypeBuilder<PettiBtnPress>& t) {
-  t.field("shopscene", &PettiBtnPress::shopscene);
+void PattyBtnPress::describe(engine::TypeBuilder<PattyBtnPress>& t) {
+  t.field("shopscene", &PattyBtnPress::shopscene);
 }
 
 }  // namespace game

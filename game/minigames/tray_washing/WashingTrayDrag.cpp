@@ -1,4 +1,4 @@
-#include "game/minigames/tray_washing/WashinTrayDrag.h"
+#include "game/minigames/tray_washing/WashingTrayDrag.h"
 
 #include <cmath>
 
@@ -38,18 +38,18 @@ void setAlpha(engine::SceneObject& layer, float alpha) {
 
 }  // namespace
 
-WashinTrayDrag::Stage WashinTrayDrag::stageOf(const std::string& toolName) {
+WashingTrayDrag::Stage WashingTrayDrag::stageOf(const std::string& toolName) {
   if (toolName == kBottleName) return Stage::Soap;
   if (toolName == kBrushName) return Stage::Brush;
   if (toolName == kClothName) return Stage::Cloth;
   return Stage::None;
 }
 
-int WashinTrayDrag::doneAt(Stage stage) {
+int WashingTrayDrag::doneAt(Stage stage) {
   return stage == Stage::Soap ? 5 : 6;
 }
 
-WashinTrayDrag::LayerAlphas WashinTrayDrag::alphasFor(Stage stage, int counter) {
+WashingTrayDrag::LayerAlphas WashingTrayDrag::alphasFor(Stage stage, int counter) {
   switch (stage) {
     case Stage::Soap:
       return {entry(kSoapLinesWhileSoaping, counter), -1};
@@ -63,27 +63,27 @@ WashinTrayDrag::LayerAlphas WashinTrayDrag::alphasFor(Stage stage, int counter) 
   return {};
 }
 
-bool WashinTrayDrag::inTrayArea(engine::Vec3 w) {
+bool WashingTrayDrag::inTrayArea(engine::Vec3 w) {
   return w.x > kAreaMinX && w.x < kAreaMaxX && w.y > kAreaMinY && w.y < kAreaMaxY;
 }
 
-void WashinTrayDrag::findController() {
+void WashingTrayDrag::findController() {
   washingtray = engine().world().findComponent<WashingTray>();
 }
 
-void WashinTrayDrag::setOwnAnimation(bool on) {
+void WashingTrayDrag::setOwnAnimation(bool on) {
   object().requireComponent<engine::AnimationPlayer>().setEnabled(on);
 }
 
 // --- Pointer handlers ---
 
 // The tool's own hint hand rides on the tool: held, it would be drawn over the tool in the child's fingers.
-void WashinTrayDrag::showOwnHand(bool on) {
+void WashingTrayDrag::showOwnHand(bool on) {
   for (engine::SceneObject* c : object().children())
     if (c->name() == kOwnHand) c->setActive(on);
 }
 
-void WashinTrayDrag::downReactions() {
+void WashingTrayDrag::downReactions() {
   playEffect(&SoundManager::ItemPick);
   showOwnHand(false);
   Dragobject = engine::Ref<engine::SceneObject>(&object());
@@ -93,23 +93,23 @@ void WashinTrayDrag::downReactions() {
     setOwnAnimation(false);
     scene.SwapIndication->setActive(true);
     if (stage == Stage::Soap) {
-      engine::ParticleEffect& stream = *scene.Bottlepaticle;
+      engine::ParticleEffect& stream = *scene.BottleParticle;
       stream.object().setActive(true);
       stream.sortingOrder = kStreamHeldOrder;
       stream.play();
     }
-    if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStart(s->BurushSound);
+    if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStart(s->BrushSound);
   }
   auto& sprite = object().requireComponent<engine::SpriteRenderer>();
   SortingOrder = sprite.sortingOrder;
   sprite.sortingOrder = kHeldSortingOrder;
 }
 
-void WashinTrayDrag::dragReactions() {
+void WashingTrayDrag::dragReactions() {
   if (stageOf(object().name()) != Stage::None) rub();
 }
 
-void WashinTrayDrag::rub() {
+void WashingTrayDrag::rub() {
   if (!inTrayArea(transform().position()) || !movedThisStep()) return;
   WashingTray& scene = *washingtray;
   Stage stage = stageOf(object().name());
@@ -120,18 +120,18 @@ void WashinTrayDrag::rub() {
   }
   LayerAlphas alphas = alphasFor(stage, counter);
   setAlpha(*scene.SoapLineLayer, alphas.soapLines);
-  setAlpha(*scene.BubleLayer, alphas.bubbles);
+  setAlpha(*scene.BubbleLayer, alphas.bubbles);
   markStepHandled();
   if (counter != doneAt(stage)) return;
   if (stage == Stage::Soap)
     scene.SoapApplied();
   else if (stage == Stage::Brush)
-    scene.BurushApplied();
+    scene.BrushApplied();
   else
     scene.ClothApplied();
 }
 
-void WashinTrayDrag::upReactions() {
+void WashingTrayDrag::upReactions() {
   object().requireComponent<engine::SpriteRenderer>().sortingOrder = SortingOrder;
   showOwnHand(true);
   Stage stage = stageOf(object().name());
@@ -140,20 +140,20 @@ void WashinTrayDrag::upReactions() {
   setOwnAnimation(true);
   scene.SwapIndication->setActive(false);
   if (stage == Stage::Soap) {
-    engine::ParticleEffect& stream = *scene.Bottlepaticle;
+    engine::ParticleEffect& stream = *scene.BottleParticle;
     stream.object().setActive(false);
     stream.sortingOrder = kStreamOrder;
   }
   if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
 }
 
-void WashinTrayDrag::describe(engine::TypeBuilder<WashinTrayDrag>& t) {
+void WashingTrayDrag::describe(engine::TypeBuilder<WashingTrayDrag>& t) {
   t.base<MiniGameDrag>()
-      .field("washingtray", &WashinTrayDrag::washingtray)
-      .field("Timer", &WashinTrayDrag::Timer)
-      .field("newpos", &WashinTrayDrag::newpos)
-      .field("Dragobject", &WashinTrayDrag::Dragobject)
-      .field("SortingOrder", &WashinTrayDrag::SortingOrder);
+      .field("washingtray", &WashingTrayDrag::washingtray)
+      .field("Timer", &WashingTrayDrag::Timer)
+      .field("newpos", &WashingTrayDrag::newpos)
+      .field("Dragobject", &WashingTrayDrag::Dragobject)
+      .field("SortingOrder", &WashingTrayDrag::SortingOrder);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/time/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -306,6 +307,9 @@ void HintFor::lateUpdate() {
   // Under an open popup the hint is not the thing to press; a finger already down is busy with a drag.
   if (covered() || engine().pointer().primary().held) return;
   if (object().transform().lossyScale().x == 0) return;
+  // A thing let go beside its place glides home under its hint: it is judged once it has arrived.
+  for (const auto& t : targets)
+    if (t && engine().tweens().isTweening(*t)) return;
   std::string found;
   if (reaches(found)) {
     missedFrames_ = 0;

@@ -122,11 +122,12 @@ void SoundManager::OwlStopOtherLoop() {
 // was) from a fresh one.
 void SoundManager::startResumable(const AudioClipRef& clip) {
   engine::AudioSource& owl = *owlOtherloopSource;
-  startLoop(owl, clip);
-  if (counter == 1) {
+  // play() on a held channel would start the clip over: a held loop of the same clip only goes on.
+  if (owl.isPaused() && owl.clip() == clip)
     owl.unPause();
-    counter = 2;
-  }
+  else
+    startLoop(owl, clip);
+  if (counter == 1) counter = 2;
 }
 
 void SoundManager::pauseResumable() {

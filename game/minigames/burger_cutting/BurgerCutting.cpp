@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/minigames/burger_cutting/BurgerCuttingDrag.h"
+#include "game/minigames/drag_handle/AfterRatePrompt.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -45,9 +46,11 @@ constexpr int kRightSpawner = 2;  // its burgers drift left
 void BurgerCutting::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
   OneTimeFunction = false;
-  rate::ShowIfDue();
-  rate::CountEvent();
   ShowCounter();
+  afterRatePrompt(*this, &BurgerCutting::beginCutting);
+}
+
+void BurgerCutting::beginCutting() {
   engine::tween::moveLocal(*Knife, kKnifeRest, kKnifeSlideSeconds)
       .ease(engine::Ease::Linear)
       .onComplete(this, [this] { knifeArrived(); });

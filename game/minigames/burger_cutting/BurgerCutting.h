@@ -45,6 +45,8 @@ class BurgerCutting : public engine::Component {
 
   // Scene start.
   void start() override;
+  /// The first step, once the rate prompt (if the start opened it) is closed.
+  void beginCutting();
   // Every frame.
   void update() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The drag-handle skeleton shared by the mini-games' tools and ingredients: the item follows the pointer
-// while it is held down on the item's own collider and jumps back to where it started when released.
+// while it is held down on the item's own collider and glides back to where it started when released
+// (with a soft sound when it was carried away), unless the game took it over on release.
 // Each mini-game's handle derives from this and fills in the hooks; the skeleton owns the gate
 // (GameManager.ForUI, dragOff), the offset, the movement detector and the events.
 //
@@ -10,9 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/time/Tween.h"
 
 namespace game {
 
@@ -45,6 +48,14 @@ class MiniGameDrag : public engine::Component {
   bool dragOff = false;  // set in the scene: the item cannot be dragged
   engine::Vec3 startPosition;
   engine::Vec3 PreviousPosition;
+  engine::AudioClipRef glideBackSound;  // the scene may set it; "miniGlideBack" otherwise
+  engine::AudioClipRef refusedSound;    // the scene may set it; "miniUhOh" otherwise
+
+  static constexpr float kGlideSeconds = 0.2f;
+  /// Carried at least this far (world units) before the release, the way home is heard as well as seen.
+  static constexpr float kCarriedAway = 0.3f;
+  static constexpr float kWiggleDegrees = 9;
+  static constexpr float kWiggleSeconds = 0.08f;  // each swing
 
   void start() override;
   void onPointerDown() override;
@@ -80,6 +91,11 @@ class MiniGameDrag : public engine::Component {
   [[nodiscard]] bool movedThisStep() const { return flag2 == 0; }
   void markStepHandled() { flag2 = 1; }
 
+  /// From upReactions: the item was let go on a place that is not its own (a wrong choice, not a miss).
+  /// It answers with an "uh-oh" instead of the glide's sound and shakes its head once it is home.
+  void refuseDrop() { refused_ = true; }
+  [[nodiscard]] bool dropRefused() const { return refused_; }
+
   /// The world point (at depth screenPoint.z, 0) of the finger this handle's pointer handler was sent for.
   [[nodiscard]] engine::Vec3 pointerWorld() const;
   [[nodiscard]] bool gateClosed() const;
@@ -89,6 +105,12 @@ class MiniGameDrag : public engine::Component {
 
  private:
   void runMovementDetector();
+  void glideHome(engine::Vec3 released);
+  void shakeHead();
+
+  engine::Tween glide_;
+  bool refused_ = false;
+  engine::Vec3 restAngles_;  // the head shake ends here, however often it is interrupted
 };
 
 }  // namespace game

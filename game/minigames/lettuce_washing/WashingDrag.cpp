@@ -225,6 +225,11 @@ void WashingDrag::upReactions() {
     return;
   }
   pauseOwnAnimation(false);
+  // Put on the other one's place (a fresh leaf in the bin, a rotten one on the tray): a wrong choice.
+  const engine::Vec3 p = transform().position();
+  const bool onTray = inside(p, kTrayMinX, kTrayMaxX, kTrayMinY, kTrayMaxY),
+             inBin = inside(p, kBinMinX, kBinMaxX, kBinMinY, kBinMaxY);
+  if ((isFreshLeaf(object().name()) && inBin) || (isBadLeaf(object().name()) && onTray)) refuseDrop();
   WashingLettuce::hideHint(*washingLettuce->ArrowIndication);
   if (isBadLeaf(object().name())) setDustbinOrders(kBinOrder, kBinFrontOrder);
   // A leaf let go beside its place is still to be sorted: the hint for it comes back (after its pause).

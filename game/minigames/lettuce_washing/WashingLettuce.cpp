@@ -39,8 +39,9 @@ constexpr const char* kLeafToTrayClip = "lettuceLeafToTray";
 constexpr const char* kLeafToBinClip = "lettuceLeafToBin";
 constexpr const char* kTrayArrowClip = "TrayArowIndication";
 constexpr const char* kDustbinArrowClip = "DustbinArowIndication";
-constexpr engine::Vec3 kTrayArrowAt{4.21f, 1.54f, 0};
-constexpr engine::Vec3 kDustbinArrowAt{-5.21f, -1.85f, 0};
+// The arrow's tip stays on the tray's rim as it bobs, down to the dish.
+constexpr engine::Vec3 kTrayArrowAt{4.21f, 0.6f, 0};
+constexpr engine::Vec3 kDustbinArrowAt{-5.21f, -2.15f, 0};
 constexpr engine::Vec3 kBowlAway{-18.15f, -1.53f, 0};
 constexpr engine::Vec3 kDustbinAway{-15.36f, -4.72f, 0};
 constexpr engine::Vec3 kTrayCentre{0, -1.53f, 0};

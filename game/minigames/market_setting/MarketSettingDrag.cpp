@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -99,7 +100,18 @@ void MarketSettingDrag::restoreSortingOrder() {
 
 void MarketSettingDrag::upReactions() {
   restoreSortingOrder();
+  if (onAnotherOutline()) refuseDrop();
   RepeatIndication();
+}
+
+// Let go on an outline that is not its own: the child chose a place, only the wrong one.
+bool MarketSettingDrag::onAnotherOutline() const {
+  const MarketSetting& scene = *marketSetting;
+  for (const engine::Collider* c : engine().physics().overlapPoint(transform().position().xy()))
+    for (const auto& outline : scene.DottedItems)
+      if (outline.get() == &c->object() && outline->activeInHierarchy() && outline->name() != object().name())
+        return true;
+  return false;
 }
 
 void MarketSettingDrag::RepeatIndication() {

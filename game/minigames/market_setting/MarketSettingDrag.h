@@ -50,6 +50,7 @@ class MarketSettingDrag : public MiniGameDrag, public HintFor::Gesture {
   [[nodiscard]] bool keepsWorldPosition() const override { return true; }
   void findController() override;
   void downReactions() override;
+  [[nodiscard]] bool onAnotherOutline() const;
   void upReactions() override;
 
  private:

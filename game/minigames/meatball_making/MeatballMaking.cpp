@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
+#include "game/minigames/drag_handle/AfterRatePrompt.h"
 #include "game/minigames/meatball_making/MeatballDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
@@ -49,9 +50,11 @@ constexpr float kPlayButtonDelay = 0.3f;
 
 void MeatballMaking::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
-  rate::ShowIfDue();
-  rate::CountEvent();
   MeatballCounter = 1;
+  afterRatePrompt(*this, &MeatballMaking::beginMaking);
+}
+
+void MeatballMaking::beginMaking() {
   decisionDone = true;
   showCircleIndication();
 }

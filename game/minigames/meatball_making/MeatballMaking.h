@@ -40,6 +40,8 @@ class MeatballMaking : public engine::Component, public HintFor::Gesture {
 
   // Scene start and every frame.
   void start() override;
+  /// The first step, once the rate prompt (if the start opened it) is closed.
+  void beginMaking();
   void update() override;
 
   // Called by the meatball's drag handle when the meatball reaches the tray area.

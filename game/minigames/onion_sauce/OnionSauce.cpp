@@ -8,6 +8,7 @@
 #include "engine/render/SpriteTweens.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
+#include "game/minigames/drag_handle/AfterRatePrompt.h"
 #include "game/minigames/onion_sauce/OnionSauceDrag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
@@ -72,9 +73,11 @@ bool OnionSauce::inPanRegion(engine::Vec3 w) {
 
 void OnionSauce::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
-  rate::ShowIfDue();
-  rate::CountEvent();
   TimerCounter = 0;
+  afterRatePrompt(*this, &OnionSauce::beginCooking);
+}
+
+void OnionSauce::beginCooking() {
   showArrow(kArrowAtButterBowl, kButterArrowClip);
   ButterBowl->addComponent<OnionSauceDrag>();
 }

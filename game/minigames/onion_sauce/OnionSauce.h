@@ -51,6 +51,8 @@ class OnionSauce : public engine::Component {
 
   // Scene start.
   void start() override;
+  /// The first step, once the rate prompt (if the start opened it) is closed.
+  void beginCooking();
 
   // Bound in the scene.
   void GreenButtonFunction();

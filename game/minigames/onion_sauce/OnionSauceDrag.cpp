@@ -168,10 +168,6 @@ void OnionSauceDrag::upReactions() {
     return;
   }
   if (item() == Item::Other) return;
-  // Let go beside the pan: the bowl goes home with a sound, so the miss is heard as well as seen.
-  if (engine::distance(transform().localPosition(), startPosition) > kMovedAway)
-    if (SoundManager* s = SoundManager::instance(context()).get(); s && scene.glideBackSound)
-      s->PlayEffect(scene.glideBackSound);
   scene.ArrowIndication->setActive(true);
   scene.FrypanIndication->setActive(false);
   setBowlDepth(false);

@@ -48,7 +48,6 @@ class OnionSauceDrag : public MiniGameDrag, public HintFor::Gesture {
   // The pan's highlight: this faint with the bowl this far (world units) or more from the pour zone.
   static constexpr float kGlowFaint = 0.35f, kGlowReach = 5;
   // A bowl let go this far (world units) or more from its place has been carried, not only touched.
-  static constexpr float kMovedAway = 0.3f;
   void glowPan(OnionSauce& scene);
   double lastMoved_ = -1;  // clock time of the spoon's last moving step
   bool mixing_ = false;    // the mixing loop is on for this spoon

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
+#include "game/minigames/drag_handle/AfterRatePrompt.h"
 #include "game/minigames/sauce_mixing/Sauce2drag.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
@@ -161,9 +162,11 @@ void Sauce2::wiggle(engine::SceneObject& bowl) {
 
 void Sauce2::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
-  rate::ShowIfDue();
-  rate::CountEvent();
   GameManager::Instance(context())->counter = 0;
+  afterRatePrompt(*this, &Sauce2::beginMixing);
+}
+
+void Sauce2::beginMixing() {
   PopUp->setActive(true);
   engine::tween::scale(*PopUp, kPopUpShown, kPopUpSeconds).onComplete(this, [this] {
     PopUp->child(0).setActive(true);

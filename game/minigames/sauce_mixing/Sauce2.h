@@ -44,6 +44,8 @@ class Sauce2 : public engine::Component {
 
   // Scene start, and every frame: a press on a bowl whose turn has not come.
   void start() override;
+  /// The first step, once the rate prompt (if the start opened it) is closed.
+  void beginMixing();
   void update() override;
 
   // The pour sequences of bowls 0 to 4, called by a bowl's handle when it reaches the mixing bowl.

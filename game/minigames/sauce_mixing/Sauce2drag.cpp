@@ -242,10 +242,6 @@ void Sauce2drag::upReactions() {
     scene.showSpoonHint(true);
     object().child(0).transform().setLocalPosition(kScoopOnSpoon);
   } else if (int i = bowlIndex(object().name()); i >= 0) {
-    // Let go beside the mixing bowl: the bowl goes home with a sound, so the miss is heard as well as seen.
-    if (engine::distance(transform().localPosition(), startPosition) > kMovedAway)
-      if (SoundManager* s = SoundManager::instance(context()).get(); s && scene.glideBackSound)
-        s->PlayEffect(scene.glideBackSound);
     scene.BowlIndication->setActive(false);
     setOrder(object(), kRestOrders[i][0]);
     setOrder(object().child(0), kRestOrders[i][1]);

@@ -64,7 +64,6 @@ class Sauce2drag : public MiniGameDrag, public HintFor::Gesture {
   // stirring plays the loop on instead of starting it again every other frame.
   static constexpr double kStoppedAfter = 0.1;
   // A bowl let go this far (world units) or more from its place has been carried, not only touched.
-  static constexpr float kMovedAway = 0.3f;
   double lastMoved_ = -1;  // clock time of the beater's last moving step
   bool mixing_ = false;    // the mixing loop is on for this beater
   [[nodiscard]] bool isBeater() const;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteTweens.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Image.h"
+#include "game/minigames/drag_handle/AfterRatePrompt.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/RatePrompt.h"
 #include "game/shell/LoadingMenuScene.h"
@@ -85,9 +86,11 @@ void eraseFirst(std::vector<engine::Ref<engine::SceneObject>>& list, const char*
 
 void CuttingVeg::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->ShowBanner();
-  rate::ShowIfDue();
-  rate::CountEvent();
   KnifeButtoncounter = 1;
+  afterRatePrompt(*this, &CuttingVeg::beginCountDown);
+}
+
+void CuttingVeg::beginCountDown() {
   showCountDownPicture(0);
   engine::tween::scale(*CountDownTimer, kCountDownScale, kCountDownTweenSeconds)
       .ease(engine::Ease::Linear)

@@ -47,6 +47,8 @@ class CuttingVeg : public engine::Component {
 
   // Scene start.
   void start() override;
+  /// The first step, once the rate prompt (if the start opened it) is closed.
+  void beginCountDown();
 
   // Pointer handlers (bound in the scene to taps on the knife's and the tomato's colliders).
   void knifeClick();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/runtime/HeadlessAudioBackend.h"
 
 namespace {
 
@@ -103,6 +105,32 @@ TEST_F(SoundManagerTest, PauseMarkerCountsPauseAndResume) {
   sm->BushSoundStart(mix);
   EXPECT_EQ(sm->pauseMarker(), 2);
   EXPECT_TRUE(sm->owlOtherloopSource->isPlaying());
+}
+
+// A stirring that stops and goes on again carries the loop on from where it was held: the device is asked
+// to resume, not to play the clip again from its start. A different clip after a pause starts afresh.
+TEST_F(SoundManagerTest, AResumedStirringGoesOnWhereItWasHeld) {
+  auto& device = dynamic_cast<engine::HeadlessAudioBackend&>(e.audio().backend());
+  auto count = [&](const char* op) {
+    int n = 0;
+    for (const auto& r : device.requests()) n += r.op == op;
+    return n;
+  };
+  sm->MixingSoundStart(mix);
+  frame();
+  device.clearRequests();
+  sm->MixingSoundPause();
+  sm->MixingSoundStart(mix);
+  EXPECT_EQ(count("play"), 0);
+  EXPECT_EQ(count("resume"), 1);
+  EXPECT_TRUE(sm->owlOtherloopSource->isPlaying());
+  sm->BushSoundPause();
+  device.clearRequests();
+  sm->BushSoundStart(fry);
+  EXPECT_EQ(count("play"), 1);
+  EXPECT_EQ(sm->owlOtherloopSource->clip(), fry);
+  EXPECT_TRUE(sm->owlOtherloopSource->isPlaying());
+  EXPECT_FALSE(sm->owlOtherloopSource->isPaused());
 }
 
 TEST_F(SoundManagerTest, EffectsOverlapOnTheEffectSourceAndStopCutsThem) {

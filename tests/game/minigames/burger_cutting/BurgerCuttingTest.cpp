@@ -205,6 +205,7 @@ TEST_F(BurgerCuttingTest, HoldingTheKnifeStillOverABurgerDoesNotCutItAndTheSmall
 
   // Letting go puts the knife back as it was and sheathes the blade.
   release(held);
+  advance(0.3f);  // it glides home from where it was let go
   EXPECT_EQ(knife().transform().localPosition(), kKnifeRest);
   EXPECT_FALSE(blade().activeSelf());
   EXPECT_FALSE(blade().requireComponent<engine::BoxCollider>().enabled());
@@ -234,6 +235,7 @@ TEST_F(BurgerCuttingTest, TheKnifeStopsAtTheEdgesOfItsBoxHoweverFarThePointerGoe
     EXPECT_NEAR(at.y, c.knife.y, 1e-4f);
     EXPECT_EQ(at.z, 0);
     release(grip);
+    advance(0.3f);
     EXPECT_EQ(knife().transform().localPosition(), kKnifeRest);
   }
 }

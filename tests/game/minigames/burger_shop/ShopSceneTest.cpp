@@ -237,6 +237,7 @@ TEST_F(ShopSceneTest, TheCustomerCanBeTouchedOnlyWhileThePlateIsCarried) {
   frame();
   EXPECT_FALSE(animal.getComponent<engine::BoxCollider>()->enabled());
   EXPECT_EQ(animal.getComponent<engine::Rigidbody>(), nullptr);
+  advance(0.3f);  // it glides home from where it was let go
   EXPECT_NEAR(plate.transform().position().x, kPlate.x, 1e-4f);
   EXPECT_FALSE(animal.child(0).activeSelf());
   EXPECT_TRUE(plate.activeSelf());

@@ -188,6 +188,7 @@ TEST_F(WashingLettuceTest, TheBowlStopsAtTheEdgesOfTheSink) {
     EXPECT_FLOAT_EQ(at(bowl()).y, WashingDrag::kBowlY);
   }
   release(kShakeLeft);
+  advance(0.3f);  // it glides home from where it was let go
   EXPECT_FLOAT_EQ(at(bowl()).x, 0);
 }
 
@@ -228,7 +229,15 @@ TEST_F(WashingLettuceTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing)
                dustbin = GameManager::Instance(engine::Context::current())->DustbinController;
     const Vec2 home = at(l);
     const int order = l.requireComponent<engine::SpriteRenderer>().sortingOrder;
+    const size_t mark = events.size();
     dragTo(home, c.wrongSide);
+    // A wrong choice, not a miss: an "uh-oh", then home, where it shakes its head and stands still again.
+    EXPECT_TRUE(played("PlayEffect", "miniUhOh", mark));
+    EXPECT_FALSE(played("PlayEffect", "miniGlideBack", mark));
+    advance(0.3f);
+    EXPECT_NE(l.transform().localEulerAngles().z, 0) << "shaking its head";
+    advance(0.4f);
+    EXPECT_FLOAT_EQ(l.transform().localEulerAngles().z, 0);
     EXPECT_TRUE(l.activeSelf()) << l.name();
     EXPECT_FLOAT_EQ(at(l).x, home.x);
     EXPECT_FLOAT_EQ(at(l).y, home.y);

@@ -96,6 +96,38 @@ class MarketSettingTest : public ::testing::Test {
   }
 };
 
+// Let go on another item's outline, the item says "uh-oh" and goes home; let go on empty shelf it only
+// glides home with its soft sound.
+TEST_F(MarketSettingTest, AnItemPutOnAnotherOutlineSaysUhOhAndGoesHome) {
+  const MarketSetting::PickStep& step = MarketSetting::kPickingOrder[0];
+  engine::SceneObject& item = offered(step.entry);
+  engine::SceneObject* other = nullptr;
+  for (auto& outline : game()->DottedItems)
+    if (outline && outline->activeInHierarchy() && outline->name() != item.name()) other = outline.get();
+  ASSERT_NE(other, nullptr);
+  const Vec2 home = at(item);
+  auto count = [&](const char* clip, size_t from) {
+    int n = 0;
+    for (size_t i = from; i < events.size(); ++i)
+      n += events[i].value("op", "") == "PlayEffect" && events[i].value("clip", "") == clip;
+    return n;
+  };
+  size_t mark = events.size();
+  drag(home, at(*other));
+  EXPECT_EQ(count("miniUhOh", mark), 1);
+  EXPECT_EQ(count("miniGlideBack", mark), 0);
+  advance(0.8f);
+  EXPECT_NEAR(at(item).x, home.x, 1e-4f);
+  EXPECT_NEAR(at(item).y, home.y, 1e-4f);
+  EXPECT_FLOAT_EQ(item.transform().localEulerAngles().z, 0);
+  EXPECT_FALSE(game()->Items.at(step.entry)->activeSelf()) << "not placed";
+
+  mark = events.size();
+  drag(home, {home.x + 2, home.y - 2.5f});
+  EXPECT_EQ(count("miniUhOh", mark), 0);
+  EXPECT_EQ(count("miniGlideBack", mark), 1);
+}
+
 TEST_F(MarketSettingTest, HeldItemsDrawAtTwentyFiveAndCheeseTwoIsRaisedByItsChild) {
   for (int i = 0; i < 5; ++i) placeNext();  // entries 0 to 3, then the grill (7); "Cheese2" (6) is next
   engine::SceneObject& cheese = offered(6);
@@ -110,6 +142,7 @@ TEST_F(MarketSettingTest, HeldItemsDrawAtTwentyFiveAndCheeseTwoIsRaisedByItsChil
   release({6, 3.5f});
   EXPECT_EQ(order(cheese), MarketSettingDrag::kCheeseOrder);
   EXPECT_EQ(order(child), MarketSettingDrag::kCheeseChildOrder);
+  advance(0.3f);  // it glides home from where it was let go
   EXPECT_NEAR(at(cheese).x, home.x, 1e-4f);
   EXPECT_NEAR(at(cheese).y, home.y, 1e-4f);
 

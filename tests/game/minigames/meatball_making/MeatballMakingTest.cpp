@@ -192,6 +192,9 @@ TEST_F(MeatballMakingTest, ADropBesideTheTrayReturnsTheMeatballStillDraggable) {
   EXPECT_NEAR(meatballAt().x, -6.5f, 0.01f);
   e.input().pushUp(0, screen({-6.5f, 3}));
   frame();
+  EXPECT_NEAR(meatballAt().x, -6.5f, 0.5f) << "it glides home from where it was let go";
+  EXPECT_EQ(played("miniGlideBack"), 1);
+  advance(0.3f);
   EXPECT_NEAR(meatballAt().x, home.x, 1e-4f);
   EXPECT_NEAR(meatballAt().y, home.y, 1e-4f);
   EXPECT_EQ(meatball().getComponent<engine::SpriteRenderer>()->sortingOrder, order);

@@ -86,6 +86,7 @@ TEST_F(OnionSauceTest, BowlsTakeTheirOwnDepthsWhileCarriedAndBack) {
   release({-3, -2.5f});
   EXPECT_TRUE(butter.child(0).activeSelf());
   EXPECT_EQ(bowlOrders(butter, 1, 2), (std::array<int, 3>{16, 17, 19}));
+  advance(0.3f);  // home again
 
   readyForTheOnion();
   engine::SceneObject& onion = *scene().OnionBowl;
@@ -93,6 +94,8 @@ TEST_F(OnionSauceTest, BowlsTakeTheirOwnDepthsWhileCarriedAndBack) {
   EXPECT_EQ(bowlOrders(onion, 2, 1), (std::array<int, 3>{19, 20, 21}));
   release({3, -2.5f});
   EXPECT_EQ(bowlOrders(onion, 2, 1), (std::array<int, 3>{12, 13, 14}));
+  EXPECT_FLOAT_EQ(onion.transform().position().x, 3) << "it glides home from where it was let go";
+  advance(0.3f);
   EXPECT_FLOAT_EQ(onion.transform().position().x, kOnionBowl.x);
 }
 

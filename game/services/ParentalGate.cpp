@@ -187,6 +187,8 @@ void ParentalGate::Press(int digit) {
     lockedUntil_ = engine().clock().unscaledTime() + lockSeconds;
   }
   std::function<void()> leave = std::exchange(leave_, nullptr);
+  // The card goes with the sound every other card closes with, whichever the answer.
+  playEffect(&SoundManager::PopUpClose);
   close();
   if (right && leave) leave();
 }

@@ -47,6 +47,7 @@
   };
   if (params.has('icon-server')) Module.kitchenIconServer = params.get('icon-server');
   if (params.has('scene')) Module.kitchenScene = params.get('scene');
+  if (params.has('seed')) Module.kitchenSeed = params.get('seed');
 
   function failed(why) {
     $('failed-text').textContent = why;

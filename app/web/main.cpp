@@ -1,10 +1,10 @@
 // The game in a web browser: the same engine and game as app/main.cpp's window, with the content packed
 // at /content, the settings in the browser's storage and the frame loop handed to the page
 // (engine/backend/web/). The page (web/loader.js) passes what the desktop takes as flags in Module:
-// kitchenIconServer (--icon-server) and kitchenScene (--scene).
+// kitchenIconServer (--icon-server), kitchenScene (--scene) and kitchenSeed (--seed).
 #include <emscripten/emscripten.h>
-#include <random>
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -59,8 +59,15 @@ void startGame(bool storage) {
   config.contentDir = kContentDir;
   // Without storage the settings stay in memory: the game plays on and forgets them with the page.
   if (storage) config.settingsFile = std::string(engine::web::kStorageDir) + "/settings.json";
-  // A new seed at each start, as in the desktop's window: the grown-ups' gate asks other digits each time.
+  // A new seed at each start, as in the desktop's window (the grown-ups' gate asks other digits each
+  // time); ?seed=N, as --seed, makes a run repeat exactly.
   config.seed = std::random_device{}();
+  if (auto seed = pageSetting("kitchenSeed")) {
+    uint32_t n = 0;
+    const char* last = seed->data() + seed->size();
+    auto [end, ec] = std::from_chars(seed->data(), last, n);
+    if (ec == std::errc() && end == last && !seed->empty()) config.seed = n;
+  }
   auto* e = new engine::Engine(config);  // lives as long as the page
   if (auto server = pageSetting("kitchenIconServer")) game::ServerIconAD::iconServerOverride(*e) = *server;
   engine::sdl::installPictureDecoder(e->http());

@@ -217,7 +217,8 @@ async function main() {
   const iconBase = 'http://127.0.0.1:' + fs.readFileSync(portFile, 'utf8').trim();
   const [, base] = await startProcess('python3', [path.join(root, 'web', 'serve.py'), '--dir', webDir, '--port', '0',
                                                   '--icon-server', iconBase], /(http:\/\/127\.0\.0\.1:\d+\/)/);
-  const url = base + '?icon-server=' + encodeURIComponent(base + 'apps/list.json');
+  // The seed the headless playthroughs use, so that the burgers fly the same way at every run.
+  const url = base + '?icon-server=' + encodeURIComponent(base + 'apps/list.json') + '&seed=1';
 
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',

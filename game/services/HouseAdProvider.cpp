@@ -253,12 +253,14 @@ void HouseAdProvider::finishShow(const std::shared_ptr<AdState>& ad) {
 void HouseAdProvider::CloseInterstitial() {
   auto ad = onScreen_.lock();
   if (!ad || ad->format != Format::Interstitial || ad->elapsed < closeDelay()) return;
+  playEffect(&SoundManager::PopUpClose);  // a close button answers like every other card's
   finishShow(ad);
 }
 
 void HouseAdProvider::CloseRewarded() {
   auto ad = onScreen_.lock();
   if (!ad || ad->format != Format::Rewarded || !ad->earned) return;
+  playEffect(&SoundManager::PopUpClose);
   finishShow(ad);
 }
 

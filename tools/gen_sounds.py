@@ -1130,5 +1130,47 @@ SOUNDS.update({
 })
 
 
+# ---------------------------------------------------------------- the characters' own sounds
+def s_characterMunch():
+    """A bite: two crunchy little chomps, a mouth closing on something good."""
+    def chomp():
+        crunch = env(bandpass(noise(0.09), 900, 3500), 0.002, decay=0.025)
+        thud = env(sweep(260, 150, 0.08), 0.002, decay=0.03)
+        return mix(gain(crunch, 0.7), gain(thud, 0.5))
+    return mix(chomp(), (0.16, gain(chomp(), 0.8)))
+
+
+def s_characterGulp():
+    """A sip: a round gulp that bubbles up in pitch."""
+    gulp = env(sweep(180, 420, 0.16, 'tri'), 0.01, decay=0.07)
+    bubble = env(osc(lambda t: 520 + 300 * t, 0.08), 0.003, decay=0.03)
+    return mix(gulp, (0.12, gain(bubble, 0.4)))
+
+
+def s_characterGiggle():
+    """A tickled giggle: five quick bright "hee"s, each a little lower."""
+    def hee(f0):
+        tone = osc(lambda t: f0 * (1 + 0.04 * math.sin(TAU * 9 * t)), 0.09, 'tri')
+        return env(lowpass(mix(tone, gain(osc(f0 * 2, 0.09), 0.25)), 3200), 0.005, decay=0.04)
+    return mix(*[(i * 0.1, gain(hee(880 - i * 40), 0.7 - i * 0.06)) for i in range(5)])
+
+
+def s_characterLullaby():
+    """Bedtime: a slow music-box tune over a soft hum, looping without a seam."""
+    loop = 6.4
+    tune = ['E5', 'G5', 'E5', 'D5', 'C5', 'D5', 'E5', 'C5', 'E5', 'G5', 'A5', 'G5', 'E5', 'D5', 'C5', None]
+    notes = [(i * 0.4, gain(bell(note_freq(n), 1.0, 0.35), 0.5)) for i, n in enumerate(tune) if n]
+    hum = [(i * 1.6, gain(env(osc(note_freq(n), 1.6, 'sine'), 0.3, release=0.5), 0.18))
+           for i, n in enumerate(['C3', 'A2', 'F2', 'G2'])]
+    return mix_wrapped(n_of(loop), notes + hum)
+
+
+LOOPS.update({'characterLullaby'})
+SOUNDS.update({
+    'characterMunch': (s_characterMunch, 0.6), 'characterGulp': (s_characterGulp, 0.55),
+    'characterGiggle': (s_characterGiggle, 0.55), 'characterLullaby': (s_characterLullaby, 0.4),
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

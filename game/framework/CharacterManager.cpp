@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "game/framework/CharacterBarController.h"
+#include "game/framework/CharacterLife.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/PlacingObjectData.h"
 
@@ -61,6 +62,7 @@ void CharacterManager::start() {
 
 void CharacterManager::OnLifted() {
   settlingAtStart = false;
+  if (auto* life = getComponent<CharacterLife>()) life->lifted();
 }
 
 void CharacterManager::playLanding() {
@@ -152,8 +154,11 @@ bool CharacterManager::placeCharacter(int index, PlacingObjectData& area, bool b
         a.PlayObjectPlacedEvent(pointRef.get());
       });
   if (area.clipToPlay) {
-    if (auto* a = getComponent<engine::AnimationPlayer>()) a->play(area.clipToPlay->name);
-    MyClipOnDisable = area.clipToPlay->name;
+    // A bed puts the character to sleep, unless the child just tapped it awake there.
+    CharacterLife* life = getComponent<CharacterLife>();
+    const std::string clip = life ? life->clipForPlacing(area.clipToPlay->name) : area.clipToPlay->name;
+    if (auto* a = getComponent<engine::AnimationPlayer>()) a->play(clip);
+    MyClipOnDisable = clip;
   }
   lastInteractedWithObject = &areaObject;
   return true;

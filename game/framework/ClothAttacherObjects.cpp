@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
+#include "game/framework/CharacterLife.h"
 #include "game/framework/CharacterManager.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/PlacingObjectData.h"
@@ -91,6 +92,7 @@ bool ClothAttacherObjects::putOn(engine::SceneObject& wearer) {
     std::swap(character.currentShoesNumber, currentIndexHolding);
     character.ChangeMyShoesTo(character.currentShoesNumber);
   }
+  if (auto* life = wearer.getComponent<CharacterLife>()) life->garmentPutOn(object().compareTag(kDressTag));
   applyLook(true);
   hideFirstChild();
   DetectNearestGround(false);

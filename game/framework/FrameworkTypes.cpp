@@ -7,6 +7,8 @@
 #include "game/framework/CameraController.h"
 #include "game/framework/CellDoorHandler.h"
 #include "game/framework/CharacterBarController.h"
+#include "game/framework/CharacterFood.h"
+#include "game/framework/CharacterLife.h"
 #include "game/framework/CharacterManager.h"
 #include "game/framework/ClothAttacherObjects.h"
 #include "game/framework/CurtainHandler.h"
@@ -63,6 +65,8 @@ void registerFrameworkTypes() {
   r.add<CurtainHandler>("CurtainHandler");
   r.add<CellDoorHandler>("CellDoorHandler");
   r.add<ForHandlingLockerOnReset>("ForHandlingLockerOnReset");
+  r.add<CharacterLife>("CharacterLife");
+  r.add<CharacterFood>("CharacterFood");
 }
 
 }  // namespace game

@@ -1,21 +1,34 @@
 #pragma once
 // A bed whose own collider is switched off while something lies on it, so a press on the one lying there
-// reaches it and not the bed.
+// reaches it and not the bed. While a character sleeps on it the room dims (`night`, a shade faded in
+// over the room) and a lullaby plays (`lullaby`); both go when the sleeper wakes or is taken away.
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
 class HandlingBedIssue : public engine::Component {
  public:
-  engine::Ref<engine::SceneObject> myChild;  // the bed's anchor point
+  static constexpr float kNightAlpha = 0.85f;  // the shade's opacity at night (its picture is half see-through)
+  static constexpr float kFadeSeconds = 0.6f;
 
+  engine::Ref<engine::SceneObject> myChild;      // the bed's anchor point
+  engine::Ref<engine::SpriteRenderer> night;     // optional: the shade
+  engine::Ref<engine::AudioSource> lullaby;      // optional: loops while someone sleeps
+  bool isNight = false;                          // read by scripts
+
+  void start() override;
   void update() override;
 
   static void describe(engine::TypeBuilder<HandlingBedIssue>& t);
 
  private:
+  [[nodiscard]] bool someoneSleeps() const;
+  void setNight(bool on);
+
   bool hasChild = false;
 };
 

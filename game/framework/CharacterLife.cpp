@@ -11,6 +11,7 @@
 #include "game/framework/CharacterFood.h"
 #include "game/framework/CharacterManager.h"
 #include "game/framework/ItemMover.h"
+#include "game/framework/PlacingObjectDataEventHandler.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -20,8 +21,8 @@ constexpr float kWaveLift = 0.45f;   // how high a waving hand goes (local units
 constexpr float kWaveSwing = 0.18f;  // and how far it swings to each side
 constexpr int kWaves = 3;
 
-// The middle of what a thing shows (its position when it shows nothing).
-engine::Vec3 shownCentre(const engine::SceneObject& o) {
+// The box around what a thing shows (around its position when it shows nothing).
+engine::Rect shownBox(const engine::SceneObject& o) {
   engine::Rect box;
   bool any = false;
   for (engine::SpriteRenderer* s : o.getComponentsInChildren<engine::SpriteRenderer>(false)) {
@@ -35,9 +36,21 @@ engine::Vec3 shownCentre(const engine::SceneObject& o) {
     }
     any = true;
   }
-  if (!any) return o.transform().position();
-  engine::Vec2 c = box.center();
+  if (!any) {
+    const engine::Vec3 p = o.transform().position();
+    return {{p.x, p.y}, {p.x, p.y}};
+  }
+  return box;
+}
+
+engine::Vec3 shownCentre(const engine::SceneObject& o) {
+  const engine::Vec2 c = shownBox(o).center();
   return {c.x, c.y, 0};
+}
+
+bool isInstrument(const engine::SceneObject& o) {
+  return o.name() == PlacingObjectDataEventHandler::kGuitar ||
+         o.name() == PlacingObjectDataEventHandler::kDrum;
 }
 
 const engine::SpriteRenderer* pictureOf(const engine::SceneObject* o) {
@@ -76,8 +89,8 @@ void CharacterLife::start() {
         h.open = s->sprite;
         const std::string& name = s->sprite->name;
         if (name.rfind(kOpenHandPrefix, 0) == 0)
-          h.closed = engine().assets().get<engine::SpriteAsset>(kClosedHandPrefix +
-                                                                name.substr(std::string(kOpenHandPrefix).size()));
+          h.closed = engine().assets().get<engine::SpriteAsset>(
+              kClosedHandPrefix + name.substr(std::string(kOpenHandPrefix).size()));
       }
       hands_.push_back(h);
     }
@@ -187,7 +200,8 @@ void CharacterLife::Giggle() {
   // The first empty hand waves.
   for (auto it = hands_.rbegin(); it != hands_.rend(); ++it)
     if (engine::SceneObject* area = it->area.get(); area && !it->holding) {
-      if (engine::SceneObject* w = waving_.get(); w && waveLeft_ > 0) w->transform().setLocalPosition(waveBase_);
+      if (engine::SceneObject* w = waving_.get(); w && waveLeft_ > 0)
+        w->transform().setLocalPosition(waveBase_);
       waving_ = area;
       waveBase_ = waveSet_ = area->transform().localPosition();
       waveLeft_ = kWaveSeconds;
@@ -214,8 +228,11 @@ void CharacterLife::garmentPutOn(bool dress) {
 
 void CharacterLife::feed(engine::SceneObject& held, float dt) {
   const engine::Vec3 at = mouth ? mouth->transform().position() : transform().position();
-  const engine::Vec3 c = shownCentre(held);
-  if (std::hypot(c.x - at.x, c.y - at.y) > kReach) {
+  // Touching the mouth with any part of its picture is enough.
+  const engine::Rect box = shownBox(held);
+  const float dx = std::max({box.min.x - at.x, 0.0f, at.x - box.max.x});
+  const float dy = std::max({box.min.y - at.y, 0.0f, at.y - box.max.y});
+  if (std::hypot(dx, dy) > kReach) {
     biteTimer_ = gulpTimer_ = 0;
     return;
   }
@@ -311,8 +328,9 @@ void CharacterLife::keepHands() {
     for (engine::Renderer* r : held->getComponentsInChildren<engine::Renderer>(false))
       if (r->sortingLayerName == picture->sortingLayerName) top = std::max(top, r->sortingOrder);
     if (picture->sortingOrder <= top) picture->sortingOrder = top + 1;
-    // What the hand holds never hides the face: it is let down in the hand until the face is clear.
-    if (!face || !face->sprite) continue;
+    // What the hand holds never hides the face: it is let down in the hand until the face is clear. An
+    // instrument is held the way its playing clip holds it.
+    if (!face || !face->sprite || isInstrument(*held)) continue;
     const engine::Rect f = face->bounds();
     for (engine::SpriteRenderer* s : held->getComponentsInChildren<engine::SpriteRenderer>(false)) {
       if (!s->enabled() || !s->sprite) continue;

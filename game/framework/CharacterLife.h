@@ -32,13 +32,13 @@ class CharacterManager;
 
 class CharacterLife : public engine::Component {
  public:
-  static constexpr float kReach = 0.9f;        // world units from the mouth to the middle of a held thing
+  static constexpr float kReach = 0.25f;       // world units from the mouth to the edge of a held thing
   static constexpr float kBiteSeconds = 0.6f;  // held at the mouth this long for each bite
   static constexpr float kGulpSeconds = 0.5f;  // a gulp sound this often while drinking
   static constexpr float kChewSeconds = 0.45f;
-  static constexpr float kLookRange = 4;       // a held thing nearer than this to the head is looked at
-  static constexpr float kLookShift = 0.06f;   // how far the face turns towards it (local units)
-  static constexpr float kTapSlop = 0.3f;      // a press let go this near where it lifted is a tap
+  static constexpr float kLookRange = 4;      // a held thing nearer than this to the head is looked at
+  static constexpr float kLookShift = 0.06f;  // how far the face turns towards it (local units)
+  static constexpr float kTapSlop = 0.3f;     // a press let go this near where it lifted is a tap
   static constexpr float kBlinkSeconds = 0.15f;
   static constexpr float kWaveSeconds = 0.9f;
   static constexpr const char* kSleepClip = "Sleep";
@@ -47,12 +47,12 @@ class CharacterLife : public engine::Component {
   static constexpr const char* kOpenHandPrefix = "roomHand";
   static constexpr const char* kClosedHandPrefix = "characterHandClosed";
 
-  engine::Ref<engine::SceneObject> mouth;          // where held food is eaten
-  engine::Ref<engine::ParticleEffect> crumbs;      // a burst at each bite
-  engine::Ref<engine::SceneObject> celebration;    // shown again for each finished meal or outfit
-  engine::Ref<engine::SceneObject> asleepFace;     // closed eyes
-  engine::Ref<engine::SceneObject> chewFace;       // a full mouth, shown a moment after a bite
-  std::vector<engine::SpriteRef> blinkSprites;     // closed-eye pictures of Smile, Sad, Surprise, Normal
+  engine::Ref<engine::SceneObject> mouth;        // where held food is eaten
+  engine::Ref<engine::ParticleEffect> crumbs;    // a burst at each bite
+  engine::Ref<engine::SceneObject> celebration;  // shown again for each finished meal or outfit
+  engine::Ref<engine::SceneObject> asleepFace;   // closed eyes
+  engine::Ref<engine::SceneObject> chewFace;     // a full mouth, shown a moment after a bite
+  std::vector<engine::SpriteRef> blinkSprites;   // closed-eye pictures of Smile, Sad, Surprise, Normal
   engine::AudioClipRef munchSound, gulpSound, giggleSound;
   float blinkEverySeconds = 3.5f;
 

@@ -12,13 +12,14 @@ namespace game {
 
 class HandlingBedIssue : public engine::Component {
  public:
-  static constexpr float kNightAlpha = 0.85f;  // the shade's opacity at night (its picture is half see-through)
+  static constexpr float kNightAlpha =
+      0.85f;  // the shade's opacity at night (its picture is half see-through)
   static constexpr float kFadeSeconds = 0.6f;
 
-  engine::Ref<engine::SceneObject> myChild;      // the bed's anchor point
-  engine::Ref<engine::SpriteRenderer> night;     // optional: the shade
-  engine::Ref<engine::AudioSource> lullaby;      // optional: loops while someone sleeps
-  bool isNight = false;                          // read by scripts
+  engine::Ref<engine::SceneObject> myChild;   // the bed's anchor point
+  engine::Ref<engine::SpriteRenderer> night;  // optional: the shade
+  engine::Ref<engine::AudioSource> lullaby;   // optional: loops while someone sleeps
+  bool isNight = false;                       // read by scripts
 
   void start() override;
   void update() override;

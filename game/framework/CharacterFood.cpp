@@ -55,8 +55,9 @@ bool CharacterFood::TakeBite() {
     engine::Ref<engine::SceneObject>& held = ItemMover::selectedItem(context());
     if (held.get() == &object()) held.reset();
     transform().setLocalScale(givenScale_);
-    setShown(false);
     if (auto* item = getComponent<Interactable>()) item->ResetMe();
+    // Hidden after the reset, which switches the item's collider back on.
+    setShown(false);
     bites_ = kBites;  // the reset made it whole; it stays eaten until it comes back
   }
   invoke(kRespawn, respawnSeconds);

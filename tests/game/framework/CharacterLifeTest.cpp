@@ -1,0 +1,176 @@
+// Characters who live: bites of held food, sips of a full glass, sleeping where a placing says so and a
+// tap that wakes.
+#include <gtest/gtest.h>
+
+#include "game/framework/CharacterFood.h"
+#include "game/framework/CharacterLife.h"
+#include "game/framework/RoomTestSupport.h"
+#include "game/gadgets/FillingGlass.h"
+
+namespace {
+
+using roomtest::RoomFixture;
+using roomtest::SceneObject;
+using roomtest::Vec2;
+using roomtest::Vec3;
+
+class CharacterLifeTest : public RoomFixture {
+ protected:
+  game::CharacterLife* life = nullptr;
+  SceneObject* mouth = nullptr;
+
+  /// A character at `at` whose mouth is 2 above its feet.
+  void character(Vec3 at) {
+    SceneObject* o = e.world().createObject("Lily");
+    o->setTag("Character");
+    o->transform().setPosition(at);
+    auto* box = o->addComponent<engine::BoxCollider>();
+    box->size = {1, 2};
+    box->offset = {0, 1};
+    auto* c = o->addComponent<game::CharacterManager>();
+    c->CharacterVoices = {clip("voiceLily1"), clip("voiceLily2"), clip("voiceLily3")};
+    c->isInCharacterBar = false;
+    life = o->addComponent<game::CharacterLife>();
+    mouth = e.world().createObject("Mouth", o);
+    mouth->transform().setLocalPosition({0, 2, 0});
+    life->mouth = mouth;
+    life->munchSound = clip("characterMunch");
+    life->gulpSound = clip("characterGulp");
+  }
+  game::CharacterFood* food(Vec3 at, bool pictures) {
+    game::Interactable* apple = item("Apple", at, 0, nullptr, {1.2f, 1.3f});
+    auto* f = apple->object().addComponent<game::CharacterFood>();
+    if (pictures) f->biteSprites = {sprite("characterBiteApple1"), sprite("characterBiteApple2")};
+    return f;
+  }
+  /// Lifts what lies at `from` and holds it with its middle over the mouth.
+  void holdToMouth(Vec2 from) {
+    press(from);
+    const Vec3 m = mouth->transform().position();
+    moveTo({m.x, m.y});
+  }
+};
+
+TEST_F(CharacterLifeTest, HeldFoodIsEatenInThreeBitesThenComesBackWhole) {
+  game::CharacterFood* apple = nullptr;
+  build([&] {
+    ground("Floor", {0, -3, 0}, 40);
+    character({4, -3, 0});
+    apple = food({-4, -3, 0}, true);
+  });
+  auto& picture = apple->object().requireComponent<engine::SpriteRenderer>();
+  holdToMouth({-4, -2.35f});
+  advance(game::CharacterLife::kBiteSeconds + 0.05f);
+  EXPECT_EQ(apple->bitesTaken(), 1);
+  EXPECT_EQ(picture.sprite->name, "characterBiteApple1");
+  EXPECT_EQ(soundCount("characterMunch"), 1);
+  advance(game::CharacterLife::kBiteSeconds);
+  EXPECT_EQ(picture.sprite->name, "characterBiteApple2");
+  advance(game::CharacterLife::kBiteSeconds);
+  EXPECT_TRUE(apple->eaten());
+  EXPECT_EQ(life->mealsEaten, 1);
+  // Gone from the fingers, home, and unseen: nothing is left to lift or to draw.
+  EXPECT_FALSE(game::ItemMover::selectedItem(e));
+  EXPECT_FALSE(picture.enabled());
+  EXPECT_FALSE(apple->object().requireComponent<engine::BoxCollider>().enabled());
+  EXPECT_NEAR(apple->transform().position().x, -4, 0.001f);
+  // The finger still down over the mouth eats nothing more, and its lifting frees the room.
+  advance(1);
+  EXPECT_EQ(soundCount("characterMunch"), 3);
+  release();
+  advance(0.2f);
+  EXPECT_FALSE(mover->busy());
+  advance(apple->respawnSeconds);
+  EXPECT_TRUE(picture.enabled());
+  EXPECT_EQ(picture.sprite->name, "roomApple");
+  EXPECT_EQ(apple->bitesTaken(), 0);
+  EXPECT_TRUE(apple->object().requireComponent<engine::BoxCollider>().enabled());
+}
+
+TEST_F(CharacterLifeTest, FoodTakenAwayKeepsItsBitesUntilItIsReset) {
+  game::CharacterFood* apple = nullptr;
+  build([&] {
+    ground("Floor", {0, -3, 0}, 40);
+    character({4, -3, 0});
+    apple = food({-4, -3, 0}, false);
+  });
+  holdToMouth({-4, -2.35f});
+  advance(game::CharacterLife::kBiteSeconds + 0.05f);
+  ASSERT_EQ(apple->bitesTaken(), 1);
+  // Without pictures a bite makes it smaller, and stays so whatever scale the drag gives it.
+  EXPECT_NEAR(apple->transform().localScale().x, 1 - game::CharacterFood::kShrinkPerBite, 0.001f);
+  moveTo({-4, 0});
+  apple->transform().setLocalScale({1.2f, 1.2f, 1.2f});
+  frame();
+  EXPECT_NEAR(apple->transform().localScale().x, 1.2f * (1 - game::CharacterFood::kShrinkPerBite), 0.001f);
+  advance(2);
+  EXPECT_EQ(apple->bitesTaken(), 1) << "away from the mouth nothing is eaten";
+  release();
+  advance(0.8f);
+  apple->getComponent<game::Interactable>()->ResetMe();
+  EXPECT_EQ(apple->bitesTaken(), 0);
+}
+
+TEST_F(CharacterLifeTest, AFullGlassIsDrunkEmptyAndAGlassStillFillingIsNot) {
+  game::FillingGlass* glass = nullptr;
+  build([&] {
+    ground("Floor", {0, -3, 0}, 40);
+    character({4, -3, 0});
+    game::Interactable* g = item("Glass", {-4, -3, 0});
+    SceneObject* level = e.world().createObject("GlassJuice", &g->object());
+    level->transform().setLocalScale({0.5f, 0.2f, 1});
+    glass = g->object().addComponent<game::FillingGlass>();
+    glass->MyFillingLayer = level->addComponent<engine::SpriteRenderer>();
+  });
+  engine::Transform& level = glass->MyFillingLayer->transform();
+  holdToMouth({-4, -2.5f});
+  advance(1.5f);
+  EXPECT_NEAR(level.localScale().y, 0.2f, 0.001f) << "a glass not yet full is left to fill";
+  EXPECT_EQ(soundCount("characterGulp"), 0);
+  glass->isFilled = true;
+  level.setLocalScale({0.5f, game::FillingGlass::kFull, 1});
+  advance(0.5f);
+  EXPECT_GT(soundCount("characterGulp"), 0);
+  EXPECT_FALSE(glass->isFilled) << "begun, it can be topped up again";
+  EXPECT_TRUE(glass->hasDrink());
+  advance(1.5f);
+  EXPECT_EQ(level.localScale().y, 0);
+  EXPECT_FALSE(glass->hasDrink());
+  EXPECT_EQ(life->drinksDrunk, 1);
+  advance(1);
+  EXPECT_EQ(life->drinksDrunk, 1) << "an empty glass is drunk only once";
+}
+
+TEST_F(CharacterLifeTest, SleepsWhereThePlacingSaysSleepAndATapWakesItToSitThere) {
+  build([&] { character({0, -3, 0}); });
+  struct Case {
+    const char* asked;
+    bool tappedFirst;
+    const char* played;
+    bool asleep;
+  };
+  for (const Case& c : {Case{"Sit", false, "Sit", false}, Case{"Sleep", false, "Sleep", true},
+                        Case{"Sleep", true, "Sit", false}}) {
+    SCOPED_TRACE(std::string(c.asked) + (c.tappedFirst ? ", tapped asleep" : ""));
+    life->FallAsleep();
+    auto& m = life->object().requireComponent<game::CharacterManager>();
+    if (c.tappedFirst) {
+      m.StartAction();
+      m.EndAction();
+      EXPECT_FALSE(life->isAsleep) << "a tap wakes it at once";
+    }
+    life->WakeUp();
+    EXPECT_EQ(life->clipForPlacing(c.asked), c.played);
+    EXPECT_EQ(life->isAsleep, c.asleep);
+  }
+  // Carried away from the bed (a press let go far from where it lifted) is no tap.
+  life->FallAsleep();
+  auto& m = life->object().requireComponent<game::CharacterManager>();
+  m.StartAction();
+  life->transform().setPosition({3, -3, 0});
+  m.EndAction();
+  EXPECT_EQ(life->clipForPlacing("Sleep"), "Sleep");
+  EXPECT_EQ(life->giggles, 0);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // tap that wakes.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/framework/CharacterFood.h"
 #include "game/framework/CharacterLife.h"
 #include "game/framework/RoomTestSupport.h"
@@ -171,6 +173,77 @@ TEST_F(CharacterLifeTest, SleepsWhereThePlacingSaysSleepAndATapWakesItToSitThere
   m.EndAction();
   EXPECT_EQ(life->clipForPlacing("Sleep"), "Sleep");
   EXPECT_EQ(life->giggles, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class CharacterHandsTest : public CharacterLifeTest {
+ protected:
+  game::CharacterManager* manager = nullptr;
+  SceneObject* face = nullptr;
+  std::array<SceneObject*, 2> points{};
+
+  /// The character with a face (a smile 1 wide, 0.8 high, at 2.5 above its feet) and two hand areas a
+  /// little lower at its sides, drawn with the light open hand.
+  void handsAndFace() {
+    character({0, -3, 0});
+    SceneObject* o = &life->object();
+    manager = o->getComponent<game::CharacterManager>();
+    face = e.world().createObject("Smile", o);
+    face->transform().setLocalPosition({0, 2.5f, 0});
+    auto* s = face->addComponent<engine::SpriteRenderer>();
+    s->sprite = sprite("roomFaceSmile");
+    s->sortingOrder = 6;
+    manager->Smile = face;
+    for (int i = 0; i < 2; ++i) {
+      game::PlacingObjectData* a = area(i == 0 ? "LeftHand" : "RightHand", {0, 0, 0}, 1, {0.8f, 0.8f});
+      a->object().setParent(o, false);
+      a->transform().setLocalPosition({i == 0 ? -0.5f : 0.5f, 1.6f, 0});
+      auto& hand = a->object().requireComponent<engine::SpriteRenderer>();
+      hand.sprite = sprite("roomHand_light");
+      hand.sortingOrder = 8;
+      manager->arrayOfHands[static_cast<size_t>(i)] = &a->object();
+      points[static_cast<size_t>(i)] = a->arrayOfPoints[0].get();
+    }
+  }
+  /// Puts a thing `height` high, drawn at order 20, straight into a hand's point.
+  SceneObject* holdIn(int hand, const std::string& name, float height) {
+    game::Interactable* it = item(name, {0, 0, 0}, 20, points[static_cast<size_t>(hand)], {0.6f, height});
+    it->object().requireComponent<engine::SpriteRenderer>().sprite = sprite("roomMilk");
+    it->transform().setLocalPosition({0, 0, 0});
+    return &it->object();
+  }
+};
+
+TEST_F(CharacterHandsTest, AHandClosesOverWhatItHoldsAndOpensWhenItIsTaken) {
+  SceneObject* apple = nullptr;
+  build([&] { handsAndFace(); });
+  auto& hand = manager->arrayOfHands[1]->requireComponent<engine::SpriteRenderer>();
+  apple = holdIn(1, "Apple", 0.4f);
+  frame();
+  EXPECT_EQ(hand.sprite->name, "characterHandClosed_light");
+  EXPECT_GT(hand.sortingOrder, 20) << "the closed hand is drawn over what it holds";
+  apple->setParent(nullptr, true);
+  frame();
+  EXPECT_EQ(hand.sprite->name, "roomHand_light");
+}
+
+TEST_F(CharacterHandsTest, WhatAHandHoldsIsLetDownUntilTheFaceIsClearButAnInstrumentIsNot) {
+  build([&] { handsAndFace(); });
+  const engine::Rect f = face->requireComponent<engine::SpriteRenderer>().bounds();
+  SceneObject* milk = holdIn(0, "Milk", 2);
+  SceneObject* guitar = holdIn(1, "Guitar", 2);
+  frame();
+  const engine::Rect m = milk->requireComponent<engine::SpriteRenderer>().bounds();
+  EXPECT_LE(m.max.y, f.min.y + 0.001f) << "the milk is let down below the face";
+  EXPECT_LT(milk->transform().localPosition().y, 0);
+  EXPECT_EQ(guitar->transform().localPosition().y, 0) << "an instrument keeps the place its clip gives it";
+  // Let down once, it stays where the face is clear.
+  const float y = milk->transform().localPosition().y;
+  frames(3);
+  EXPECT_EQ(milk->transform().localPosition().y, y);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/framework/CameraController.h"
 #include "game/framework/CellDoorHandler.h"
 #include "game/framework/CharacterBarController.h"
+#include "game/framework/CharacterCup.h"
 #include "game/framework/CharacterFood.h"
 #include "game/framework/CharacterLife.h"
 #include "game/framework/CharacterManager.h"
@@ -67,6 +68,7 @@ void registerFrameworkTypes() {
   r.add<ForHandlingLockerOnReset>("ForHandlingLockerOnReset");
   r.add<CharacterLife>("CharacterLife");
   r.add<CharacterFood>("CharacterFood");
+  r.add<CharacterCup>("CharacterCup");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "game/framework/CharacterCup.h"
 #include "game/framework/CharacterFood.h"
 #include "game/framework/CharacterLife.h"
 #include "game/framework/RoomTestSupport.h"
@@ -141,6 +142,27 @@ TEST_F(CharacterLifeTest, AFullGlassIsDrunkEmptyAndAGlassStillFillingIsNot) {
   EXPECT_EQ(life->drinksDrunk, 1);
   advance(1);
   EXPECT_EQ(life->drinksDrunk, 1) << "an empty glass is drunk only once";
+}
+
+TEST_F(CharacterLifeTest, ACupIsEmptiedOnceAndFillsAgainByItselfWithoutABottle) {
+  game::CharacterCup* cup = nullptr;
+  build([&] {
+    game::Interactable* it = item("Cup", {0, -3, 0});
+    cup = it->object().addComponent<game::CharacterCup>();
+    cup->emptySprite = sprite("characterCupEmpty");
+  });
+  auto& picture = cup->object().requireComponent<engine::SpriteRenderer>();
+  EXPECT_FALSE(cup->Sip(cup->sipSeconds * 0.6f));
+  EXPECT_TRUE(cup->Sip(cup->sipSeconds * 0.6f)) << "the sips add up";
+  EXPECT_FALSE(cup->hasDrink());
+  EXPECT_FALSE(cup->Sip(1)) << "an empty cup is emptied only once";
+  EXPECT_EQ(picture.sprite->name, "characterCupEmpty");
+  advance(cup->refillSeconds + 0.1f);
+  EXPECT_TRUE(cup->hasDrink());
+  EXPECT_EQ(picture.sprite->name, "roomApple") << "full again, with the picture it had";
+  cup->Sip(cup->sipSeconds);
+  cup->getComponent<game::Interactable>()->ResetMe();
+  EXPECT_TRUE(cup->hasDrink()) << "a reset fills it";
 }
 
 TEST_F(CharacterLifeTest, SleepsWhereThePlacingSaysSleepAndATapWakesItToSitThere) {

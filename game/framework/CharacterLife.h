@@ -36,9 +36,9 @@ class CharacterLife : public engine::Component {
   static constexpr float kBiteSeconds = 0.6f;  // held at the mouth this long for each bite
   static constexpr float kGulpSeconds = 0.5f;  // a gulp sound this often while drinking
   static constexpr float kChewSeconds = 0.45f;
-  static constexpr float kLookRange = 4;      // a held thing nearer than this to the head is looked at
-  static constexpr float kLookShift = 0.06f;  // how far the face turns towards it (local units)
-  static constexpr float kTapSlop = 0.3f;     // a press let go this near where it lifted is a tap
+  static constexpr float kLookRange = 4;     // a held thing nearer than this to the head is looked at
+  static constexpr float kLookShift = 0.1f;  // how far the face turns towards it (local units)
+  static constexpr float kTapSlop = 0.3f;    // a press let go this near where it lifted is a tap
   static constexpr float kBlinkSeconds = 0.15f;
   static constexpr float kWaveSeconds = 0.9f;
   static constexpr const char* kSleepClip = "Sleep";

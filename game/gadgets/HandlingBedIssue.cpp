@@ -1,12 +1,18 @@
 #include "game/gadgets/HandlingBedIssue.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/SpriteTweens.h"
+#include "engine/runtime/Engine.h"
 #include "game/framework/CharacterLife.h"
+#include "game/shell/BgSoundController.h"
+#include "game/state/SettingsKeys.h"
 
 namespace game {
 
 void HandlingBedIssue::start() {
+  // The lullaby is the bed's to start, whatever its source was told.
+  if (engine::AudioSource* song = lullaby.get()) song->stop();
   if (engine::SpriteRenderer* shade = night.get()) {
     engine::Color c = shade->color;
     c.a = 0;
@@ -30,12 +36,27 @@ void HandlingBedIssue::setNight(bool on) {
       if (!on && ref) ref->setEnabled(false);
     });
   }
-  if (engine::AudioSource* music = lullaby.get()) {
-    if (on)
-      music->play();
-    else
-      music->stop();
+  if (on) {
+    if (BgSoundController* bg = BgSoundController::Instance(context()))
+      if (auto* music = bg->getComponent<engine::AudioSource>(); music && music->isPlaying()) {
+        music->pause();
+        heldMusic_ = music;
+      }
+    // Unset means on, as the settings panel starts it.
+    if (engine::AudioSource* song = lullaby.get(); song && engine().settings().getInt(keys::kMusic, 1) == 1)
+      song->play();
+    return;
   }
+  if (engine::AudioSource* song = lullaby.get()) song->stop();
+  if (engine::AudioSource* music = heldMusic_.get()) music->unPause();
+  heldMusic_.reset();
+}
+
+void HandlingBedIssue::onDisable() {
+  // The music lives on in the next room: it must not stay held.
+  if (engine::AudioSource* music = heldMusic_.get()) music->unPause();
+  heldMusic_.reset();
+  isNight = false;
 }
 
 void HandlingBedIssue::update() {

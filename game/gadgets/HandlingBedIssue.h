@@ -1,7 +1,8 @@
 #pragma once
 // A bed whose own collider is switched off while something lies on it, so a press on the one lying there
 // reaches it and not the bed. While a character sleeps on it the room dims (`night`, a shade faded in
-// over the room) and a lullaby plays (`lullaby`); both go when the sleeper wakes or is taken away.
+// over the room) and a lullaby plays (`lullaby`, while "Music" is on) in place of the background music,
+// which is held meanwhile; all of it ends when the sleeper wakes or is taken away, or the room is left.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -23,6 +24,7 @@ class HandlingBedIssue : public engine::Component {
 
   void start() override;
   void update() override;
+  void onDisable() override;
 
   static void describe(engine::TypeBuilder<HandlingBedIssue>& t);
 
@@ -31,6 +33,7 @@ class HandlingBedIssue : public engine::Component {
   void setNight(bool on);
 
   bool hasChild = false;
+  engine::Ref<engine::AudioSource> heldMusic_;  // the background music held for the night
 };
 
 }  // namespace game

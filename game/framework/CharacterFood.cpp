@@ -53,9 +53,17 @@ bool CharacterFood::TakeBite() {
   if (!emptySprite) {
     // All gone: out of the child's fingers and home, unseen until it comes back.
     engine::Ref<engine::SceneObject>& held = ItemMover::selectedItem(context());
-    if (held.get() == &object()) held.reset();
+    auto* item = getComponent<Interactable>();
+    if (held.get() == &object()) {
+      // Let go as a release would let go of it, minus the drop.
+      held.reset();
+      if (item) {
+        item->EndAction();
+        if (engine::SceneObject* shown = item->ObjectToTurnOnTap.get()) shown->setActive(false);
+      }
+    }
     transform().setLocalScale(givenScale_);
-    if (auto* item = getComponent<Interactable>()) item->ResetMe();
+    if (item) item->ResetMe();
     // Hidden after the reset, which switches the item's collider back on.
     setShown(false);
     bites_ = kBites;  // the reset made it whole; it stays eaten until it comes back

@@ -17,8 +17,8 @@
 namespace game {
 
 namespace {
-constexpr float kWaveLift = 0.45f;   // how high a waving hand goes (local units)
-constexpr float kWaveSwing = 0.18f;  // and how far it swings to each side
+constexpr float kWaveLift = 0.7f;    // how high a waving hand goes (local units)
+constexpr float kWaveSwing = 0.22f;  // and how far it swings to each side
 constexpr int kWaves = 3;
 
 // The box around what a thing shows (around its position when it shows nothing).

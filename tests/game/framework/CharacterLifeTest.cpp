@@ -268,4 +268,36 @@ TEST_F(CharacterHandsTest, WhatAHandHoldsIsLetDownUntilTheFaceIsClearButAnInstru
   EXPECT_EQ(milk->transform().localPosition().y, y);
 }
 
+TEST_F(CharacterHandsTest, TheFaceTurnsToAThingHeldNearAndBlinksNowAndThenButNotAsleep) {
+  build([&] {
+    handsAndFace();
+    life->blinkSprites = {sprite("characterBlinkSmile")};
+    life->blinkEverySeconds = 1;
+    item("Apple", {3, -1, 0});
+  });
+  const Vec3 home = face->transform().localPosition();
+  press({3, -0.5f});
+  moveTo({3.2f, -0.5f});
+  EXPECT_GT(face->transform().localPosition().x, home.x) << "it looks to the right, where the apple is";
+  release();
+  advance(0.1f);
+  EXPECT_EQ(face->transform().localPosition(), home);
+  auto& picture = face->requireComponent<engine::SpriteRenderer>();
+  int blinks = 0;
+  bool wasClosed = false;
+  for (int i = 0; i < 60 * 3; ++i) {
+    frame();
+    const bool closed = picture.sprite->name == "characterBlinkSmile";
+    if (closed && !wasClosed) ++blinks;
+    wasClosed = closed;
+  }
+  EXPECT_GE(blinks, 2);
+  EXPECT_EQ(picture.sprite->name, "roomFaceSmile") << "the eyes open again";
+  life->FallAsleep();
+  for (int i = 0; i < 60 * 3; ++i) {
+    frame();
+    ASSERT_NE(picture.sprite->name, "characterBlinkSmile") << "no blinking asleep";
+  }
+}
+
 }  // namespace

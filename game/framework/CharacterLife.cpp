@@ -75,25 +75,11 @@ engine::SceneObject* CharacterLife::shownFace() const {
 }
 
 void CharacterLife::start() {
-  CharacterManager* m = manager();
   moodFace_ = shownFace();
   for (engine::SceneObject* f : faces())
     if (f) faceHomes_.emplace_back(f, f->transform().localPosition());
   for (engine::SceneObject* f : {asleepFace.get(), chewFace.get()})
     if (f) faceHomes_.emplace_back(f, f->transform().localPosition());
-  if (m)
-    for (auto& area : m->arrayOfHands) {
-      Hand h;
-      h.area = area;
-      if (auto* s = pictureOf(area.get()); s && s->sprite) {
-        h.open = s->sprite;
-        const std::string& name = s->sprite->name;
-        if (name.rfind(kOpenHandPrefix, 0) == 0)
-          h.closed = engine().assets().get<engine::SpriteAsset>(
-              kClosedHandPrefix + name.substr(std::string(kOpenHandPrefix).size()));
-      }
-      hands_.push_back(h);
-    }
   // Characters of a room do not blink all at once.
   blinkTimer_ = blinkEverySeconds * (0.4f + 0.15f * static_cast<float>(object().name().size() % 5));
 }
@@ -310,7 +296,27 @@ void CharacterLife::blink(float dt) {
   }
 }
 
+void CharacterLife::captureHands() {
+  // After every start: the character finds its hand areas when it starts.
+  CharacterManager* m = manager();
+  if (!m) return;
+  for (auto& area : m->arrayOfHands) {
+    Hand h;
+    h.area = area;
+    if (auto* s = pictureOf(area.get()); s && s->sprite) {
+      h.open = s->sprite;
+      const std::string& name = s->sprite->name;
+      if (name.rfind(kOpenHandPrefix, 0) == 0)
+        h.closed = engine().assets().get<engine::SpriteAsset>(
+            kClosedHandPrefix + name.substr(std::string(kOpenHandPrefix).size()));
+    }
+    hands_.push_back(h);
+  }
+  handsKnown_ = true;
+}
+
 void CharacterLife::keepHands() {
+  if (!handsKnown_) captureHands();
   const auto* face = pictureOf(override_ ? override_.get() : shownFace());
   for (Hand& h : hands_) {
     engine::SceneObject* area = h.area.get();

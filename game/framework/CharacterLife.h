@@ -96,6 +96,7 @@ class CharacterLife : public engine::Component {
   void feed(engine::SceneObject& held, float dt);
   void look(const engine::SceneObject* held);
   void blink(float dt);
+  void captureHands();
   void keepHands();
   void wave(float dt);
   void play(const engine::AudioClipRef& clip);
@@ -103,6 +104,7 @@ class CharacterLife : public engine::Component {
   void released();
 
   std::vector<Hand> hands_;
+  bool handsKnown_ = false;
   engine::Ref<engine::SceneObject> moodFace_;  // the face shown when no override is
   engine::Ref<engine::SceneObject> override_;
   float overrideLeft_ = 0;  // seconds; <0: until ended

@@ -23,6 +23,15 @@ def cubic(p0, p1, p2, p3, steps=40):
     return pts
 
 
+def quad(p0, p1, p2, steps=40):
+    return [((1 - t) ** 2 * p0[0] + 2 * (1 - t) * t * p1[0] + t * t * p2[0],
+             (1 - t) ** 2 * p0[1] + 2 * (1 - t) * t * p1[1] + t * t * p2[1]) for t in (i / steps for i in range(steps))]
+
+
+def ellipse(cx, cy, rx, ry, steps=160):
+    return [(cx + rx * math.cos(math.tau * i / steps), cy + ry * math.sin(math.tau * i / steps)) for i in range(steps)]
+
+
 def circle(cx, cy, r, steps=160):
     return [(cx + r * math.cos(math.tau * i / steps), cy + r * math.sin(math.tau * i / steps)) for i in range(steps)]
 
@@ -84,7 +93,9 @@ def flesh_band(poly, bites, colour):
 
 
 FOODS = {
-    # name: (width, height, pivot, outline polygon, fill, flesh, details [(svg, centre)], bites in order)
+    # name: (width, height, pivot, outline polygon, fill, flesh, details [(svg, the point that decides whether
+    # a bite takes it)], bites in order; a later bite takes in the one before, so that what is left of a thin
+    # food stays one shape)
     'Apple': (120, 130, '0.5 0.03',
               cubic((60, 30), (20, 10), (4, 60), (14, 90)) + cubic((14, 90), (24, 122), (50, 128), (60, 118)) +
               cubic((60, 118), (70, 128), (96, 122), (106, 90)) + cubic((106, 90), (116, 60), (100, 10), (60, 30)),
@@ -107,6 +118,27 @@ FOODS = {
               '#f4a93c', '#fff4d6',
               [('<path d="M 30 56 Q 30 32 80 30 Q 130 32 130 56 L 130 96 L 30 96 Z" fill="#ffd98a" stroke="none"/>', (80, 60))],
               [(150, 40, 24), (150, 84, 24)]),
+    'Banana': (160, 116, '0.5 0.05',
+               quad((14, 30), (30, 110), (130, 100)) + quad((130, 100), (150, 96), (150, 84)) +
+               quad((150, 84), (70, 90), (40, 22)) + [(40, 22)],
+               '#ffd23c', '#fff4d6',
+               [('<path d="M 40 22 L 34 8 L 22 12 L 14 30 Z" fill="#8d4a24" stroke="#3a2a1a" stroke-width="5" stroke-linejoin="round" stroke-linecap="round"/>', (28, 18)),
+                ('<path d="M 44 40 Q 70 80 120 86" fill="none" stroke="#3a2a1a" stroke-width="5" stroke-linejoin="round" stroke-linecap="round"/>', (120, 86))],
+               [(150, 92, 20), (140, 96, 32)]),
+    'Carrot': (110, 170, '0.5 0.05',
+               quad((30, 30), (70, 20), (80, 34)) + [(80, 34), (50, 150)] + quad((50, 150), (44, 162), (38, 150)) +
+               [(38, 150)],
+               '#ff9d2e', '#ffe6a8',
+               [('<path d="M 40 30 Q 30 0 50 10 Q 56 -2 64 12 Q 84 4 72 30 Z" fill="#5cc83c" stroke="#3a2a1a" stroke-width="5" stroke-linejoin="round" stroke-linecap="round"/>', (55, 15)),
+                ('<line x1="48" y1="60" x2="62" y2="62" stroke="#3a2a1a" stroke-width="5" stroke-linecap="round"/>', (55, 61)),
+                ('<line x1="46" y1="95" x2="58" y2="97" stroke="#3a2a1a" stroke-width="5" stroke-linecap="round"/>', (52, 96))],
+               [(44, 156, 20), (46, 150, 36)]),
+    'Melon': (120, 100, '0.5 0.04', ellipse(60, 54, 52, 42), '#5fd35f', '#ff8c70',
+              [('<path d="M 30 22 Q 22 54 32 88" fill="none" stroke="#2f9e3f" stroke-width="7" stroke-linecap="round"/>', (28, 54)),
+               ('<path d="M 60 12 L 60 96" fill="none" stroke="#2f9e3f" stroke-width="7" stroke-linecap="round"/>', (60, 54)),
+               ('<path d="M 90 22 Q 98 54 88 88" fill="none" stroke="#2f9e3f" stroke-width="7" stroke-linecap="round"/>', (93, 54)),
+               ('<ellipse cx="40" cy="36" rx="12" ry="8" fill="#a8f0a0" stroke="none"/>', (40, 36))],
+              [(114, 40, 22), (112, 74, 22)]),
 }
 
 

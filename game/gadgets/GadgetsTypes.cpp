@@ -17,8 +17,10 @@
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
 #include "game/gadgets/JuicerMachine.h"
 #include "game/gadgets/MudDigging.h"
+#include "game/gadgets/PhoneDial.h"
 #include "game/gadgets/SeedBag.h"
 #include "game/gadgets/ShovelCollision.h"
+#include "game/gadgets/ToyBalloon.h"
 #include "game/gadgets/WaterCan.h"
 #include "game/gadgets/WaterCanFill.h"
 
@@ -45,6 +47,8 @@ void registerGadgetsTypes() {
   r.add<FlipImage>("FlipImage");
   r.add<BlinkEffect>("BlinkEffect");
   r.add<DancingLights>("DancingLights");
+  r.add<PhoneDial>("PhoneDial");
+  r.add<ToyBalloon>("ToyBalloon");
 }
 
 }  // namespace game

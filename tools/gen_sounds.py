@@ -1201,5 +1201,21 @@ SOUNDS.update({'roomBedDialTone%d' % (i + 1): ((lambda lo=lo, hi=hi: dial_tone(l
                                               (770, 1209), (770, 1336), (770, 1477)])})
 
 
+def s_roomBedHorseNeigh():
+    """Someone rides the rocking horse: a toy whinny and two clip-clops."""
+    neigh = env(am(sweep(900, 520, 0.45, 'tri'), 28, 0.6), 0.02, release=0.12)
+    clop = lambda f: env(mix(bandpass(noise(0.05), 700, 2500), gain(osc(f, 0.05), 0.7)), 0.001, decay=0.015)
+    return mix(gain(neigh, 0.6), (0.5, clop(620)), (0.68, gain(clop(540), 0.9)))
+
+
+def s_roomBedBunnyHop():
+    """The bunny back at home hops for joy: two springy boings."""
+    hop = lambda: env(sweep(380, 900, 0.14, 'sine'), 0.005, release=0.05)
+    return mix(hop(), (0.34, gain(hop(), 0.8)))
+
+
+SOUNDS.update({'roomBedHorseNeigh': (s_roomBedHorseNeigh, 0.6), 'roomBedBunnyHop': (s_roomBedBunnyHop, 0.55)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -1217,5 +1217,14 @@ def s_roomBedBunnyHop():
 SOUNDS.update({'roomBedHorseNeigh': (s_roomBedHorseNeigh, 0.6), 'roomBedBunnyHop': (s_roomBedBunnyHop, 0.55)})
 
 
+def s_roomBedEggRattle():
+    """The egg shakers in their basket, jiggled: a quick rattle of seeds."""
+    shake = lambda: env(bandpass(noise(0.07), 2500, 8000), 0.003, decay=0.025)
+    return mix(shake(), (0.09, gain(shake(), 0.8)), (0.18, gain(shake(), 0.9)), (0.28, gain(shake(), 0.6)))
+
+
+SOUNDS.update({'roomBedEggRattle': (s_roomBedEggRattle, 0.6)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

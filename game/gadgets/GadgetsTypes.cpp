@@ -3,6 +3,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/gadgets/BlinkEffect.h"
+#include "game/gadgets/CelebrateWhenFull.h"
 #include "game/gadgets/CollisionForJuiceMachine.h"
 #include "game/gadgets/CollisionForWater.h"
 #include "game/gadgets/DancingLights.h"
@@ -48,6 +49,7 @@ void registerGadgetsTypes() {
   r.add<BlinkEffect>("BlinkEffect");
   r.add<DancingLights>("DancingLights");
   r.add<PhoneDial>("PhoneDial");
+  r.add<CelebrateWhenFull>("CelebrateWhenFull");
   r.add<ToyBalloon>("ToyBalloon");
 }
 

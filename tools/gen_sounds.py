@@ -1226,5 +1226,14 @@ def s_roomBedEggRattle():
 SOUNDS.update({'roomBedEggRattle': (s_roomBedEggRattle, 0.6)})
 
 
+def s_roomBedGarlandJingle():
+    """The party lights' string plucked: a run of little bells down the garland."""
+    notes = ['E6', 'C6', 'G5', 'E5', 'C5']
+    return mix(*[(i * 0.07, gain(bell(note_freq(n), 0.4, 0.12), 0.5)) for i, n in enumerate(notes)])
+
+
+SOUNDS.update({'roomBedGarlandJingle': (s_roomBedGarlandJingle, 0.55)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -1235,5 +1235,14 @@ def s_roomBedGarlandJingle():
 SOUNDS.update({'roomBedGarlandJingle': (s_roomBedGarlandJingle, 0.55)})
 
 
+def s_roomBedCraneBeep():
+    """The toy crane's horn: a cheeky beep-beep."""
+    beep = lambda: env(mix(osc(660, 0.12, 'soft'), gain(osc(880, 0.12, 'soft'), 0.5)), 0.004, release=0.03)
+    return mix(gain(lowpass(beep(), 2500), 0.6), (0.17, gain(lowpass(beep(), 2500), 0.6)))
+
+
+SOUNDS.update({'roomBedCraneBeep': (s_roomBedCraneBeep, 0.5)})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -1189,18 +1189,6 @@ def s_roomBedDrawerClose():
     return mix(gain(slide, 0.6), (0.18, clap))
 
 
-SOUNDS.update({
-    'roomBedLampCord': (s_roomBedLampCord, 0.75), 'roomBedMirrorTap': (s_roomBedMirrorTap, 0.6),
-    'roomBedStandWobble': (s_roomBedStandWobble, 0.7),
-    'roomBedPhoneHello': (s_roomBedPhoneHello, 0.6), 'roomBedBalloonSqueak': (s_roomBedBalloonSqueak, 0.55),
-    'roomBedBalloonFloat': (s_roomBedBalloonFloat, 0.5), 'roomBedDrawerOpen': (s_roomBedDrawerOpen, 0.7),
-    'roomBedDrawerClose': (s_roomBedDrawerClose, 0.7),
-})
-SOUNDS.update({'roomBedDialTone%d' % (i + 1): ((lambda lo=lo, hi=hi: dial_tone(lo, hi)), 0.45)
-               for i, (lo, hi) in enumerate([(697, 1209), (697, 1336), (697, 1477),
-                                              (770, 1209), (770, 1336), (770, 1477)])})
-
-
 def s_roomBedHorseNeigh():
     """Someone rides the rocking horse: a toy whinny and two clip-clops."""
     neigh = env(am(sweep(900, 520, 0.45, 'tri'), 28, 0.6), 0.02, release=0.12)
@@ -1214,16 +1202,10 @@ def s_roomBedBunnyHop():
     return mix(hop(), (0.34, gain(hop(), 0.8)))
 
 
-SOUNDS.update({'roomBedHorseNeigh': (s_roomBedHorseNeigh, 0.6), 'roomBedBunnyHop': (s_roomBedBunnyHop, 0.55)})
-
-
 def s_roomBedEggRattle():
     """The egg shakers in their basket, jiggled: a quick rattle of seeds."""
     shake = lambda: env(bandpass(noise(0.07), 2500, 8000), 0.003, decay=0.025)
     return mix(shake(), (0.09, gain(shake(), 0.8)), (0.18, gain(shake(), 0.9)), (0.28, gain(shake(), 0.6)))
-
-
-SOUNDS.update({'roomBedEggRattle': (s_roomBedEggRattle, 0.6)})
 
 
 def s_roomBedGarlandJingle():
@@ -1232,16 +1214,25 @@ def s_roomBedGarlandJingle():
     return mix(*[(i * 0.07, gain(bell(note_freq(n), 0.4, 0.12), 0.5)) for i, n in enumerate(notes)])
 
 
-SOUNDS.update({'roomBedGarlandJingle': (s_roomBedGarlandJingle, 0.55)})
-
-
 def s_roomBedCraneBeep():
     """The toy crane's horn: a cheeky beep-beep."""
     beep = lambda: env(mix(osc(660, 0.12, 'soft'), gain(osc(880, 0.12, 'soft'), 0.5)), 0.004, release=0.03)
     return mix(gain(lowpass(beep(), 2500), 0.6), (0.17, gain(lowpass(beep(), 2500), 0.6)))
 
 
-SOUNDS.update({'roomBedCraneBeep': (s_roomBedCraneBeep, 0.5)})
+# The bedroom's toys: the telephone's keys take the two tones of a real keypad's first two rows.
+SOUNDS.update({
+    'roomBedLampCord': (s_roomBedLampCord, 0.75), 'roomBedMirrorTap': (s_roomBedMirrorTap, 0.6),
+    'roomBedStandWobble': (s_roomBedStandWobble, 0.7),
+    'roomBedPhoneHello': (s_roomBedPhoneHello, 0.6), 'roomBedBalloonSqueak': (s_roomBedBalloonSqueak, 0.55),
+    'roomBedBalloonFloat': (s_roomBedBalloonFloat, 0.5), 'roomBedDrawerOpen': (s_roomBedDrawerOpen, 0.7),
+    'roomBedDrawerClose': (s_roomBedDrawerClose, 0.7),
+    'roomBedHorseNeigh': (s_roomBedHorseNeigh, 0.6), 'roomBedBunnyHop': (s_roomBedBunnyHop, 0.55),
+    'roomBedEggRattle': (s_roomBedEggRattle, 0.6), 'roomBedGarlandJingle': (s_roomBedGarlandJingle, 0.55),
+    'roomBedCraneBeep': (s_roomBedCraneBeep, 0.5),
+    **{'roomBedDialTone%d' % (i + 1): ((lambda lo=lo, hi=hi: dial_tone(lo, hi)), 0.45)
+       for i, (lo, hi) in enumerate([(697, 1209), (697, 1336), (697, 1477), (770, 1209), (770, 1336), (770, 1477)])},
+})
 
 
 if __name__ == '__main__':

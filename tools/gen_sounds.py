@@ -1172,5 +1172,110 @@ SOUNDS.update({
 })
 
 
+def s_roomBedLampCord():
+    """The floor lamp's pull cord: a short zip of the chain and a firm click-clack of the switch."""
+    zip_ = env(bandpass(noise(0.12), 1500, 5000), 0.02, decay=0.05)
+    click = lambda: env(highpass(noise(0.02), 1800), 0.0005, decay=0.008)
+    tick = env(bell(1100, 0.12, 0.04), 0.001)
+    return mix(gain(zip_, 0.45), (0.12, click()), (0.12, gain(tick, 0.6)), (0.2, gain(click(), 0.8)))
+
+
+def s_roomBedMirrorTap():
+    """The mirror shines: a glassy tap and a glittering run up high."""
+    tap = env(bell(2400, 0.2, 0.05), 0.001)
+    glitter = [(0.05 + i * 0.05, gain(bell(1800 + i * 350, 0.25, 0.07), 0.35)) for i in range(6)]
+    return mix(gain(tap, 0.7), *glitter)
+
+
+def s_roomBedStandWobble():
+    """The coat stand rocks on its foot: two wooden knocks and a soft creak."""
+    knock = lambda f: env(mix(lowpass(noise(0.06), 900), gain(osc(f, 0.08), 0.6)), 0.001, decay=0.02)
+    creak = env(bandpass(noise(0.3), 300, 900), 0.05, decay=0.12)
+    return mix(knock(220), (0.18, gain(knock(180), 0.8)), (0.08, gain(creak, 0.35)))
+
+
+def dial_tone(low, high):
+    """A toy telephone key: a short two-tone beep."""
+    return env(mix(osc(low, 0.16), gain(osc(high, 0.16), 0.8)), 0.004, release=0.03)
+
+
+def s_roomBedPhoneHello():
+    """Someone answers the toy telephone: a cheerful, chirpy "hel-lo!"."""
+    hel = env(sweep(520, 700, 0.14, 'tri'), 0.01, release=0.04)
+    lo = env(sweep(640, 880, 0.22, 'tri'), 0.01, release=0.08)
+    return mix(gain(am(hel, 24, 0.3), 0.7), (0.17, gain(am(lo, 24, 0.3), 0.7)))
+
+
+def s_roomBedBalloonSqueak():
+    """The balloon grabbed: a rubbery squeak."""
+    return env(am(sweep(900, 1500, 0.18, 'tri'), 40, 0.5), 0.01, release=0.06)
+
+
+def s_roomBedBalloonFloat():
+    """The balloon let go: a soft rising whoosh as it floats home."""
+    return mix(env(bandpass(noise(0.5), 500, 1800), 0.1, decay=0.2),
+               gain(env(sweep(300, 620, 0.5), 0.08, decay=0.25), 0.4))
+
+
+def s_roomBedDrawerOpen():
+    """A drawer slides out: a wooden rumble and a soft stop."""
+    slide = env(bandpass(noise(0.3), 200, 1200), 0.03, decay=0.12)
+    stop = env(lowpass(noise(0.05), 700), 0.001, decay=0.015)
+    return mix(gain(slide, 0.7), (0.28, stop))
+
+
+def s_roomBedDrawerClose():
+    """A drawer slides shut: a shorter rumble and a clap of wood."""
+    slide = env(bandpass(noise(0.2), 250, 1400), 0.02, decay=0.08)
+    clap = env(mix(lowpass(noise(0.06), 1200), gain(osc(260, 0.06), 0.5)), 0.001, decay=0.02)
+    return mix(gain(slide, 0.6), (0.18, clap))
+
+
+def s_roomBedHorseNeigh():
+    """Someone rides the rocking horse: a toy whinny and two clip-clops."""
+    neigh = env(am(sweep(900, 520, 0.45, 'tri'), 28, 0.6), 0.02, release=0.12)
+    clop = lambda f: env(mix(bandpass(noise(0.05), 700, 2500), gain(osc(f, 0.05), 0.7)), 0.001, decay=0.015)
+    return mix(gain(neigh, 0.6), (0.5, clop(620)), (0.68, gain(clop(540), 0.9)))
+
+
+def s_roomBedBunnyHop():
+    """The bunny back at home hops for joy: two springy boings."""
+    hop = lambda: env(sweep(380, 900, 0.14, 'sine'), 0.005, release=0.05)
+    return mix(hop(), (0.34, gain(hop(), 0.8)))
+
+
+def s_roomBedEggRattle():
+    """The egg shakers in their basket, jiggled: a quick rattle of seeds."""
+    shake = lambda: env(bandpass(noise(0.07), 2500, 8000), 0.003, decay=0.025)
+    return mix(shake(), (0.09, gain(shake(), 0.8)), (0.18, gain(shake(), 0.9)), (0.28, gain(shake(), 0.6)))
+
+
+def s_roomBedGarlandJingle():
+    """The party lights' string plucked: a run of little bells down the garland."""
+    notes = ['E6', 'C6', 'G5', 'E5', 'C5']
+    return mix(*[(i * 0.07, gain(bell(note_freq(n), 0.4, 0.12), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_roomBedCraneBeep():
+    """The toy crane's horn: a cheeky beep-beep."""
+    beep = lambda: env(mix(osc(660, 0.12, 'soft'), gain(osc(880, 0.12, 'soft'), 0.5)), 0.004, release=0.03)
+    return mix(gain(lowpass(beep(), 2500), 0.6), (0.17, gain(lowpass(beep(), 2500), 0.6)))
+
+
+# The bedroom's toys: the telephone's keys take the two tones of a real keypad's first two rows.
+SOUNDS.update({
+    'roomBedLampCord': (s_roomBedLampCord, 0.75), 'roomBedMirrorTap': (s_roomBedMirrorTap, 0.6),
+    'roomBedStandWobble': (s_roomBedStandWobble, 0.7),
+    'roomBedPhoneHello': (s_roomBedPhoneHello, 0.6), 'roomBedBalloonSqueak': (s_roomBedBalloonSqueak, 0.55),
+    'roomBedBalloonFloat': (s_roomBedBalloonFloat, 0.5), 'roomBedDrawerOpen': (s_roomBedDrawerOpen, 0.7),
+    'roomBedDrawerClose': (s_roomBedDrawerClose, 0.7),
+    'roomBedHorseNeigh': (s_roomBedHorseNeigh, 0.6), 'roomBedBunnyHop': (s_roomBedBunnyHop, 0.55),
+    'roomBedEggRattle': (s_roomBedEggRattle, 0.6), 'roomBedGarlandJingle': (s_roomBedGarlandJingle, 0.55),
+    'roomBedCraneBeep': (s_roomBedCraneBeep, 0.5),
+    **{'roomBedDialTone%d' % (i + 1): ((lambda lo=lo, hi=hi: dial_tone(lo, hi)), 0.45)
+       for i, (lo, hi) in enumerate([(697, 1209), (697, 1336), (697, 1477), (770, 1209), (770, 1336), (770, 1477)])},
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -53,7 +53,9 @@ void TouchController::update() {
     if (picked) {
       stop = true;
       onTouchMove = false;
-      picked->requireComponent<ActionHandler>().press();
+      // A room holds many things the touch controller does not drive (they answer MainScript's picker):
+      // picked without actions, such a thing has nothing to call.
+      if (auto* h = picked->getComponent<ActionHandler>()) h->press();
       engine::log(std::string(kSelectedLog) + picked->name());
     } else {
       engine::log(kNothingLog);

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
+#include "game/gadgets/ShowCelebration.h"
 
 namespace game {
 
@@ -27,7 +28,10 @@ void ForPaperCollision::onTriggerStay(engine::Collider& other) {
   engine::SpriteRenderer& picture = *myRenderer;
   const float a = picture.color.a;
   if (other.object().compareTag(kPencilTag)) {
-    if (a < 1) picture.color = {1, 1, 1, std::min(1.0f, a + kDrawPerSecond * dt)};
+    if (a < 1) {
+      picture.color = {1, 1, 1, std::min(1.0f, a + kDrawPerSecond * dt)};
+      if (picture.color.a >= 1) gadgets::showCelebration(celebration.get());
+    }
   } else if (other.object().compareTag(kEraserTag)) {
     if (a > 0) picture.color = {1, 1, 1, std::max(0.0f, a - kErasePerSecond * dt)};
     if (picture.color.a <= 0) showRandomPicture();  // wiped: a new picture waits to be drawn
@@ -37,7 +41,8 @@ void ForPaperCollision::onTriggerStay(engine::Collider& other) {
 
 void ForPaperCollision::describe(engine::TypeBuilder<ForPaperCollision>& t) {
   t.field("myChangingImages", &ForPaperCollision::myChangingImages)
-      .field("pictureOpacity", &ForPaperCollision::pictureOpacity);
+      .field("pictureOpacity", &ForPaperCollision::pictureOpacity)
+      .field("celebration", &ForPaperCollision::celebration);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteAsset.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,6 +20,7 @@ class ForPaperCollision : public engine::Component {
 
   std::vector<engine::SpriteRef> myChangingImages;
   float pictureOpacity = 0;  // how far the picture is drawn, mirrored for playthrough scripts
+  engine::Ref<engine::SceneObject> celebration;  // shown each time a picture is drawn to its end
 
   void start() override;
   void onTriggerStay(engine::Collider& other) override;

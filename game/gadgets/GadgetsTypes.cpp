@@ -3,6 +3,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/gadgets/BlinkEffect.h"
+#include "game/gadgets/CelebrateWhenFull.h"
 #include "game/gadgets/CollisionForJuiceMachine.h"
 #include "game/gadgets/CollisionForWater.h"
 #include "game/gadgets/DancingLights.h"
@@ -17,8 +18,10 @@
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
 #include "game/gadgets/JuicerMachine.h"
 #include "game/gadgets/MudDigging.h"
+#include "game/gadgets/PhoneDial.h"
 #include "game/gadgets/SeedBag.h"
 #include "game/gadgets/ShovelCollision.h"
+#include "game/gadgets/ToyBalloon.h"
 #include "game/gadgets/WaterCan.h"
 #include "game/gadgets/WaterCanFill.h"
 
@@ -45,6 +48,9 @@ void registerGadgetsTypes() {
   r.add<FlipImage>("FlipImage");
   r.add<BlinkEffect>("BlinkEffect");
   r.add<DancingLights>("DancingLights");
+  r.add<PhoneDial>("PhoneDial");
+  r.add<CelebrateWhenFull>("CelebrateWhenFull");
+  r.add<ToyBalloon>("ToyBalloon");
 }
 
 }  // namespace game

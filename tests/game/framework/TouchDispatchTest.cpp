@@ -132,4 +132,31 @@ TEST_F(TouchControllerTest, PicksAboveZeroAndTheOneDrawnOnTopOnATie) {
   EXPECT_TRUE(logged("Nothing Selected "));
 }
 
+TEST_F(TouchControllerTest, AThingWithoutActionsOnTopIsPickedAndNothingIsCalled) {
+  // A room where the touch controller drives one toy: a press on another thing drawn over the toy (a
+  // picture on the wall) picks that thing, calls nothing and reports nothing missing.
+  int presses = 0;
+  build([&] {
+    manager->addComponent<game::TouchController>();
+    SceneObject* toy = e.world().createObject("Toy");
+    toy->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomApple");
+    toy->getComponent<engine::SpriteRenderer>()->sortingOrder = 2;
+    toy->addComponent<engine::BoxCollider>()->size = {1, 1};
+    toy->addComponent<game::ActionHandler>()->onPress = [&presses] { ++presses; };
+    SceneObject* cover = e.world().createObject("Cover");
+    cover->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomApple");
+    cover->getComponent<engine::SpriteRenderer>()->sortingOrder = 5;
+    cover->addComponent<engine::BoxCollider>()->size = {1, 1};
+  });
+  press({0, 0});
+  release();
+  EXPECT_TRUE(logged("Object Selected Cover"));
+  EXPECT_FALSE(logged("ActionHandler")) << "no missing-component line for a thing without actions";
+  EXPECT_EQ(presses, 0);
+  e.world().find("Cover")->getComponent<engine::SpriteRenderer>()->sortingOrder = 1;
+  press({0, 0});
+  release();
+  EXPECT_EQ(presses, 1) << "drawn on top, the toy gets its press";
+}
+
 }  // namespace

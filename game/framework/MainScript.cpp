@@ -1,12 +1,22 @@
 #include "game/framework/MainScript.h"
 
+#include <algorithm>
+
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/framework/CameraController.h"
+#include "game/framework/CharacterBarController.h"
+#include "game/framework/DoorScripts.h"
 #include "game/services/MobAdsNetwork.h"
+#include "game/state/RoomMemory.h"
 
 namespace game {
 
@@ -23,8 +33,52 @@ void MainScript::start() {
   if (MobAdsNetwork::instance(context())) MobAdsNetwork::instance(context())->HideBanner();
 }
 
+void MainScript::lateUpdate() {
+  if (opened_) return;
+  opened_ = true;
+  openRoomMemory();
+}
+
+// The baseline is the room as it stands when play begins.
+void MainScript::openRoomMemory() {
+  engine::Engine& e = engine();
+  const std::string& room = e.scenes().currentName();
+  const std::string from = RoomMemory::takeArrivingFrom(context());
+  if (room.empty()) return;  // built in code, not loaded: nothing to remember it by
+  remembers_ = true;
+  RoomSnapshot::LeaveOut leaveOut;
+  leaveOut.withSubtree = {std::string(engine::TypeRegistry::nameOf<DoorScripts>())};
+  leaveOut.ownState = {std::string(engine::TypeRegistry::nameOf<CameraController>()),
+                       std::string(engine::TypeRegistry::nameOf<CharacterBarController>())};
+  RoomMemory::open(e, room, leaveOut);
+  if (!from.empty()) lookAtDoorFrom(from);
+}
+
+void MainScript::lookAtDoorFrom(const std::string& room) {
+  CameraController* camera = CameraController::instance(context()).get();
+  if (!camera) return;
+  for (DoorScripts* door : engine().world().findComponents<DoorScripts>()) {
+    if (door->nextSceneName != room) continue;
+    engine::SceneObject* picture = door->closeDoor.get();
+    const float doorX = (picture ? picture->transform() : door->transform()).position().x;
+    engine::Transform& t = camera->transform();
+    const float x = std::clamp(doorX, camera->minimum_CameraX, camera->maximum_CameraX);
+    t.setPosition({x, t.position().y, t.position().z});
+    engine().camera().setPosition(t.position().xy());
+    return;
+  }
+}
+
+void MainScript::onDestroy() {
+  if (remembers_) RoomMemory::close(engine());
+}
+
 void MainScript::update() {
   engine::Engine& e = engine();
+  if (remembers_ && opened_ && (sinceRemembered_ += e.clock().unscaledDeltaTime()) >= kRememberEvery) {
+    sinceRemembered_ = 0;
+    RoomMemory::remember(e);
+  }
   // The router follows the first finger; later fingers are never looked at, whatever the multi-touch
   // switch says.
   const engine::PointerRouter::Primary p = e.pointer().primary();

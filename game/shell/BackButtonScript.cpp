@@ -5,6 +5,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/state/BackKey.h"
 #include "game/state/GameManager.h"
+#include "game/state/RoomMemory.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ namespace game {
 void BackButtonScript::update() {
   if (stop || GameManager::Instance(context())->ForUI || !BackKey::takeDown(engine())) return;
   stop = true;
+  RoomMemory::remember(engine());  // a room left by the back key is found again as it was
   engine().scenes().loadSceneAsync(goToSceneName);
 }
 

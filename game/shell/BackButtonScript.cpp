@@ -13,8 +13,8 @@ namespace game {
 // does not also leave the scene.
 void BackButtonScript::update() {
   if (stop || GameManager::Instance(context())->ForUI || !BackKey::takeDown(engine())) return;
-  stop = true;
   RoomMemory::remember(engine());  // a room left by the back key is found again as it was
+  stop = true;
   engine().scenes().loadSceneAsync(goToSceneName);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/time/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/state/SoundManager.h"
@@ -124,10 +125,12 @@ class KeyContext : public engine::LoadContext {
 }  // namespace
 
 std::unique_ptr<RoomSnapshot> RoomSnapshot::take(engine::World& world, std::string room,
-                                                 const LeaveOut& leaveOut) {
+                                                 const LeaveOut& leaveOut,
+                                                 const engine::TweenManager* tweens) {
   std::unique_ptr<RoomSnapshot> s(new RoomSnapshot());
   s->room_ = std::move(room);
   s->world_ = &world;
+  s->tweens_ = tweens;
   Digest digest;
   digest.add(std::to_string(kVersion));
 
@@ -183,6 +186,7 @@ std::unique_ptr<RoomSnapshot> RoomSnapshot::take(engine::World& world, std::stri
     st.key = v.key;
     st.object = v.object;
     if (auto a = animated.find(v.object); a != animated.end()) st.animated = a->second;
+    st.settling = tweens && tweens->isTweening(*v.object);
     st.active = v.object->activeSelf();
     st.parent = s->keyOf(v.object->parent());
     const engine::Transform& t = v.object->transform();
@@ -210,6 +214,19 @@ std::unique_ptr<RoomSnapshot> RoomSnapshot::take(engine::World& world, std::stri
   }
   s->shape_ = hex(digest.h);
   return s;
+}
+
+void RoomSnapshot::settle() {
+  for (ObjectState& st : objects_) {
+    if (!st.settling) continue;
+    engine::SceneObject* o = st.object.get();
+    if (!o || (tweens_ && tweens_->isTweening(*o))) continue;
+    st.settling = false;
+    const engine::Transform& t = o->transform();
+    st.position = vec(t.localPosition());
+    st.rotation = vec(t.localEulerAngles());
+    st.scale = vec(t.localScale());
+  }
 }
 
 std::string RoomSnapshot::keyOf(const engine::SceneObject* o) const {
@@ -265,7 +282,10 @@ nlohmann::json RoomSnapshot::differences() const {
     }
     std::string parent = keyOf(o->parent());
     if (o->parent() && parent.empty()) continue;  // held by something made while playing: as the room has it
-    auto own = [&](Property p) { return (st.animated & bit(p)) == 0; };
+    auto own = [&](Property p) {
+      const bool transform = p == Property::Position || p == Property::Rotation || p == Property::Scale;
+      return (st.animated & bit(p)) == 0 && !(transform && st.settling);
+    };
     if (own(Property::Active) && o->activeSelf() != st.active) entry["active"] = o->activeSelf();
     if (parent != st.parent) entry["parent"] = parent;
     const engine::Transform& t = o->transform();
@@ -504,7 +524,7 @@ std::optional<std::string> RoomSnapshot::restore(const std::string& text, std::s
 
 void RoomMemory::open(engine::Engine& e, const std::string& room, const RoomSnapshot::LeaveOut& leaveOut) {
   Session& s = e.session<Session>();
-  s.open = RoomSnapshot::take(e.world(), room, leaveOut);
+  s.open = RoomSnapshot::take(e.world(), room, leaveOut, &e.tweens());
   s.lastStored.clear();
   engine::SettingsStore& settings = e.settings();
   const std::string key = keyFor(room);
@@ -530,6 +550,7 @@ void RoomMemory::open(engine::Engine& e, const std::string& room, const RoomSnap
 void RoomMemory::remember(engine::Engine& e) {
   Session& s = e.session<Session>();
   if (!s.open) return;
+  s.open->settle();
   nlohmann::json doc = s.open->differences();
   std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text == s.lastStored) return;

@@ -36,6 +36,7 @@ class Context;
 class Engine;
 class SceneObject;
 class SettingsStore;
+class TweenManager;
 class World;
 struct TypeInfo;
 }  // namespace engine
@@ -55,8 +56,13 @@ class RoomSnapshot {
   };
 
   /// Takes the room standing in `world` now (every object that is not persistent) as its baseline.
+  /// An object moving under a tween then (a panel's character shrinking into its slot) takes its place
+  /// in the baseline once the tween is over (see settle).
   static std::unique_ptr<RoomSnapshot> take(engine::World& world, std::string room,
-                                            const LeaveOut& leaveOut = {});
+                                            const LeaveOut& leaveOut = {},
+                                            const engine::TweenManager* tweens = nullptr);
+  /// Takes the transforms of objects whose tweens have ended since take() into the baseline.
+  void settle();
 
   [[nodiscard]] const std::string& room() const { return room_; }
   /// A digest of the room's shape: its objects' keys and their components' types.
@@ -94,6 +100,7 @@ class RoomSnapshot {
     /// What an animation of the room drives (AnimationTrack::Property bits): the animation has it, not
     /// the child, so it is neither compared nor put back.
     unsigned animated = 0;
+    bool settling = false;  // its transform is not in the baseline yet: a tween was moving it
     bool active = true;
     std::string parent;  // key; empty for a root
     nlohmann::json position, rotation, scale;
@@ -109,6 +116,7 @@ class RoomSnapshot {
   struct Apply;
 
   engine::World* world_ = nullptr;
+  const engine::TweenManager* tweens_ = nullptr;
   std::string room_, shape_;
   std::vector<ObjectState> objects_;
   std::vector<std::pair<const engine::SceneObject*, std::string>> keys_;         // sorted by pointer

@@ -15,10 +15,17 @@
 #include "game/framework/CameraController.h"
 #include "game/framework/CharacterBarController.h"
 #include "game/framework/DoorScripts.h"
+#include "game/framework/ItemMover.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/state/RoomMemory.h"
 
 namespace game {
+
+namespace {
+// The ambient behaviours keep changing their pictures by themselves (gadgets, a layer above): their
+// objects' own state is theirs, not something a child left.
+constexpr const char* kAmbientTypes[] = {"BlinkEffect", "DancingLights", "FlipImage"};
+}  // namespace
 
 void MainScript::awake() {
   instance(context()) = this;
@@ -48,8 +55,13 @@ void MainScript::openRoomMemory() {
   remembers_ = true;
   RoomSnapshot::LeaveOut leaveOut;
   leaveOut.withSubtree = {std::string(engine::TypeRegistry::nameOf<DoorScripts>())};
-  leaveOut.ownState = {std::string(engine::TypeRegistry::nameOf<CameraController>()),
+  // The dispatcher's own object (the drag engine's lock, the back key's) and the camera and the panel,
+  // which start where the room puts them.
+  leaveOut.ownState = {std::string(engine::TypeRegistry::nameOf<MainScript>()),
+                       std::string(engine::TypeRegistry::nameOf<ItemMover>()),
+                       std::string(engine::TypeRegistry::nameOf<CameraController>()),
                        std::string(engine::TypeRegistry::nameOf<CharacterBarController>())};
+  for (const char* ambient : kAmbientTypes) leaveOut.ownState.emplace_back(ambient);
   RoomMemory::open(e, room, leaveOut);
   if (!from.empty()) lookAtDoorFrom(from);
 }
@@ -75,9 +87,14 @@ void MainScript::onDestroy() {
 
 void MainScript::update() {
   engine::Engine& e = engine();
-  if (remembers_ && opened_ && (sinceRemembered_ += e.clock().unscaledDeltaTime()) >= kRememberEvery) {
-    sinceRemembered_ = 0;
-    RoomMemory::remember(e);
+  // Not while a thing is held or settling: it would be remembered in the air.
+  sinceRemembered_ += e.clock().unscaledDeltaTime();
+  if (remembers_ && opened_ && sinceRemembered_ >= kRememberEvery) {
+    const ItemMover* mover = ItemMover::instance(context()).get();
+    if (!mover || !mover->busy()) {
+      sinceRemembered_ = 0;
+      RoomMemory::remember(e);
+    }
   }
   // The router follows the first finger; later fingers are never looked at, whatever the multi-touch
   // switch says.

@@ -25,6 +25,7 @@ namespace {
 // The ambient behaviours keep changing their pictures by themselves (gadgets, a layer above): their
 // objects' own state is theirs, not something a child left.
 constexpr const char* kAmbientTypes[] = {"BlinkEffect", "DancingLights", "FlipImage"};
+constexpr const char* kDragAllowed = "isAllowToDrag";  // Interactable's field
 }  // namespace
 
 void MainScript::awake() {
@@ -62,6 +63,9 @@ void MainScript::openRoomMemory() {
                        std::string(engine::TypeRegistry::nameOf<CameraController>()),
                        std::string(engine::TypeRegistry::nameOf<CharacterBarController>())};
   for (const char* ambient : kAmbientTypes) leaveOut.ownState.emplace_back(ambient);
+  // A thing locked by a sequence the room does not start again (a shovel digging, a bag sowing) is
+  // found free to drag.
+  leaveOut.onlyWhenTrue = {kDragAllowed};
   RoomMemory::open(e, room, leaveOut);
   if (!from.empty()) lookAtDoorFrom(from);
 }

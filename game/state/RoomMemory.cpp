@@ -205,8 +205,13 @@ std::unique_ptr<RoomSnapshot> RoomSnapshot::take(engine::World& world, std::stri
         for (std::size_t f = 0; f < cs.type->fields.size(); ++f) {
           if (cs.type->fields[f].isStatic || animatedField(*c, cs.type->fields[f].name, st.animated))
             continue;
-          if (auto value = s->fieldValue(*c, *cs.type, f))
-            cs.fields.push_back({cs.type->fields[f].name, *value});
+          if (auto value = s->fieldValue(*c, *cs.type, f)) {
+            const std::string& name = cs.type->fields[f].name;
+            const auto& locks = leaveOut.onlyWhenTrue;
+            const bool lock =
+                value->is_boolean() && std::find(locks.begin(), locks.end(), name) != locks.end();
+            cs.fields.push_back({name, *value, lock});
+          }
         }
       st.components.push_back(std::move(cs));
     }
@@ -313,7 +318,8 @@ nlohmann::json RoomSnapshot::differences() const {
           std::size_t index = 0;
           while (index < cs.type->fields.size() && cs.type->fields[index].name != f.name) ++index;
           auto now = fieldValue(*c, *cs.type, index);
-          if (now && *now != f.base) fields[f.name] = std::move(*now);
+          if (!now || *now == f.base || (f.onlyWhenTrue && *now == false)) continue;
+          fields[f.name] = std::move(*now);
         }
       if (!fields.empty()) ce["fields"] = std::move(fields);
       if (ce.empty()) continue;

@@ -53,6 +53,10 @@ class RoomSnapshot {
   struct LeaveOut {
     std::vector<std::string> withSubtree;  // the object and everything under it (scene doors)
     std::vector<std::string> ownState;     // the object's own state only, not its children's
+    /// Boolean fields remembered only when true: a lock a timed sequence holds while it runs (an item
+    /// that may not be dragged while it digs) must not outlive the sequence, which a room left and
+    /// entered again does not resume.
+    std::vector<std::string> onlyWhenTrue;
   };
 
   /// Takes the room standing in `world` now (every object that is not persistent) as its baseline.
@@ -86,6 +90,7 @@ class RoomSnapshot {
   struct Field {
     std::string name;
     nlohmann::json base;  // references written as keys
+    bool onlyWhenTrue = false;
   };
   struct ComponentState {
     engine::Ref<engine::Component> component;

@@ -352,6 +352,16 @@ TEST_F(RoomMemoryTest, LeftOutThingsAreNeitherComparedNorPutBack) {
   EXPECT_FALSE(fields.contains("target"));
   EXPECT_EQ(fields["value"], 1);
   EXPECT_EQ(again->keyOf(clone), "Room/Ball(Clone)");
+  // A lock held while a sequence runs is not remembered; the same flag let go is.
+  RoomSnapshot::LeaveOut locks;
+  locks.onlyWhenTrue = {"flag"};
+  r.probe->flag = true;
+  auto third = RoomSnapshot::take(e.world(), "Kitchen3", locks);
+  r.probe->flag = false;
+  EXPECT_FALSE(third->differences()["objects"]["Room/Probe"]["components"]["0"]["fields"].contains("flag"));
+  auto fourth = RoomSnapshot::take(e.world(), "Kitchen4", locks);
+  r.probe->flag = true;
+  EXPECT_EQ(fourth->differences()["objects"]["Room/Probe"]["components"]["0"]["fields"]["flag"], true);
   EXPECT_EQ(again->keyOf(later), "");
 }
 

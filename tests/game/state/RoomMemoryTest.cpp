@@ -17,9 +17,12 @@
 #include "engine/core/World.h"
 #include "engine/harness/ScriptProbe.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/Animator.h"
 #include "engine/render/SpriteAsset.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/time/Tween.h"
 #include "support/GameState.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +366,27 @@ TEST_F(RoomMemoryTest, LeftOutThingsAreNeitherComparedNorPutBack) {
   r.probe->flag = true;
   EXPECT_EQ(fourth->differences()["objects"]["Room/Probe"]["components"]["0"]["fields"]["flag"], true);
   EXPECT_EQ(again->keyOf(later), "");
+}
+
+TEST_F(RoomMemoryTest, WhatAnimationsAndStartingTweensMoveIsNotTheChildsDoing) {
+  engine::Engine e(config());
+  Room r(e);
+  // The ball pulses under its animator; the plate is still sliding into place when the room starts.
+  auto* animator = r.ball->addComponent<engine::Animator>();
+  animator->clips = {e.assets().get<engine::AnimationClip>("ButtonPulse")};
+  engine::tween::moveLocalX(*r.plate, 2, 0.5f);
+  e.frame(1.0f / 60);
+  auto snapshot = RoomSnapshot::take(e.world(), "Kitchen", {}, &e.tweens());
+  for (int i = 0; i < 40; ++i) e.frame(1.0f / 60);  // the tween ends; the pulse goes on
+  snapshot->settle();
+  EXPECT_EQ(withoutCounters(snapshot->differences())["objects"], nlohmann::json::object());
+  // What the child does to them afterwards is remembered.
+  r.plate->transform().setLocalPosition({5, 0, 0});
+  r.ball->transform().setLocalPosition({1, 1, 0});
+  nlohmann::json objects = withoutCounters(snapshot->differences())["objects"];
+  EXPECT_EQ(objects["Room/Table/Plate"]["position"][0], 5);
+  EXPECT_EQ(objects["Room/Ball"]["position"][0], 1);
+  EXPECT_FALSE(objects["Room/Ball"].contains("scale")) << "the pulse drives the ball's scale";
 }
 
 }  // namespace

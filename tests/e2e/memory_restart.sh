@@ -10,9 +10,13 @@ SETTINGS="$OUT/settings.json"
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
+# Each start of the game has a seed of its own, as a child's starts have: the room is known by its shape,
+# whatever its random parts do.
+seed=0
 run() {  # run NAME: the script on stdin, with the shared settings file
   cat >"$OUT/$1.script"
-  "$KITCHEN" --headless --script "$OUT/$1.script" --trace "$OUT/$1.jsonl" --settings "$SETTINGS" --seed 1 \
+  seed=$((seed + 1))
+  "$KITCHEN" --headless --script "$OUT/$1.script" --trace "$OUT/$1.jsonl" --settings "$SETTINGS" --seed "$seed" \
     --icon-server "" >"$OUT/$1.out" 2>&1 || { fail "$1"; cat "$OUT/$1.out"; }
 }
 

@@ -525,6 +525,13 @@ std::optional<std::string> RoomSnapshot::restore(const std::string& text, std::s
     if (os.gone)
       if (engine::SceneObject* o = os.state->object.get()) o->world().destroy(o);
   if (restored) *restored = plan.objects.size();
+  for (auto& os : plan.objects) {
+    engine::SceneObject* o = os.state->object.get();
+    if (!o || !o->alive()) continue;
+    for (auto& c : o->components())
+      if (auto* r = dynamic_cast<RoomRestorable*>(c.get()); r && c->alive())
+        world_->context().guard(c.get(), "restoredFromMemory", [r] { r->restoredFromMemory(); });
+  }
   return std::nullopt;
 }
 

@@ -43,6 +43,16 @@ struct TypeInfo;
 
 namespace game {
 
+/// A component whose room put it back as it was left hears of it once everything is in place (before the
+/// room is drawn), so that what it runs by itself can go on from its public state: a sequence that was
+/// under way when the room was left (a can filling, a dish baking, food coming back after it was eaten)
+/// is not running in the room entered anew. Only components of objects that were put back are told.
+class RoomRestorable {
+ public:
+  virtual ~RoomRestorable() = default;
+  virtual void restoredFromMemory() = 0;
+};
+
 /// One room's baseline and what differs from it.
 class RoomSnapshot {
  public:

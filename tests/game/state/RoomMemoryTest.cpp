@@ -33,12 +33,20 @@ using game::RoomSnapshot;
 
 namespace {
 
+/// Counts how often its room put it back.
+class Resumer : public engine::Component, public game::RoomRestorable {
+ public:
+  int told = 0;
+  void restoredFromMemory() override { ++told; }
+};
+
 /// A small room built in code, the same in every engine: a table with a plate, an apple, two balls of one
 /// name, a lamp whose light is off, a crumb and a probe whose fields refer to things of the room.
 struct Room {
   SceneObject *room, *table, *plate, *apple, *ball, *ball2, *light, *crumb;
   engine::ScriptProbe* probe;
   engine::SpriteRenderer* appleSprite;
+  Resumer *appleResumer, *ballResumer;
 
   explicit Room(engine::Engine& e) {
     engine::World& w = e.world();
@@ -51,7 +59,9 @@ struct Room {
     appleSprite = apple->addComponent<engine::SpriteRenderer>();
     appleSprite->sprite = e.assets().get<engine::SpriteAsset>("roomApple");
     appleSprite->sortingOrder = 10;
+    appleResumer = apple->addComponent<Resumer>();
     ball = w.createObject("Ball", room);
+    ballResumer = ball->addComponent<Resumer>();
     ball2 = w.createObject("Ball", room);
     ball2->transform().setLocalPosition({4, 0, 0});
     SceneObject* lamp = w.createObject("Lamp", room);
@@ -168,6 +178,9 @@ TEST_F(RoomMemoryTest, WhatWasLeftComesBackInAFreshRoom) {
   EXPECT_EQ(r.probe->targets[1].get(), r.apple);
   EXPECT_FLOAT_EQ(r.probe->value, 2.5f);
   EXPECT_EQ(e.world().find("Crumb"), nullptr);
+  // A component of a thing put back hears of it once; one of a thing left as it was does not.
+  EXPECT_EQ(r.appleResumer->told, 1);
+  EXPECT_EQ(r.ballResumer->told, 0);
   // Put back whole: the restored room differs from its own fresh state exactly as the first one did.
   EXPECT_EQ(withoutCounters(snapshot->differences()), withoutCounters(doc));
 }

@@ -567,11 +567,14 @@ void RoomMemory::remember(engine::Engine& e) {
   nlohmann::json doc = s.open->differences();
   std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text == s.lastStored) return;
-  if (text.size() > kMaxTextBytes) {
+  if (const std::size_t stored = nlohmann::json(text).dump().size(); stored > kMaxTextBytes) {
     if (!s.tooLargeSaid)
       engine::log(kLogPrefix + s.open->room() + "\" is not remembered: what changed in it takes " +
-                  std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxTextBytes));
+                  std::to_string(stored) + " bytes, more than " + std::to_string(kMaxTextBytes));
     s.tooLargeSaid = true;
+    // An older memory would bring back a room that is not the one left: it starts fresh instead.
+    e.settings().deleteKey(keyFor(s.open->room()));
+    s.lastStored.clear();
     return;
   }
   s.lastStored = text;

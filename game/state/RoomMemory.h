@@ -142,8 +142,9 @@ class RoomSnapshot {
 class RoomMemory {
  public:
   static constexpr const char* kKeyPrefix = "RoomMemory.";
-  /// A remembered room is at most this long as text; a larger one is not stored (one log line).
-  static constexpr std::size_t kMaxTextBytes = 256 * 1024;
+  /// A remembered room takes at most this much of the settings file (its text as the file holds it, quotes
+  /// escaped); a larger one is not stored (one log line). Three rooms stay well within the file's limit.
+  static constexpr std::size_t kMaxTextBytes = 192 * 1024;
 
   struct Session {
     std::unique_ptr<RoomSnapshot> open;  // the room playing now

@@ -318,6 +318,14 @@ TEST_F(RoomMemoryTest, TheSettingsStoreKeepsEachRoomUntilTidiedUp) {
     RoomMemory::open(e, "Kitchen", {});
     EXPECT_TRUE(logged("room memory: \"Kitchen\" as it was left (1 thing put back)"));
     EXPECT_TRUE(r.light->activeSelf());
+    // A memory too large for the settings file is not kept (said once), and no older one stands in for it.
+    r.probe->text = std::string(RoomMemory::kMaxTextBytes, 'x');
+    RoomMemory::remember(e);
+    EXPECT_TRUE(logged("room memory: \"Kitchen\" is not remembered: what changed in it takes"));
+    EXPECT_FALSE(e.settings().getText(key));
+    r.probe->text.clear();
+    RoomMemory::remember(e);
+    ASSERT_TRUE(e.settings().getText(key)) << "small again: remembered again";
     // Another room's memory sits beside it; tidying up forgets both.
     e.settings().setText(RoomMemory::keyFor("Garden"), "{}");
     RoomMemory::tidyUp(e);

@@ -500,7 +500,9 @@ std::optional<std::string> RoomSnapshot::restore(const std::string& text, std::s
     try {
       if (!info) throw engine::FieldError("the field is gone");
       if (auto* animator = dynamic_cast<engine::Animator*>(c); animator && fs.field->name == kAnimatorState) {
-        // The state it was playing plays again (setting the name alone would not move a thing).
+        // The state it was playing plays again (setting the name alone would not move a thing); one that
+        // played nothing is left to start as the room starts it.
+        if (fs.value == "") continue;
         if (!fs.value.is_string() || !animator->hasState(fs.value.get<std::string>()))
           throw engine::FieldError("no state " + fs.value.dump());
         animatorStates.emplace_back(animator, fs.value.get<std::string>());

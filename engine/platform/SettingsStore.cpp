@@ -224,6 +224,10 @@ void SettingsStore::load() {
                  value.get<long long>() <= std::numeric_limits<int>::max();
     if (value.is_number_unsigned())
       isInt = value.get<unsigned long long>() <= std::numeric_limits<int>::max();
+    if (!isInt && value.is_string()) {
+      kept_[key] = value;  // a text: read with getText
+      continue;
+    }
     if (!isInt) {
       log("settings: " + quoted(file_) + ": key \"" + key +
           "\" is not an integer; kept as it is, read as missing");
@@ -270,6 +274,30 @@ int SettingsStore::addInt(const std::string& key, int amount) {
   long long next = std::clamp(now + amount, 0LL, static_cast<long long>(std::numeric_limits<int>::max()));
   setInt(key, static_cast<int>(next));
   return static_cast<int>(next);
+}
+
+std::optional<std::string> SettingsStore::getText(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = kept_.find(key);
+  if (it == kept_.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+void SettingsStore::setText(const std::string& key, std::string value) {
+  {
+    std::lock_guard lock(mutex_);
+    values_.erase(key);
+    kept_[key] = std::move(value);
+  }
+  markDirty();
+}
+
+std::vector<std::string> SettingsStore::textKeys() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (auto& [k, v] : kept_.items())
+    if (v.is_string()) out.push_back(k);
+  return out;
 }
 
 void SettingsStore::deleteKey(const std::string& key) {

@@ -18,7 +18,9 @@
 // A file that cannot be read or parsed, is larger than kMaxFileBytes or nests deeper than kMaxDepth (a
 // settings file is flat) gives empty settings and one log line. It is not overwritten: the first write moves
 // it aside to "<file>.corrupt" (or ".corrupt-2", ... when an older one is there already) for a human to look
-// at, then writes anew. Keys whose value is not an integer read as missing and are written back as they were.
+// at, then writes anew. Keys whose value is not an integer read as missing and are written back as they were;
+// a text value is the one other kind the game reads and writes itself (getText / setText), for state too
+// rich for an integer (a remembered room).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +60,14 @@ class SettingsStore {
   /// instead of wrapping round. Returns the new value.
   int addInt(const std::string& key, int amount);
   [[nodiscard]] bool hasKey(const std::string& key) const;
+  /// A text value (std::nullopt when the key is missing or holds anything but a text). Texts count
+  /// towards kMaxFileBytes like everything else: a text that would make the file too large is kept in
+  /// memory only, with one log line.
+  [[nodiscard]] std::optional<std::string> getText(const std::string& key) const;
+  /// Stores a text under `key` (replacing an integer there); the file follows within kWriteDelay.
+  void setText(const std::string& key, std::string value);
+  /// Every key that holds a text, in order.
+  [[nodiscard]] std::vector<std::string> textKeys() const;
   /// Removes one key (a missing key is no error).
   void deleteKey(const std::string& key);
   /// Removes every key.

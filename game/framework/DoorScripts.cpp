@@ -13,6 +13,7 @@
 #include "game/framework/MainScript.h"
 #include "game/shell/SplashController.h"
 #include "game/state/GameManager.h"
+#include "game/state/RoomMemory.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -141,10 +142,14 @@ void DoorScripts::GoToNextScene() {
 
 engine::Task DoorScripts::leave() {
   co_await engine::wait(kLeaveDelay);
+  // What the child leaves behind is kept as it stands now, and the next room opens at its door back here.
+  RoomMemory::remember(engine());
+  RoomMemory::leavingThroughDoor(context(), engine().scenes().currentName());
   std::shared_ptr<engine::SceneLoadOperation> load = engine().scenes().loadSceneAsync(nextSceneName);
   // Gone with its scene when the load succeeds; otherwise the child must not stay behind the curtain.
   while (!load->isDone) co_await engine::waitFrames(1);
   if (!load->failed) co_return;
+  (void)RoomMemory::takeArrivingFrom(context());
   engine::log("door \"" + object().name() + kCannotGo + nextSceneName + kOpensAgain);
   stop = false;
   SplashController::instance(context()).checked("SplashController.instance").OpenSplash();

@@ -86,6 +86,18 @@ void SwitcherObject::toggle() {
   touchCount = true;
 }
 
+void SwitcherObject::restoredFromMemory() {
+  if (touchCount) return;  // off (a burst never counts as on)
+  engine::AudioSource& source = audioSourceObject.checked("SwitcherObject.audioSourceObject");
+  if (isParticleSystemBased || isParticleLoopBased) {
+    source.setClip(tappingSound);
+    source.play();
+  }
+  if (isParticleSystemBased)
+    for (auto& p : arrayOfParticleSystems) p.checked("SwitcherObject.arrayOfParticleSystems").play();
+  isTapped = true;
+}
+
 engine::Task SwitcherObject::burst() {
   if (arrayOfParticleSystems.empty()) engine::missing("SwitcherObject.arrayOfParticleSystems[0]");
   co_await engine::wait(arrayOfParticleSystems[0].checked("SwitcherObject.arrayOfParticleSystems").duration);

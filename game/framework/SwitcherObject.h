@@ -11,11 +11,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/state/RoomMemory.h"
 #include "game/state/SettingsKeys.h"
 
 namespace game {
 
-class SwitcherObject : public engine::Component {
+class SwitcherObject : public engine::Component, public RoomRestorable {
  public:
   static constexpr const char* kMusicKey = keys::kMusic;
   static constexpr float kSourceVolume = 0.3f;
@@ -36,6 +37,8 @@ class SwitcherObject : public engine::Component {
 
   void Tapped(engine::Vec3 worldPosition);
   void CustomCallFromOthers();
+  /// Found on in a room put back as it was left: what plays while it is on plays again.
+  void restoredFromMemory() override;
 
   static void describe(engine::TypeBuilder<SwitcherObject>& t);
 

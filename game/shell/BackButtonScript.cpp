@@ -5,6 +5,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/state/BackKey.h"
 #include "game/state/GameManager.h"
+#include "game/state/RoomMemory.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ namespace game {
 // does not also leave the scene.
 void BackButtonScript::update() {
   if (stop || GameManager::Instance(context())->ForUI || !BackKey::takeDown(engine())) return;
+  RoomMemory::remember(engine());  // a room left by the back key is found again as it was
   stop = true;
   engine().scenes().loadSceneAsync(goToSceneName);
 }

@@ -7,10 +7,13 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "game/services/ParentalGate.h"
 #include "game/shell/LoadingMenuScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/state/BackKey.h"
 #include "game/state/GameManager.h"
+#include "game/state/RoomMemory.h"
 #include "game/state/SettingsKeys.h"
 #include "game/state/SoundManager.h"
 
@@ -39,6 +42,7 @@ void SettingPopup::start() {
   listen(VolumeButton, &SettingPopup::VolumeBtn);
   listen(VibrationButton, &SettingPopup::VibrationBtn);
   if (HomeButton) listen(HomeButton, &SettingPopup::HomeBtn);
+  if (TidyUpButton) listen(TidyUpButton, &SettingPopup::TidyUpBtn);
   listen(SettingOpenButton, &SettingPopup::settingPanelOpen);
   listen(SettingCloseButton, &SettingPopup::settingPanelClose);
 
@@ -183,6 +187,7 @@ void SettingPopup::settingPanelClose() {
 // The time scale comes back first, so the delayed call runs in ordinary game time.
 void SettingPopup::HomeBtn() {
   playClick();
+  RoomMemory::remember(engine());
   engine().clock().setTimeScale(1);
   GameManager::Instance(context())->ForUI = false;
   invoke(kWaitingForSound, kHomeDelaySeconds);
@@ -195,9 +200,26 @@ void SettingPopup::waitingforSound() {
 
 void SettingPopup::SelectionButton() {
   playClick();
+  RoomMemory::remember(engine());
   GameManager::Instance(context())->ForUI = false;
   engine().clock().setTimeScale(1);
   LoadingMenuScene::HopTo(scenes::kSelection);
+}
+
+void SettingPopup::TidyUpBtn() {
+  playClick();
+  ParentalGate::Ask([self = engine::Ref<SettingPopup>(this)] {
+    if (SettingPopup* panel = self.get()) panel->tidyUp();
+  });
+}
+
+void SettingPopup::tidyUp() {
+  engine::Engine& e = engine();
+  const bool inRoom = RoomMemory::roomOpen(e);
+  RoomMemory::tidyUp(e);
+  if (SettingPanelPopup->activeSelf()) settingPanelClose();
+  // The room behind the panel is put in order before the child's eyes: it comes again as it starts.
+  if (inRoom) e.scenes().loadScene(e.scenes().currentName());
 }
 
 void SettingPopup::describe(engine::TypeBuilder<SettingPopup>& t) {
@@ -220,7 +242,8 @@ void SettingPopup::describe(engine::TypeBuilder<SettingPopup>& t) {
       .field("VibrationText", &SettingPopup::VibrationText)
       .field("VibrationOn", &SettingPopup::VibrationOn)
       .field("VibrationOff", &SettingPopup::VibrationOff)
-      .field("VibrationBtnPosition", &SettingPopup::VibrationBtnPosition);
+      .field("VibrationBtnPosition", &SettingPopup::VibrationBtnPosition)
+      .field("TidyUpButton", &SettingPopup::TidyUpButton);
   t.op("MusicBtn", &SettingPopup::MusicBtn)
       .op("VolumeBtn", &SettingPopup::VolumeBtn)
       .op("VibrationBtn", &SettingPopup::VibrationBtn)
@@ -228,6 +251,7 @@ void SettingPopup::describe(engine::TypeBuilder<SettingPopup>& t) {
       .op("settingPanelOpen", &SettingPopup::settingPanelOpen)
       .op("settingPanelClose", &SettingPopup::settingPanelClose)
       .op("SelectionButton", &SettingPopup::SelectionButton)
+      .op("TidyUpBtn", &SettingPopup::TidyUpBtn)
       .op("waitingforSound", &SettingPopup::waitingforSound);
 }
 

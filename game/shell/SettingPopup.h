@@ -2,7 +2,8 @@
 // The settings panel: switches for sound effects, music and vibration (kept in the settings store and
 // applied to the audio sources whenever a scene with the panel starts), home and selection buttons, and
 // a pause of the game while it is open (time scale 0; the panel's own buttons still answer, because
-// the interface runs on unscaled time).
+// the interface runs on unscaled time). A grown-up's "tidy up" (behind the grown-ups' gate) makes every
+// room forget what was left in it; a room open behind the panel is loaded afresh.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -30,6 +31,7 @@ class SettingPopup : public engine::Component {
   engine::Ref<engine::Image> VibrationText;
   engine::SpriteRef VibrationOn, VibrationOff;
   engine::Ref<engine::SceneObject> VibrationBtnPosition;
+  engine::Ref<engine::Button> TidyUpButton;  // optional
 
   void start() override;
 
@@ -44,6 +46,8 @@ class SettingPopup : public engine::Component {
   void settingPanelOpen();
   void settingPanelClose();
   void SelectionButton();
+  /// Asks the grown-ups' gate, then tidies the rooms up.
+  void TidyUpBtn();
 
   /// Called 0.25 s after HomeBtn, so the click sound is heard before the scene changes.
   void waitingforSound();
@@ -57,6 +61,7 @@ class SettingPopup : public engine::Component {
   void placeKnob(engine::SceneObject& knob, bool on);
   void moveKnob(engine::SceneObject& knob, float dx);
   void playClick();
+  void tidyUp();
   template <class F>
   void listen(const engine::Ref<engine::Button>& button, F handler);
 

@@ -135,7 +135,10 @@ TEST_F(SettingsStoreTest, NonIntegerValuesReadAsMissingAndAreWrittenBackAsTheyWe
     EXPECT_EQ(s.getInt("ConsentSet"), -3);
     for (const char* key : {"Music", "Vibration", "Privacy", "Big", "Nested"})
       EXPECT_FALSE(s.hasKey(key)) << key;
-    EXPECT_EQ(logs_.size(), 5u);
+    // A text is a value the store reads (getText), so only the other four are said.
+    EXPECT_EQ(s.getText("Music"), "on");
+    EXPECT_EQ(s.getText("Vibration"), std::nullopt);
+    EXPECT_EQ(logs_.size(), 4u);
     s.setInt("Volume", 0);
     s.setInt("Music", 1);  // an integer now: the old text goes
   }
@@ -146,6 +149,31 @@ TEST_F(SettingsStoreTest, NonIntegerValuesReadAsMissingAndAreWrittenBackAsTheyWe
   EXPECT_EQ(j["Privacy"], true);
   EXPECT_EQ(j["Big"], 99999999999LL);
   EXPECT_EQ(j["Nested"], nlohmann::json({{"a", 1}}));
+}
+
+TEST_F(SettingsStoreTest, TextsAreReadBackWholeAndReplacedAtomically) {
+  const std::string rich = "{\"a\": [1, \"two\"], \"line\": \"x\\ny\"}\n\u00e9\u263a";
+  {
+    SettingsStore s(file_, std::chrono::milliseconds(0));
+    s.setInt("Room", 1);
+    s.setText("Room", rich);  // a text in place of an integer
+    s.setText("Other", "short");
+    EXPECT_FALSE(s.hasKey("Room"));
+    EXPECT_EQ(s.textKeys(), (std::vector<std::string>{"Other", "Room"}));
+    ASSERT_TRUE(s.flush());
+    s.setText("Other", "replaced");
+    ASSERT_TRUE(s.flush());
+  }
+  // Written in place by a rename: no temporary file is left beside it, and the file is one JSON object.
+  for (auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "settings.json");
+  EXPECT_TRUE(nlohmann::json::parse(read(file_)).is_object());
+  SettingsStore again(file_);
+  EXPECT_EQ(again.getText("Room"), rich);
+  EXPECT_EQ(again.getText("Other"), "replaced");
+  EXPECT_EQ(again.getText("Missing"), std::nullopt);
+  EXPECT_TRUE(logs_.empty()) << logs_.front();
+  again.deleteKey("Room");
+  EXPECT_EQ(again.getText("Room"), std::nullopt);
 }
 
 TEST_F(SettingsStoreTest, EveryBrokenFileIsKeptAsideNoneOverwritten) {

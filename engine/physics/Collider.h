@@ -9,6 +9,7 @@
 //
 // Fields may be written at any time (a collider added in code is usually configured right after
 // addComponent); the change reaches the physics world at the next physics step or query.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,9 @@ class Collider : public Component {
 
   /// The primitives for a world scale `scale`; appends nothing when the result would be degenerate.
   virtual void buildShapes(Vec2 scale, std::vector<ColliderShape>& out) const = 0;
+  /// The fields of its own that buildShapes reads (offset aside), unused ones 0.
+  using ShapeInputs = std::array<float, 4>;
+  [[nodiscard]] virtual ShapeInputs shapeInputs() const = 0;
 
   void onEnable() override;
   void onDisable() override;
@@ -74,6 +78,13 @@ class Collider : public Component {
   std::vector<b2Fixture*> fixtures_;  // on ownBody_ or on the rigid body's body
   std::vector<ColliderShape> built_;  // what fixtures_ were built from, in the carrying body's frame
   bool builtTrigger_ = false;
+  // The fields the fixtures were last checked against: unchanged, with no transform changed either,
+  // they need no checking again.
+  Vec2 syncedOffset_;
+  ShapeInputs syncedInputs_{};
+  /// Whether a field was written since the last sync (bit for bit: a NaN written again is no change).
+  [[nodiscard]] bool fieldsChanged() const;
+  void noteFieldsSynced();
 };
 
 }  // namespace engine

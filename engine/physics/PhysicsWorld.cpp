@@ -325,8 +325,14 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::syncAll() {
   for (Rigidbody* rb : bodies_) syncBody(*rb);
-  for (Collider* c : colliders_) syncCollider(*c);
+  // With no transform changed since the last sync (every collider's was read then) and no rigid body
+  // come or gone, a collider can only be out of date through its own fields: a room at rest checks
+  // those instead of building every collider's shapes again.
+  const bool still = !dirty_ && syncedChanges_ == Transform::changeCount();
+  for (Collider* c : colliders_)
+    if (!still || c->fieldsChanged()) syncCollider(*c);
   for (Rigidbody* rb : bodies_) applyMass(*rb);
+  syncedChanges_ = Transform::changeCount();
 }
 
 void PhysicsWorld::syncBody(Rigidbody& rb) {
@@ -401,6 +407,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
     }
   }
 
+  c.noteFieldsSynced();
   bool carrierChanged = carrier != c.body_;
   if (carrierChanged || c.isTrigger != c.builtTrigger_ || !sameShapes(scratch_, c.built_)) {
     destroyFixtures(c);

@@ -126,7 +126,8 @@ class PhysicsWorld {
   std::vector<Event> pendingExits_;   // of colliders that left since the last step
   std::vector<ColliderShape> scratch_;
   uint64_t syncedFrame_ = UINT64_MAX;
-  bool dirty_ = true;  // bodies came or went: the next query syncs again
+  uint64_t syncedChanges_ = UINT64_MAX;  // Transform::changeCount() at the end of the last sync
+  bool dirty_ = true;                    // bodies came or went: the next query syncs again
 };
 
 }  // namespace engine

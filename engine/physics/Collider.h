@@ -72,10 +72,8 @@ class Collider : public Component {
   uint64_t serial_;
   PhysicsWorld* world_ = nullptr;     // set while registered
   Rigidbody* body_ = nullptr;         // the carrying rigid body, nullptr when static
-  b2Body* ownBody_ = nullptr;         // the static body used while no rigid body carries it
-  Vec2 ownPosition_;                  // world units, where ownBody_ was last put
-  float ownAngle_ = 0;                // degrees, how ownBody_ was last turned
-  std::vector<b2Fixture*> fixtures_;  // on ownBody_ or on the rigid body's body
+  int host_ = -1;                     // the shared static body holding it while no rigid body carries it
+  std::vector<b2Fixture*> fixtures_;  // on the host or on the rigid body's body
   std::vector<ColliderShape> built_;  // what fixtures_ were built from, in the carrying body's frame
   bool builtTrigger_ = false;
   // The fields the fixtures were last checked against: unchanged, with no transform changed either,

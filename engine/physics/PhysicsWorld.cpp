@@ -435,9 +435,9 @@ void PhysicsWorld::syncCollider(Collider& c) {
       }
     }
   } else {
-    // Static: into the world frame of the shared host body.
+    // Static: into the world frame of the shared host body (most stand unturned).
     for (ColliderShape& sh : scratch_) {
-      sh.center = pos + rotate(sh.center, deg);
+      sh.center = pos + (deg == 0 ? sh.center : rotate(sh.center, deg));
       sh.angle += deg * kDegToRad;
     }
   }

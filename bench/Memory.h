@@ -2,6 +2,7 @@
 // The process's resident memory, as the benchmarks that watch memory read it.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,22 @@ inline double residentMegabytes(const std::string& status = "/proc/self/status")
   while (std::getline(in, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
   return 0;
+}
+
+/// gl_floor_bench's figure, from a process of its own (what SDL and the GL driver cost alone): the floor
+/// the game's share of memory is measured over. 0 when it gives none.
+inline double glFloorMegabytes() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::string command = (self.parent_path() / "gl_floor_bench").string() + " --benchmark_format=json";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return 0;
+  std::string out;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+  pclose(p);
+  auto at = out.find("\"VmRSS_MB\": ");
+  return at == std::string::npos ? 0 : std::stod(out.substr(at + 12));
 }
 
 /// What the resident memory is made of, for KITCHEN_MEMORY_DETAIL: megabytes per kind of mapping

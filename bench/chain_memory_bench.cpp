@@ -1,4 +1,4 @@
-// Memory over a whole chain of mini-games, played in the window.
+// Memory over a whole chain of mini-games and over a tour of the rooms, played in the window.
 //
 //   BM_ChainMemory  The game's own share of resident memory (VmRSS minus the bare OpenGL window that
 //                   gl_floor_bench measures, run as a process of its own in the same run) at every scene of
@@ -9,8 +9,12 @@
 //                   as the headless runner does, so the pointer events are the script's, not the X
 //                   server's. Counters: "<n>_<scene>" the share at the scene's peak (megabytes), "floor"
 //                   the bare window, "before"/"after" the main menu three seconds in, before and after the
-//                   chain. Budget: at most 40 MB at every point, and "after" no more than "before".
+//                   chain. Budget: at most 30 MB at every point, and "after" no more than 0.5 MB above
+//                   "before". Args: the window's width and height (1280×720 and 1920×1080).
 //                   Needs a display (DISPLAY, e.g. Xvfb) or SDL's offscreen driver.
+//   BM_TourMemory   The same over a tour of the three rooms instead of the chain: the kitchen panned from
+//                   end to end and back, the bedroom, the garden, the kitchen again (the worst point was
+//                   the kitchen on the way back from the bedroom), each panned as a child does.
 //
 //   To find out what the share is made of: KITCHEN_MEMORY_DETAIL=FILE writes, at each new peak, the
 //   resident megabytes per mapping and the allocator's figures (gl_floor_bench writes its own to stderr);
@@ -35,31 +39,19 @@
 
 #include "Memory.h"
 #include "engine/backend/sdl/SdlRunner.h"
+#include "engine/core/World.h"
 #include "engine/harness/HarnessTypes.h"
 #include "engine/harness/ScriptRunner.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
+#include "game/framework/CameraController.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = KITCHEN_SOURCE_DIR;
-
-/// gl_floor_bench's figure, from a process of its own (what SDL and the GL driver cost alone).
-double glFloorMegabytes() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  std::string command = (self.parent_path() / "gl_floor_bench").string() + " --benchmark_format=json";
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return 0;
-  std::string out;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-  pclose(p);
-  auto at = out.find("\"VmRSS_MB\": ");
-  return at == std::string::npos ? 0 : std::stod(out.substr(at + 12));
-}
 
 std::string readFile(const fs::path& file) {
   std::ifstream in(file);
@@ -68,8 +60,30 @@ std::string readFile(const fs::path& file) {
   return ss.str();
 }
 
-void BM_ChainMemory(benchmark::State& state) {
-  const double floor = glFloorMegabytes();
+/// The pans of a room as a child makes them: a finger on the floor moving the view by most of a screen,
+/// from where the camera stands to the room's right stop, then back to its left one. The presses are
+/// worked out from the camera's stops, as the script gives points in the world.
+std::string roomPans(engine::Engine& e) {
+  const auto* cam = e.world().findComponent<game::CameraController>();
+  if (!cam) return {};
+  constexpr float kStep = 8;
+  std::string out;
+  float x = e.camera().position().x;
+  auto pan = [&](float to) {
+    // The finger goes down beside the camera and follows it back: the view moves by the difference.
+    char line[160];
+    std::snprintf(line, sizeof line, "down %.2f,4.8\nmove \"Main Camera\" 0.4\nup\nwait 0.2\n", to);
+    out += line;
+    x = std::clamp(to, cam->minimum_CameraX, cam->maximum_CameraX);
+  };
+  while (x < cam->maximum_CameraX - 0.01f) pan(std::min(x + kStep, cam->maximum_CameraX));
+  out += "wait 0.5\n";
+  while (x > cam->minimum_CameraX + 0.01f) pan(std::max(x - kStep, cam->minimum_CameraX));
+  return out + "wait 1\n";
+}
+
+void runMemory(benchmark::State& state, bool tour) {
+  const double floor = bench::glFloorMegabytes();
   if (floor <= 0) return state.SkipWithError("gl_floor_bench gave no figure");
   game::registerGameTypes();
   engine::registerHarnessTypes();
@@ -96,6 +110,8 @@ void BM_ChainMemory(benchmark::State& state) {
     if (!e.scenes().loadBuildList()) return state.SkipWithError("no build list");
     engine::sdl::WindowOptions options;
     options.softwareRenderer = false;
+    options.width = static_cast<int>(state.range(0));
+    options.height = static_cast<int>(state.range(1));
     auto play = [&](const std::function<bool()>& show) {
       auto sample = [&] {
         double share = bench::residentMegabytes() - floor;
@@ -145,7 +161,15 @@ void BM_ChainMemory(benchmark::State& state) {
       bool played = run(menu, &before);
       if (detail.is_open()) detail << "before share=" << before << bench::residentDetail(200) << "\n";
       if (stop && std::string(stop) == "menu") std::_Exit(0);
-      played = played && run(chain, nullptr, kSource / "tests/e2e/chain1_full.script") && run(menu, &after);
+      if (tour) {
+        for (const char* room : {"KitchenRoom", "BedRoom", "GardenRoom", "KitchenRoom"}) {
+          played = played && run("start \"" + std::string(room) + "\"\nwait 1.5\n", nullptr);
+          played = played && run(roomPans(e), nullptr);
+        }
+      } else {
+        played = played && run(chain, nullptr, kSource / "tests/e2e/chain1_full.script");
+      }
+      played = played && run(menu, &after);
       if (detail.is_open()) detail << "after share=" << after << bench::residentDetail(200) << "\n";
       if (stop && std::string(stop) == "chain") std::_Exit(0);
       return played;
@@ -163,7 +187,24 @@ void BM_ChainMemory(benchmark::State& state) {
     state.counters[key] = points[i].peak;
   }
 }
-BENCHMARK(BM_ChainMemory)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+void BM_ChainMemory(benchmark::State& state) {
+  runMemory(state, false);
+}
+void BM_TourMemory(benchmark::State& state) {
+  runMemory(state, true);
+}
+BENCHMARK(BM_ChainMemory)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_TourMemory)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

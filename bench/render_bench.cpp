@@ -18,16 +18,28 @@
 //   BM_SceneFrame        A frame of one of the game's scenes as it plays (two seconds in), at 1280×720 on
 //                        the OpenGL renderer, read back each frame: what a frame of play costs a machine
 //                        without a graphics card ("overdraw" as above, backgrounds included).
+//   BM_Love              The same sprites as BM_AcceleratedFrame drawn by LOVE 11.4 (bench/love/main.lua)
+//                        in a 1280×720 window of the same display: their art rasterised at the sizes the
+//                        game's cache uses onto one atlas, so that LOVE batches the whole frame into one
+//                        draw call as the game's drawer does; the bar and the label as LOVE draws them.
+//                        LOVE times its own frames (after a warm-up, presented without vsync), which is
+//                        the time reported. Left out, with a line saying so, when `love` is not installed:
+//                        it is a tool of this comparison, never a part of the build. Args as above.
 //
 // KITCHEN_BENCH_CONTENT=<folder> draws another content folder's art and scenes instead of the repository's.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +282,141 @@ BENCHMARK(BM_AcceleratedFrame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::
 BENCHMARK(BM_BareGeometry)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoftwareFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_SceneFrame)->DenseRange(0, std::size(kScenes) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The `love` program on PATH, or empty.
+std::filesystem::path findLove() {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / "love";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+  }
+  return {};
+}
+
+/// Writes the atlas and the layout file bench/love/main.lua reads for the sprites of busyScene; false
+/// (with `error`) when the art cannot be rasterised or written.
+bool writeLoveScene(engine::Engine& e, int count, int w, int h, const std::filesystem::path& dir,
+                    std::string& error) {
+  const engine::DrawList list = busyScene(e, count);
+  const float perUnit = static_cast<float>(h) / (2 * list.cameraHalfHeight);
+  const float toPixels = perUnit / engine::SpriteAsset::kPixelsPerUnit;
+  struct Entry {
+    std::string file;
+    int w, h;
+    SDL_Rect at{};
+  };
+  std::vector<Entry> entries;
+  std::vector<size_t> entryOf;
+  for (const engine::DrawSprite& s : list.sprites) {
+    const int rw = engine::sdl::TextureCache::bucket(s.pixelSize.x * std::abs(s.scale.x) * toPixels);
+    const int rh = engine::sdl::TextureCache::bucket(s.pixelSize.y * std::abs(s.scale.y) * toPixels);
+    auto same = [&](const Entry& x) { return x.file == s.file.string() && x.w == rw && x.h == rh; };
+    auto it = std::find_if(entries.begin(), entries.end(), same);
+    if (it == entries.end()) it = entries.insert(entries.end(), {s.file.string(), rw, rh});
+    entryOf.push_back(static_cast<size_t>(it - entries.begin()));
+  }
+  // One atlas, shelf by shelf, with a transparent gutter as the game's pages have.
+  constexpr int kAtlas = 2048, kGutter = 2;
+  SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, kAtlas, kAtlas, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!atlas) return error = SDL_GetError(), false;
+  SDL_FillRect(atlas, nullptr, 0);
+  int x = 0, y = 0, shelf = 0;
+  bool ok = true;
+  for (Entry& en : entries) {
+    SDL_Surface* picture = IMG_LoadSizedSVG_RW(SDL_RWFromFile(en.file.c_str(), "rb"), en.w, en.h);
+    if (!picture) {
+      error = en.file + ": " + IMG_GetError();
+      ok = false;
+      break;
+    }
+    if (x + en.w + kGutter > kAtlas) x = 0, y += shelf + kGutter, shelf = 0;
+    en.at = {x + kGutter, y + kGutter, picture->w, picture->h};
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_Rect to = en.at;
+    SDL_BlitSurface(picture, nullptr, atlas, &to);
+    x += picture->w + kGutter;
+    shelf = std::max(shelf, picture->h);
+    SDL_FreeSurface(picture);
+  }
+  if (ok && IMG_SavePNG(atlas, (dir / "atlas.png").c_str()) != 0) error = IMG_GetError(), ok = false;
+  SDL_FreeSurface(atlas);
+  if (!ok) return false;
+  std::ofstream out(dir / "layout.txt");
+  for (const Entry& en : entries)
+    out << "q " << en.at.x << ' ' << en.at.y << ' ' << en.at.w << ' ' << en.at.h << '\n';
+  for (size_t i = 0; i < list.sprites.size(); ++i) {
+    const engine::DrawSprite& s = list.sprites[i];
+    const Entry& en = entries[entryOf[i]];
+    const float sx = s.pixelSize.x * s.scale.x * toPixels / static_cast<float>(en.at.w);
+    const float sy = s.pixelSize.y * s.scale.y * toPixels / static_cast<float>(en.at.h);
+    // The screen's y runs down: a turn the game counts anticlockwise is clockwise there.
+    out << "s " << entryOf[i] + 1 << ' ' << static_cast<float>(w) * 0.5f + s.position.x * perUnit << ' '
+        << static_cast<float>(h) * 0.5f - s.position.y * perUnit << ' ' << -s.rotation * engine::kDegToRad
+        << ' ' << sx << ' ' << sy << ' ' << s.pivot.x * static_cast<float>(en.at.w) << ' '
+        << (1 - s.pivot.y) * static_cast<float>(en.at.h) << ' ' << s.color.a << '\n';
+  }
+  if (!out) return error = "cannot write " + (dir / "layout.txt").string(), false;
+  return true;
+}
+
+void BM_Love(benchmark::State& state, const std::filesystem::path& love) {
+  constexpr int w = 1280, h = 720, kFrames = 300;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Engine e({.contentDir = contentFolder()});
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kitchen_love_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string error;
+  if (!writeLoveScene(e, static_cast<int>(state.range(0)), w, h, dir, error)) {
+    std::filesystem::remove_all(dir);
+    return state.SkipWithError(error.c_str());
+  }
+  const std::string command = "'" + love.string() + "' '" + KITCHEN_SOURCE_DIR "/bench/love' '" +
+                              (dir / "atlas.png").string() + "' '" + (dir / "layout.txt").string() + "' " +
+                              std::to_string(kFrames) + " 2>&1";
+  for (auto _ : state) {
+    double ms = -1;
+    std::string said;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char line[512];
+      while (fgets(line, sizeof line, p)) {
+        said += line;
+        std::sscanf(line, "ms_per_frame %lf", &ms);
+      }
+      pclose(p);
+    }
+    if (ms < 0) {
+      std::filesystem::remove_all(dir);
+      return state.SkipWithError(("LOVE printed no frame time: " + said.substr(0, 300)).c_str());
+    }
+    state.SetIterationTime(ms / 1000);
+  }
+  std::filesystem::remove_all(dir);
+  state.counters["sprites"] = static_cast<double>(state.range(0));
+  state.counters["cores"] = usableCores();
+}
+
+/// BM_Love joins the run only where LOVE is installed.
+const bool loveRegistered = [] {
+  const std::filesystem::path love = findLove();
+  if (love.empty()) {
+    std::fprintf(stderr, "BM_Love left out: no `love` on PATH (apt-get install love for the comparison)\n");
+    return false;
+  }
+  benchmark::RegisterBenchmark("BM_Love", BM_Love, love)
+      ->Arg(300)
+      ->Arg(1000)
+      ->Arg(3000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(3);
+  return true;
+}();
 
 }  // namespace
 

@@ -7,9 +7,12 @@
 //                        300 ms.
 //   BM_FirstFrameInProcess  The same inside this process: engine, content, window, renderer, sound and the
 //                        first scene up to the first frame shown (no exec or dynamic loading).
-//   BM_PlayingMemory     Resident memory (VmRSS of /proc/self/status) after 120 frames of the first
-//                        scene plus 300 sprites of the game's art in the window with the OpenGL renderer.
-//                        Budget: under 100 MB. It runs before BM_FirstFrameInProcess, whose ten engines
+//   BM_PlayingMemory     The game's share of resident memory after 120 frames of the first scene plus 300
+//                        sprites of the game's art in the window with the OpenGL renderer: VmRSS of
+//                        /proc/self/status ("VmRSS_MB") minus the bare OpenGL window that gl_floor_bench
+//                        measures in a process of its own in the same run ("floor"), as the chain's
+//                        figures are. Budget: a share ("share_MB") of at most 30 MB, whatever the GL
+//                        driver alone costs. It runs before BM_FirstFrameInProcess, whose ten engines
 //                        would leave their traces in this process's memory.
 //   BM_SceneMemory       The game's executable playing one of its scenes in the window (`kitchen --scene
 //                        NAME`): its resident memory three seconds in, read from /proc/PID/status. The
@@ -162,6 +165,8 @@ void BM_FirstFrameInProcess(benchmark::State& state) {
 
 void BM_PlayingMemory(benchmark::State& state) {
   headlessDisplay();
+  const double floor = bench::glFloorMegabytes();
+  if (floor <= 0) return state.SkipWithError("gl_floor_bench gave no figure");
   double megabytes = 0;
   for (auto _ : state) {
     engine::Engine e({.contentDir = kContent});
@@ -188,6 +193,8 @@ void BM_PlayingMemory(benchmark::State& state) {
     if (status != 0) return state.SkipWithError("the window did not run");
   }
   state.counters["VmRSS_MB"] = megabytes;
+  state.counters["floor"] = floor;
+  state.counters["share_MB"] = megabytes - floor;
 }
 
 constexpr const char* kScenes[] = {"OpeningMenu",     "MainMenu",     "SelectionScene", "BugerCutting",

@@ -100,6 +100,7 @@ void World::wake(Component& c) {
   }
   if (c.alive() && c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy()) {
     c.enabledCalled_ = true;
+    hooksChanged();
     engine_.guard(&c, "onEnable", [&] { c.onEnable(); });
     if (!c.started_) pendingStart_.emplace_back(&c);
   }
@@ -151,6 +152,9 @@ void World::collectEnding(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void World::activeChanged(SceneObject& o, bool wasActive) {
   bool now = o.activeInHierarchy();
+  // Even while suspended: an object shown again keeps its components' onEnable, and the passes take
+  // them back.
+  hooksChanged();
   if (now == wasActive || suspended_ > 0) return;
   std::vector<SceneObject*> subtree;
   collectSubtree(o, subtree);
@@ -174,19 +178,36 @@ void World::activeChanged(SceneObject& o, bool wasActive) {
 }
 
 template <class F>
-void World::forEachComponent(uint8_t quiet, F&& f) {
+void World::forEachComponent(int pass, F&& f) {
+  static constexpr uint8_t kQuiet[kPassCount] = {Component::kQuietFixedUpdate, Component::kQuietUpdate,
+                                                 Component::kQuietLateUpdate};
+  const uint8_t quiet = kQuiet[pass];
+  std::vector<Component*>& list = hookLists_[pass];
+  if (hookListStale_[pass]) {
+    // Components whose type has no such hook of its own are left out, and so is the walk up to the root
+    // of an object with none to call.
+    hookListStale_[pass] = false;
+    list.clear();
+    for (auto& o : objects_) {
+      if (!o->alive()) continue;
+      const size_t before = list.size();
+      for (auto& c : o->components_)
+        if (c->enabledCalled_ && c->started_ && !(c->quietHooks_ & quiet)) list.push_back(c.get());
+      if (list.size() != before && !o->activeInHierarchy()) list.resize(before);
+    }
+  }
   // Snapshot: callbacks may add objects and components; those join next frame. Memory is freed only
   // at the end of the frame, so the raw pointers stay valid; alive() filters what was destroyed.
-  // Components whose type has no such hook of its own are left out, and so is the walk up to the root
-  // of an object with none to call.
   snapshot_.clear();
-  for (auto& o : objects_) {
-    if (!o->alive()) continue;
-    const size_t before = snapshot_.size();
-    for (auto& c : o->components_)
-      if (c->enabledCalled_ && c->started_ && !(c->quietHooks_ & quiet)) snapshot_.push_back(c.get());
-    if (snapshot_.size() != before && !o->activeInHierarchy()) snapshot_.resize(before);
+  size_t left = 0;
+  for (Component* c : list) {
+    if (c->alive() && c->enabledCalled_ && !(c->quietHooks_ & quiet) && c->owner_->activeInHierarchy())
+      snapshot_.push_back(c);
+    else
+      ++left;
   }
+  // Mostly the first frame's: the types found to have no hook of their own.
+  if (left > 0) hookListStale_[pass] = true;
   auto local = std::move(snapshot_);
   for (Component* c : local)
     if (c->alive() && c->enabledCalled_) f(*c);
@@ -199,29 +220,28 @@ void World::runStarts() {
     Component* c = pendingStart_[i].get();
     if (!c || c->started_ || !c->enabledCalled_) continue;
     c->started_ = true;
+    hooksChanged();
     engine_.guard(c, "start", [&] { c->start(); });
   }
   pendingStart_.clear();
 }
 
 void World::runFixedUpdate() {
-  forEachComponent(Component::kQuietFixedUpdate,
-                   [&](Component& c) { engine_.guard(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+  forEachComponent(0, [&](Component& c) { engine_.guard(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
 }
 
 void World::runUpdate() {
-  forEachComponent(Component::kQuietUpdate,
-                   [&](Component& c) { engine_.guard(&c, "update", [&] { c.update(); }); });
+  forEachComponent(1, [&](Component& c) { engine_.guard(&c, "update", [&] { c.update(); }); });
 }
 
 void World::runLateUpdate() {
-  forEachComponent(Component::kQuietLateUpdate,
-                   [&](Component& c) { engine_.guard(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
+  forEachComponent(2, [&](Component& c) { engine_.guard(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
 }
 
 void World::flushDestroyed() {
   if (walking()) return;
   flushing_ = true;
+  if (!destroyedComponents_.empty() || !destroyedObjects_.empty()) hooksChanged();
   // Destruction callbacks may destroy more: loop until nothing is left.
   while (!destroyedComponents_.empty() || !destroyedObjects_.empty()) {
     auto comps = std::move(destroyedComponents_);

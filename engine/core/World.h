@@ -108,7 +108,11 @@ class World {
   /// o, everything under it and their components read as gone.
   void markGone(SceneObject& o);
   template <class F>
-  void forEachComponent(uint8_t quiet, F&& f);
+  void forEachComponent(int pass, F&& f);
+  /// The per-frame passes' lists may be missing a component: rebuild them before the next pass.
+  void hooksChanged() {
+    for (bool& stale : hookListStale_) stale = true;
+  }
 
   Context& engine_;
   Instantiator instantiator_;
@@ -120,6 +124,14 @@ class World {
   std::vector<SceneObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   int suspended_ = 0;
+  // What each per-frame pass (fixed update, update, late update) calls, in object creation order then
+  // component order: the components that would be found by walking every object, kept between frames
+  // and rebuilt only when one may have joined (a start, an onEnable, an activation) or been freed. A
+  // room has thousands of objects at rest; walking them all three times a frame was most of its frame.
+  // Entries that left since (disabled, destroyed, found quiet) are skipped as the pass meets them.
+  static constexpr int kPassCount = 3;
+  std::vector<Component*> hookLists_[kPassCount];
+  bool hookListStale_[kPassCount] = {true, true, true};
   std::vector<Component*> snapshot_;
 };
 

@@ -29,4 +29,8 @@ void BoxCollider::buildShapes(Vec2 scale, std::vector<ColliderShape>& out) const
   out.push_back(s);
 }
 
+Collider::ShapeInputs BoxCollider::shapeInputs() const {
+  return {size.x, size.y, 0, 0};
+}
+
 }  // namespace engine

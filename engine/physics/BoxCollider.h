@@ -21,6 +21,7 @@ class BoxCollider : public Collider {
 
   void awake() override;
   void buildShapes(Vec2 scale, std::vector<ColliderShape>& out) const override;
+  [[nodiscard]] ShapeInputs shapeInputs() const override;
 };
 
 }  // namespace engine

@@ -44,4 +44,8 @@ void CapsuleCollider::buildShapes(Vec2 scale, std::vector<ColliderShape>& out) c
   out.push_back(circle);
 }
 
+Collider::ShapeInputs CapsuleCollider::shapeInputs() const {
+  return {size.x, size.y, static_cast<float>(direction), 0};
+}
+
 }  // namespace engine

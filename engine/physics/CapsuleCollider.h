@@ -15,6 +15,7 @@ class CapsuleCollider : public Collider {
 
   static void describe(TypeBuilder<CapsuleCollider>& t);
   void buildShapes(Vec2 scale, std::vector<ColliderShape>& out) const override;
+  [[nodiscard]] ShapeInputs shapeInputs() const override;
 };
 
 }  // namespace engine

@@ -20,4 +20,8 @@ void CircleCollider::buildShapes(Vec2 scale, std::vector<ColliderShape>& out) co
   out.push_back(s);
 }
 
+Collider::ShapeInputs CircleCollider::shapeInputs() const {
+  return {radius, 0, 0, 0};
+}
+
 }  // namespace engine

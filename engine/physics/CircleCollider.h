@@ -10,6 +10,7 @@ class CircleCollider : public Collider {
 
   static void describe(TypeBuilder<CircleCollider>& t);
   void buildShapes(Vec2 scale, std::vector<ColliderShape>& out) const override;
+  [[nodiscard]] ShapeInputs shapeInputs() const override;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include <atomic>
+#include <bit>
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
@@ -25,6 +26,22 @@ void Collider::describe(TypeBuilder<Collider>& t) {
 
 Vec2 Collider::worldCenter() const {
   return transform().transformPoint(Vec3(offset)).xy();
+}
+
+bool Collider::fieldsChanged() const {
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  if (isTrigger != builtTrigger_ || bits(offset.x) != bits(syncedOffset_.x) ||
+      bits(offset.y) != bits(syncedOffset_.y))
+    return true;
+  const ShapeInputs now = shapeInputs();
+  for (size_t i = 0; i < now.size(); ++i)
+    if (bits(now[i]) != bits(syncedInputs_[i])) return true;
+  return false;
+}
+
+void Collider::noteFieldsSynced() {
+  syncedOffset_ = offset;
+  syncedInputs_ = shapeInputs();
 }
 
 void Collider::onEnable() {

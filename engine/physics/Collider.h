@@ -9,6 +9,7 @@
 //
 // Fields may be written at any time (a collider added in code is usually configured right after
 // addComponent); the change reaches the physics world at the next physics step or query.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,9 @@ class Collider : public Component {
 
   /// The primitives for a world scale `scale`; appends nothing when the result would be degenerate.
   virtual void buildShapes(Vec2 scale, std::vector<ColliderShape>& out) const = 0;
+  /// The fields of its own that buildShapes reads (offset aside), unused ones 0.
+  using ShapeInputs = std::array<float, 4>;
+  [[nodiscard]] virtual ShapeInputs shapeInputs() const = 0;
 
   void onEnable() override;
   void onDisable() override;
@@ -68,12 +72,17 @@ class Collider : public Component {
   uint64_t serial_;
   PhysicsWorld* world_ = nullptr;     // set while registered
   Rigidbody* body_ = nullptr;         // the carrying rigid body, nullptr when static
-  b2Body* ownBody_ = nullptr;         // the static body used while no rigid body carries it
-  Vec2 ownPosition_;                  // world units, where ownBody_ was last put
-  float ownAngle_ = 0;                // degrees, how ownBody_ was last turned
-  std::vector<b2Fixture*> fixtures_;  // on ownBody_ or on the rigid body's body
+  int host_ = -1;                     // the shared static body holding it while no rigid body carries it
+  std::vector<b2Fixture*> fixtures_;  // on the host or on the rigid body's body
   std::vector<ColliderShape> built_;  // what fixtures_ were built from, in the carrying body's frame
   bool builtTrigger_ = false;
+  // The fields the fixtures were last checked against: unchanged, with no transform changed either,
+  // they need no checking again.
+  Vec2 syncedOffset_;
+  ShapeInputs syncedInputs_{};
+  /// Whether a field was written since the last sync (bit for bit: a NaN written again is no change).
+  [[nodiscard]] bool fieldsChanged() const;
+  void noteFieldsSynced();
 };
 
 }  // namespace engine

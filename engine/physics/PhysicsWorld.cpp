@@ -2,10 +2,11 @@
 
 // Notes on how the scene meets Box2D.
 //
-// - Every collider owns a static body while no rigid body carries it; a rigid body's colliders (on its
-//   object and its children) are fixtures of the rigid body's body, placed in its frame. Fixtures are
-//   rebuilt when what they were built from changes (size, offset, scale, trigger flag, carrier), and
-//   only then: rebuilding is what a scale tween costs.
+// - A collider that no rigid body carries has its fixtures in the world frame on one of a few shared
+//   static bodies; a rigid body's colliders (on its object and its children) are fixtures of the rigid
+//   body's body, placed in its frame. Fixtures are rebuilt when what they were built from changes (size,
+//   offset, scale, trigger flag, carrier, and for a static one its place), and only then: rebuilding is
+//   what a scale tween or a static collider's move costs.
 // - Box2D makes contacts only where a dynamic body takes part, so kinematic rigid bodies run as dynamic
 //   bodies without gravity whose collision responses are switched off (ContactFilter::PreSolve): that
 //   way they meet static colliders and each other, which a Box2D kinematic body never does.
@@ -192,7 +193,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : colliders_) {
     c->world_ = nullptr;
     c->body_ = nullptr;
-    c->ownBody_ = nullptr;
+    c->host_ = -1;
     c->fixtures_.clear();
     c->built_.clear();
   }
@@ -224,8 +225,7 @@ void PhysicsWorld::addCollider(Collider& c) {
 
 void PhysicsWorld::forgetCollider(Collider& c) {
   destroyFixtures(c);
-  if (c.ownBody_) world_->DestroyBody(c.ownBody_);
-  c.ownBody_ = nullptr;
+  leaveHost(c);
   c.body_ = nullptr;
   c.world_ = nullptr;
   std::erase(colliders_, &c);
@@ -325,8 +325,14 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::syncAll() {
   for (Rigidbody* rb : bodies_) syncBody(*rb);
-  for (Collider* c : colliders_) syncCollider(*c);
+  // With no transform changed since the last sync (every collider's was read then) and no rigid body
+  // come or gone, a collider can only be out of date through its own fields: a room at rest checks
+  // those instead of building every collider's shapes again.
+  const bool still = !dirty_ && syncedChanges_ == Transform::changeCount();
+  for (Collider* c : colliders_)
+    if (!still || c->fieldsChanged()) syncCollider(*c);
   for (Rigidbody* rb : bodies_) applyMass(*rb);
+  syncedChanges_ = Transform::changeCount();
 }
 
 void PhysicsWorld::syncBody(Rigidbody& rb) {
@@ -373,6 +379,35 @@ void PhysicsWorld::destroyFixtures(Collider& c) {
   c.built_.clear();
 }
 
+b2Body* PhysicsWorld::hostOf(Collider& c) {
+  if (c.host_ >= 0) return hosts_[static_cast<size_t>(c.host_)].body;
+  size_t i = openHost_;
+  while (i < hosts_.size() && hosts_[i].body && hosts_[i].users >= kHostCapacity) ++i;
+  if (i == hosts_.size()) hosts_.emplace_back();
+  Host& h = hosts_[i];
+  if (!h.body) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    h.body = world_->CreateBody(&def);
+  }
+  ++h.users;
+  openHost_ = i;
+  c.host_ = static_cast<int>(i);
+  return h.body;
+}
+
+void PhysicsWorld::leaveHost(Collider& c) {
+  if (c.host_ < 0) return;
+  const auto i = static_cast<size_t>(c.host_);
+  c.host_ = -1;
+  Host& h = hosts_[i];
+  if (--h.users == 0) {
+    world_->DestroyBody(h.body);
+    h.body = nullptr;
+  }
+  openHost_ = std::min(openHost_, i);
+}
+
 void PhysicsWorld::syncCollider(Collider& c) {
   Rigidbody* carrier = carrierOf(c);
   const Transform& t = c.transform();
@@ -399,29 +434,22 @@ void PhysicsWorld::syncCollider(Collider& c) {
         sh.angle += relDeg * kDegToRad;
       }
     }
+  } else {
+    // Static: into the world frame of the shared host body (most stand unturned).
+    for (ColliderShape& sh : scratch_) {
+      sh.center = pos + (deg == 0 ? sh.center : rotate(sh.center, deg));
+      sh.angle += deg * kDegToRad;
+    }
   }
 
+  c.noteFieldsSynced();
   bool carrierChanged = carrier != c.body_;
   if (carrierChanged || c.isTrigger != c.builtTrigger_ || !sameShapes(scratch_, c.built_)) {
     destroyFixtures(c);
-    if (carrier && c.ownBody_) {
-      world_->DestroyBody(c.ownBody_);
-      c.ownBody_ = nullptr;
-    }
+    if (carrier) leaveHost(c);
     c.body_ = carrier;
     b2Body* target = carrier ? carrier->body_ : nullptr;
-    if (!carrier && !scratch_.empty()) {
-      if (!c.ownBody_) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = toB2(pos);
-        def.angle = deg * kDegToRad;
-        c.ownBody_ = world_->CreateBody(&def);
-        c.ownPosition_ = pos;
-        c.ownAngle_ = deg;
-      }
-      target = c.ownBody_;
-    }
+    if (!carrier && !scratch_.empty()) target = hostOf(c);
     if (target) {
       for (const ColliderShape& sh : scratch_) {
         b2PolygonShape box;
@@ -445,12 +473,6 @@ void PhysicsWorld::syncCollider(Collider& c) {
     }
     c.built_ = scratch_;
     c.builtTrigger_ = c.isTrigger;
-  }
-
-  if (!carrier && c.ownBody_ && usable && (pos != c.ownPosition_ || deg != c.ownAngle_)) {
-    c.ownBody_->SetTransform(toB2(pos), deg * kDegToRad);
-    c.ownPosition_ = pos;
-    c.ownAngle_ = deg;
   }
 }
 

@@ -28,6 +28,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class b2World;
+class b2Body;
 class b2Fixture;
 
 namespace engine {
@@ -110,6 +111,9 @@ class PhysicsWorld {
   void syncCollider(Collider& c);
   void applyMass(Rigidbody& rb);
   void destroyFixtures(Collider& c);
+  /// The shared static body a collider without a rigid body puts its fixtures on.
+  [[nodiscard]] b2Body* hostOf(Collider& c);
+  void leaveHost(Collider& c);
   void writeBack();
   void dispatchContacts();
   void deliver(Collider& self, Collider& other, Moment moment);
@@ -125,8 +129,19 @@ class PhysicsWorld {
   std::vector<Pair> pairs_;           // trigger pairs in contact after the last step, by key
   std::vector<Event> pendingExits_;   // of colliders that left since the last step
   std::vector<ColliderShape> scratch_;
+  // Static colliders' fixtures stand in the world frame on a few shared static bodies, a bounded number
+  // on each: every step of the physics library visits every body, and a room has thousands of colliders
+  // (freeing a fixture walks its body's list, hence the bound).
+  static constexpr int kHostCapacity = 32;
+  struct Host {
+    b2Body* body = nullptr;
+    int users = 0;
+  };
+  std::vector<Host> hosts_;
+  size_t openHost_ = 0;  // where to look for room first
   uint64_t syncedFrame_ = UINT64_MAX;
-  bool dirty_ = true;  // bodies came or went: the next query syncs again
+  uint64_t syncedChanges_ = UINT64_MAX;  // Transform::changeCount() at the end of the last sync
+  bool dirty_ = true;                    // bodies came or went: the next query syncs again
 };
 
 }  // namespace engine

@@ -120,6 +120,49 @@ TEST_F(CoreFixture, LifecycleOrderForComponentsAddedAndShownAtRunTime) {
   EXPECT_EQ(take(), (Journal{"hidden:awake", "hidden:onEnable"}));
 }
 
+TEST_F(CoreFixture, UpdatesAtRestFollowEveryChangeInCreationOrder) {
+  // The frames in between settle the passes, so each change below meets them at rest.
+  auto settle = [&] {
+    for (int i = 0; i < 3; ++i) e.frame(kFrame);
+    take();
+  };
+  auto oneFrame = [&] {
+    e.frame(kFrame);
+    Journal updates;
+    for (const std::string& line : take())
+      if (line.ends_with(":update")) updates.push_back(line);
+    return updates;
+  };
+  Recorder* a = make("a");
+  a->object().addComponent<engine::Component>();  // no update of its own, beside one that has
+  Recorder* b = make("b");
+  make("c");
+  settle();
+  EXPECT_EQ(oneFrame(), (Journal{"a:update", "b:update", "c:update"}));
+
+  b->setEnabled(false);
+  EXPECT_EQ(oneFrame(), (Journal{"a:update", "c:update"}));
+  settle();
+  b->setEnabled(true);
+  EXPECT_EQ(oneFrame(), (Journal{"a:update", "b:update", "c:update"})) << "back in its place";
+
+  // Hidden and shown again while the lifecycle is held (as while a scene is built): no onDisable
+  // or onEnable runs, and the passes follow the object's state all the same.
+  e.world().suspendLifecycle();
+  a->object().setActive(false);
+  EXPECT_EQ(oneFrame(), (Journal{"b:update", "c:update"}));
+  settle();
+  a->object().setActive(true);
+  EXPECT_EQ(oneFrame(), (Journal{"a:update", "b:update", "c:update"}));
+  e.world().resumeLifecycle();
+
+  settle();
+  e.world().destroy(&b->object());
+  EXPECT_EQ(oneFrame(), (Journal{"a:update", "c:update"}));
+  make("d");
+  EXPECT_EQ(oneFrame(), (Journal{"a:update", "c:update", "d:update"}));
+}
+
 TEST_F(CoreFixture, DestructionIsDeferredButReferencesReadGoneAtOnce) {
   Recorder* a = make("a");
   Recorder* b = make("b");

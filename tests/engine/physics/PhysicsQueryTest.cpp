@@ -1,5 +1,9 @@
 #include "PhysicsTestSupport.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Layers.h"
 
 using namespace engine;
@@ -134,6 +138,67 @@ TEST_F(PhysicsQueryTest, QueriesSeeMovesFromTheNextFrameAndNewCollidersAtOnce) {
   EXPECT_FALSE(physics().colliderCenter(*e.world().createObject("Bare")).has_value());
   item->getComponent<BoxCollider>()->setEnabled(false);
   EXPECT_FALSE(physics().colliderCenter(*item).has_value());
+}
+
+TEST_F(PhysicsQueryTest, ARoomAtRestStillSeesFieldsWrittenInCodeAndMovesAmongManyStaticColliders) {
+  // More colliders than one shared static body holds, standing still for a few frames first, so that
+  // nothing but the fields written below can tell the physics world anything changed.
+  std::vector<SceneObject*> crowd;
+  for (int i = 0; i < 80; ++i) {
+    crowd.push_back(object("Crowd" + std::to_string(i), {i * 2.0f, 10}));
+    box(crowd.back(), {1, 1});
+  }
+  auto* square = box(object("Square", {0, 0}), {1, 1});
+  auto* round = object("Round", {0, 3})->addComponent<CircleCollider>();
+  auto* pill = object("Pill", {0, 6})->addComponent<CapsuleCollider>();
+  auto* shifted = box(object("Shifted", {0, -3}), {1, 1});
+  steps(3);
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    Vec2 newlyInside;
+  };
+  const Case cases[] = {
+      {"a box's size",
+       [&] {
+         square->size = {3, 1};
+       },
+       {1.2f, 0}},
+      {"a circle's radius", [&] { round->radius = 1.5f; }, {1.2f, 3}},
+      {"a capsule's size",
+       [&] {
+         pill->size = {0.5f, 3};
+       },
+       {0, 7.3f}},
+      {"an offset",
+       [&] {
+         shifted->offset = {4, 0};
+       },
+       {4, -3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(physics().overlapPoint(c.newlyInside).empty());
+    c.write();
+    steps();
+    EXPECT_EQ(physics().overlapPoint(c.newlyInside).size(), 1u);
+  }
+  pill->direction = CapsuleCollider::Direction::Horizontal;
+  steps();
+  EXPECT_TRUE(physics().overlapPoint({0, 7.3f}).empty()) << "turned on its side";
+
+  // Moves, removals and rotations among colliders that share a static body.
+  crowd[40]->transform().setPosition({-20, -20, 0});
+  e.world().destroy(crowd[41]);
+  crowd[42]->transform().setLocalEulerAngles({0, 0, 45});
+  steps();
+  EXPECT_EQ(names(physics().overlapPoint({-20, -20})), std::vector<std::string>{"Crowd40"});
+  EXPECT_TRUE(physics().overlapPoint({80, 10}).empty());
+  EXPECT_TRUE(physics().overlapPoint({82, 10}).empty()) << "destroyed";
+  EXPECT_EQ(physics().overlapPoint({84 + 0.65f, 10}).size(), 1u) << "a corner turned out to the side";
+  EXPECT_TRUE(physics().overlapPoint({84 + 0.45f, 10.45f}).empty()) << "a corner turned away";
+  EXPECT_EQ(physics().overlapPoint({78, 10}).size(), 1u);
+  EXPECT_EQ(physics().overlapPoint({86, 10}).size(), 1u);
 }
 
 }  // namespace

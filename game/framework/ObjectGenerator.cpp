@@ -1,6 +1,7 @@
 #include "game/framework/ObjectGenerator.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -31,6 +32,17 @@ void ObjectGenerator::onPointerDown() {
   if (GameManager::Instance(context())->ForUI || ItemMover::selectedItem(context())) return;
   CameraController::stop(context()) = true;
   playEffect(tappingSound);
+  if (objectToGenerate) {
+    const engine::Vec3 at =
+        instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position();
+    // A copy the loader could not build was reported by it; the tap then hands out nothing.
+    if (engine::SceneObject* made = engine().world().instantiate(*objectToGenerate, at)) {
+      made->setActive(true);
+      made->requireComponent<Interactable>().isAllowToDrag = true;
+      handOut(*made);
+    }
+    return;
+  }
   const int stock = static_cast<int>(arrayOfObjectsHolding.size());
   if (currentIndexToActive >= stock && !isGenerateInfinite) {
     // Only what came back into the box (its child 0 is the box's own picture).
@@ -50,6 +62,11 @@ void ObjectGenerator::onPointerDown() {
   item.setParent(nullptr, true);
   item.setActive(true);
   item.requireComponent<Interactable>().isAllowToDrag = true;
+  handOut(item);
+  ++currentIndexToActive;
+}
+
+void ObjectGenerator::handOut(engine::SceneObject& item) {
   if (isObjectPickWhenClick) {
     const engine::PointerEvent finger = engine().pointer().current();
     item.transform().setPosition({finger.world.x, finger.world.y, 0});
@@ -58,7 +75,6 @@ void ObjectGenerator::onPointerDown() {
   } else {
     dropAtPoint(item);
   }
-  ++currentIndexToActive;
 }
 
 void ObjectGenerator::onPointerUp() {
@@ -72,7 +88,8 @@ void ObjectGenerator::describe(engine::TypeBuilder<ObjectGenerator>& t) {
       .field("instantiationPoint", &ObjectGenerator::instantiationPoint)
       .field("isGenerateInfinite", &ObjectGenerator::isGenerateInfinite)
       .field("isObjectPickWhenClick", &ObjectGenerator::isObjectPickWhenClick)
-      .field("tappingSound", &ObjectGenerator::tappingSound);
+      .field("tappingSound", &ObjectGenerator::tappingSound)
+      .field("objectToGenerate", &ObjectGenerator::objectToGenerate);
 }
 
 }  // namespace game

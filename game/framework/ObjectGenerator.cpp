@@ -1,5 +1,6 @@
 #include "game/framework/ObjectGenerator.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerRouter.h"
@@ -36,11 +37,17 @@ void ObjectGenerator::onPointerDown() {
     const engine::Vec3 at =
         instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position();
     // A copy the loader could not build was reported by it; the tap then hands out nothing.
-    if (engine::SceneObject* made = engine().world().instantiate(*objectToGenerate, at)) {
-      made->setActive(true);
-      made->requireComponent<Interactable>().isAllowToDrag = true;
-      handOut(*made);
+    engine::SceneObject* made = engine().world().instantiate(*objectToGenerate, at);
+    if (!made) return;
+    auto* item = made->getComponent<Interactable>();
+    if (!item) {
+      // Nothing a finger could carry: the copy goes again, and the log says what the template lacks.
+      engine().world().destroy(made);
+      engine::missing("ObjectGenerator.objectToGenerate: an Interactable on \"" + made->name() + "\"");
     }
+    made->setActive(true);
+    item->isAllowToDrag = true;
+    handOut(*made);
     return;
   }
   const int stock = static_cast<int>(arrayOfObjectsHolding.size());

@@ -90,6 +90,12 @@ engine::Task ForToasting::toastAndPop(engine::Ref<Interactable> bread) {
   toasting_ = false;
   Interactable* item = bread.get();
   if (!item) co_return;
+  if (item->object().parent() != slotPoint.get()) {
+    // Sent home meanwhile (the room tidied up): it comes back as it went in, and nothing pops.
+    showItem(*item, true);
+    item->isAllowToDrag = true;
+    co_return;
+  }
   if (toastSprite)
     if (auto* s = item->getComponent<engine::SpriteRenderer>()) s->sprite = toastSprite;
   showItem(*item, true);

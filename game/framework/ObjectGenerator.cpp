@@ -74,6 +74,8 @@ void ObjectGenerator::onPointerDown() {
 }
 
 void ObjectGenerator::handOut(engine::SceneObject& item) {
+  // Handed out from wherever it was left (a plate, a hand), it no longer sits in an area.
+  item.requireComponent<Interactable>().ChildOfPAO = false;
   if (isObjectPickWhenClick) {
     const engine::PointerEvent finger = engine().pointer().current();
     item.transform().setPosition({finger.world.x, finger.world.y, 0});

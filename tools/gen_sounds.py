@@ -1277,5 +1277,112 @@ SOUNDS.update({
 })
 
 
+# ---------------------------------------------------------------- the kitchen's cupboards, wall toys and toaster
+def s_kitchenFridgeOpen():
+    """The fridge door comes away from its seal: a soft suck and a cool little hum."""
+    pop = env(lowpass(noise(0.08), 900), 0.002, decay=0.03)
+    hum = env(mix(osc(196, 0.4, 'tri'), gain(osc(294, 0.4), 0.4)), 0.05, release=0.2)
+    return mix(gain(pop, 0.8), (0.05, gain(hum, 0.35)))
+
+
+def s_kitchenFridgeClose():
+    """The fridge door shuts on its seal: a padded thump."""
+    return mix(env(lowpass(noise(0.12), 600), 0.002, decay=0.04), gain(env(osc(150, 0.12), 0.002, decay=0.05), 0.7))
+
+
+def s_kitchenCupboardOpen():
+    """A cupboard door swings open: a short wooden creak."""
+    creak = env(am(sweep(420, 620, 0.22, 'saw'), 38, 0.6), 0.02, release=0.06)
+    return mix(gain(bandpass(creak, 300, 2500), 0.8), gain(env(bandpass(noise(0.04), 800, 3000), 0.001, decay=0.015), 0.4))
+
+
+def s_kitchenCupboardClose():
+    """A cupboard door shuts: a light wooden knock."""
+    return mix(env(bandpass(noise(0.06), 400, 2200), 0.001, decay=0.02), gain(env(osc(240, 0.1, 'tri'), 0.001, decay=0.04), 0.7))
+
+
+def s_kitchenToasterDown():
+    """The toaster's lever goes down: a springy click, then a soft tick-tick."""
+    click = mix(env(bandpass(noise(0.04), 2000, 6000), 0.001, decay=0.01), gain(env(osc(900, 0.05), 0.001, decay=0.02), 0.5))
+    tick = lambda: gain(env(bandpass(noise(0.02), 3000, 7000), 0.001, decay=0.006), 0.35)
+    return mix(click, (0.25, tick()), (0.5, tick()), (0.75, tick()))
+
+
+def s_kitchenToastPop():
+    """The toast pops up: a spring's boing and a bright ding."""
+    boing = env(am(sweep(180, 420, 0.3, 'tri'), 18, 0.5), 0.002, release=0.12)
+    return mix(gain(boing, 0.7), (0.08, gain(bell(1320, 0.6, 0.2), 0.5)))
+
+
+def s_kitchenClockRing():
+    """The clock's hands whirl: quick ticks and a cuckoo call."""
+    ticks = [(i * 0.06, gain(env(bandpass(noise(0.02), 2500, 7000), 0.001, decay=0.006), 0.4)) for i in range(10)]
+    cuckoo = lambda f: env(osc(f, 0.16, 'tri'), 0.01, release=0.06)
+    return mix(*ticks, (0.65, gain(cuckoo(880), 0.7)), (0.85, gain(cuckoo(698), 0.7)))
+
+
+def s_kitchenCurtainSwish():
+    """The curtains slide: an airy swish."""
+    return env(am(bandpass(noise(0.45), 600, 3500), 3, 0.5), 0.08, release=0.2)
+
+
+def s_kitchenToySqueak():
+    """The little bird in the toy house hops out: a squeaky chirp-chirp."""
+    chirp = lambda: env(sweep(1400, 2600, 0.08, 'tri'), 0.003, release=0.03)
+    return mix(gain(chirp(), 0.7), (0.13, gain(chirp(), 0.7)))
+
+
+def s_kitchenPosterTune():
+    """The music poster plays its three notes."""
+    notes = ['C5', 'E5', 'G5', 'C6']
+    return mix(*[(i * 0.14, gain(marimba(note_freq(n), 0.35), 0.7)) for i, n in enumerate(notes)])
+
+
+def s_kitchenSizzle():
+    """A pan on the hot hob: a gentle sizzle that loops."""
+    loop = 2.0
+    base = gain(am(bandpass(noise(loop + 0.3), 2500, 8000), 7, 0.35), 0.5)
+    pops = crackles(loop + 0.3, 12, 2000, 7000, 0.6)
+    return seamless(mix(base, pops), loop)
+
+
+def s_kitchenJarPop():
+    """The cookie jar's lid lifts: a round pop with a little rattle."""
+    return mix(gain(env(sweep(300, 700, 0.08), 0.002, decay=0.04), 0.8), (0.06, gain(env(bandpass(noise(0.1), 1500, 5000), 0.001, decay=0.03), 0.4)))
+
+
+def s_kitchenBasketRustle():
+    """A fruit rolls out of the basket: a wicker rustle and a soft bump."""
+    rustle = env(bandpass(noise(0.2), 1500, 6000), 0.01, release=0.08)
+    return mix(gain(rustle, 0.5), (0.16, gain(env(osc(220, 0.1), 0.002, decay=0.04), 0.7)))
+
+
+def s_kitchenDrumBeat2():
+    """The drum played: a tom's boom that small speakers carry (its body in the 150-300 Hz range, with a
+    stick's click on top), taps on the rim between, looping."""
+    def boom():
+        body = env(mix(sweep(240, 150, 0.3, 'tri'), gain(sweep(480, 300, 0.2), 0.35)), 0.002, decay=0.11)
+        stick = env(bandpass(noise(0.03), 1500, 5000), 0.001, decay=0.008)
+        return mix(body, gain(stick, 0.5))
+    tap = lambda: env(mix(bandpass(noise(0.1), 1800, 6000), gain(osc(660, 0.1, 'tri'), 0.5)), 0.001, decay=0.035)
+    parts = [(0.0, boom()), (0.6, gain(tap(), 0.8)), (1.2, boom()), (1.5, gain(boom(), 0.8)), (1.8, gain(tap(), 0.8))]
+    return mix_wrapped(n_of(2.4), parts)
+
+
+LOOPS.update({'kitchenSizzle'})
+SOUNDS.update({
+    'kitchenFridgeOpen': (s_kitchenFridgeOpen, 0.5), 'kitchenFridgeClose': (s_kitchenFridgeClose, 0.55),
+    'kitchenCupboardOpen': (s_kitchenCupboardOpen, 0.5), 'kitchenCupboardClose': (s_kitchenCupboardClose, 0.5),
+    'kitchenToasterDown': (s_kitchenToasterDown, 0.5), 'kitchenToastPop': (s_kitchenToastPop, 0.6),
+    'kitchenClockRing': (s_kitchenClockRing, 0.55), 'kitchenCurtainSwish': (s_kitchenCurtainSwish, 0.45),
+    'kitchenToySqueak': (s_kitchenToySqueak, 0.5), 'kitchenPosterTune': (s_kitchenPosterTune, 0.55),
+    'kitchenSizzle': (s_kitchenSizzle, 0.4), 'kitchenJarPop': (s_kitchenJarPop, 0.5),
+    'kitchenBasketRustle': (s_kitchenBasketRustle, 0.5),
+    # the drum loop was almost all below 120 Hz, which phone and laptop speakers do not play: a held drum
+    # sounded silent
+    'kitchenDrumBeat': (s_kitchenDrumBeat2, 0.6),
+})
+
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

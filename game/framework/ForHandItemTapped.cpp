@@ -33,6 +33,7 @@ void ForHandItemTapped::update() {
         ItemMover::selectedItem(context()) = &o;
       engine::setSortingLayer(o, ItemMover::kDragLayer, true);
       o.setParent(nullptr, true);
+      item.ChildOfPAO = false;  // out of whatever area held it, as a lift takes it out
       o.transform().setLocalScale(item.originalScale);
       o.transform().setEulerAngles(item.originalRotation);
       o.transform().setPosition({p.x, p.y, 0});

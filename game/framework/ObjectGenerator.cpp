@@ -1,6 +1,8 @@
 #include "game/framework/ObjectGenerator.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -31,6 +33,23 @@ void ObjectGenerator::onPointerDown() {
   if (GameManager::Instance(context())->ForUI || ItemMover::selectedItem(context())) return;
   CameraController::stop(context()) = true;
   playEffect(tappingSound);
+  if (objectToGenerate) {
+    const engine::Vec3 at =
+        instantiationPoint.checked("ObjectGenerator.instantiationPoint").transform().position();
+    // A copy the loader could not build was reported by it; the tap then hands out nothing.
+    engine::SceneObject* made = engine().world().instantiate(*objectToGenerate, at);
+    if (!made) return;
+    auto* item = made->getComponent<Interactable>();
+    if (!item) {
+      // Nothing a finger could carry: the copy goes again, and the log says what the template lacks.
+      engine().world().destroy(made);
+      engine::missing("ObjectGenerator.objectToGenerate: an Interactable on \"" + made->name() + "\"");
+    }
+    made->setActive(true);
+    item->isAllowToDrag = true;
+    handOut(*made);
+    return;
+  }
   const int stock = static_cast<int>(arrayOfObjectsHolding.size());
   if (currentIndexToActive >= stock && !isGenerateInfinite) {
     // Only what came back into the box (its child 0 is the box's own picture).
@@ -50,6 +69,13 @@ void ObjectGenerator::onPointerDown() {
   item.setParent(nullptr, true);
   item.setActive(true);
   item.requireComponent<Interactable>().isAllowToDrag = true;
+  handOut(item);
+  ++currentIndexToActive;
+}
+
+void ObjectGenerator::handOut(engine::SceneObject& item) {
+  // Handed out from wherever it was left (a plate, a hand), it no longer sits in an area.
+  item.requireComponent<Interactable>().ChildOfPAO = false;
   if (isObjectPickWhenClick) {
     const engine::PointerEvent finger = engine().pointer().current();
     item.transform().setPosition({finger.world.x, finger.world.y, 0});
@@ -58,7 +84,6 @@ void ObjectGenerator::onPointerDown() {
   } else {
     dropAtPoint(item);
   }
-  ++currentIndexToActive;
 }
 
 void ObjectGenerator::onPointerUp() {
@@ -72,7 +97,8 @@ void ObjectGenerator::describe(engine::TypeBuilder<ObjectGenerator>& t) {
       .field("instantiationPoint", &ObjectGenerator::instantiationPoint)
       .field("isGenerateInfinite", &ObjectGenerator::isGenerateInfinite)
       .field("isObjectPickWhenClick", &ObjectGenerator::isObjectPickWhenClick)
-      .field("tappingSound", &ObjectGenerator::tappingSound);
+      .field("tappingSound", &ObjectGenerator::tappingSound)
+      .field("objectToGenerate", &ObjectGenerator::objectToGenerate);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
 #include "game/gadgets/GadgetSupport.h"
+#include "game/gadgets/KitchenCelebration.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
@@ -111,6 +112,7 @@ void ForBaking::baked() {
   }
   if (bakedEffect) bakedEffect->play();
   playEffect(bakedSound);
+  gadgets::celebrate(celebration.get());
 }
 
 void ForBaking::describe(engine::TypeBuilder<ForBaking>& t) {
@@ -125,6 +127,7 @@ void ForBaking::describe(engine::TypeBuilder<ForBaking>& t) {
       .field("bakingSound", &ForBaking::bakingSound)
       .field("bakedEffect", &ForBaking::bakedEffect)
       .field("bakedSound", &ForBaking::bakedSound)
+      .field("celebration", &ForBaking::celebration)
       .field("hasChild", &ForBaking::hasChild)
       .field("isTapped", &ForBaking::isTapped)
       .field("startBaking", &ForBaking::startBaking);

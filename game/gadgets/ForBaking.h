@@ -33,6 +33,7 @@ class ForBaking : public engine::Component {
   engine::AudioClipRef bakingSound;
   engine::Ref<engine::ParticleEffect> bakedEffect;
   engine::AudioClipRef bakedSound;
+  engine::Ref<engine::SceneObject> celebration;  // the shared celebration's instance, shown when it is done
 
   void onEnable() override;
   void onDisable() override;

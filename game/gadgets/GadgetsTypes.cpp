@@ -14,6 +14,7 @@
 #include "game/gadgets/ForFireArea.h"
 #include "game/gadgets/ForPaperCollision.h"
 #include "game/gadgets/ForSettingClothesInCenter.h"
+#include "game/gadgets/ForToasting.h"
 #include "game/gadgets/HandlingBedIssue.h"
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
 #include "game/gadgets/JuicerMachine.h"
@@ -39,6 +40,7 @@ void registerGadgetsTypes() {
   r.add<CollisionForJuiceMachine>("CollisionForJuiceMachine");
   r.add<FillingGlass>("FillingGlass");
   r.add<ForBaking>("ForBaking");
+  r.add<ForToasting>("ForToasting");
   r.add<ForBubbleMachine>("ForBubbleMachine");
   r.add<ForFireArea>("ForFireArea");
   r.add<ForSettingClothesInCenter>("ForSettingClothesInCenter");

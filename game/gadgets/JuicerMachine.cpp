@@ -11,6 +11,7 @@
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
 #include "game/gadgets/GadgetSupport.h"
+#include "game/gadgets/KitchenCelebration.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
@@ -117,6 +118,7 @@ void JuicerMachine::juice() {
     Cap->setEnabled(true);
     myCollider->setEnabled(true);
     pouring->startColor = engine::at(ParticleColor, setLayer, "JuicerMachine.ParticleColor");
+    gadgets::celebrate(celebration.get());
     if (auto* animator = getComponent<engine::AnimationPlayer>()) {
       if (idleAnimation)
         animator->play(idleAnimation->name);
@@ -171,6 +173,7 @@ void JuicerMachine::describe(engine::TypeBuilder<JuicerMachine>& t) {
       .field("workingAnimation", &JuicerMachine::workingAnimation)
       .field("idleAnimation", &JuicerMachine::idleAnimation)
       .field("pouringSound", &JuicerMachine::pouringSound)
+      .field("celebration", &JuicerMachine::celebration)
       .field("juicing", &JuicerMachine::juicing_);
 }
 

@@ -56,6 +56,8 @@ class JuicerMachine : public engine::Component {
   engine::AnimationClipRef workingAnimation;
   engine::AnimationClipRef idleAnimation;
   engine::AudioClipRef pouringSound;
+  engine::Ref<engine::SceneObject>
+      celebration;  // the shared celebration's instance, shown once the jug is full
 
   void onEnable() override;
   void onDisable() override;

@@ -4,6 +4,8 @@
 
 #include "engine/ui/UiRect.h"
 
+#include "engine/core/Prefab.h"
+
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
@@ -306,6 +308,74 @@ TEST_F(PropsTest, AFiniteToyBoxHandsOutItsStockThenOnlyWhatCameBack) {
   advance(0.8f);
   EXPECT_EQ(balls[0]->object().parent(), nullptr);
   EXPECT_NEAR(balls[0]->transform().position().y, -4, 0.01f);
+}
+
+// A jar with a template never runs out: each press puts a new copy into the finger, its stock stays as it
+// was, and a copy sent home goes away. A template with nothing to carry hands out nothing, with a log line.
+TEST_F(PropsTest, AJarWithATemplateHandsOutANewCopyEachPressAndACopySentHomeGoesAway) {
+  std::vector<std::string> logs;
+  e.trace().addListener([&](const nlohmann::json& ev) {
+    if (ev.value("ev", "") == "log") logs.push_back(ev.value("text", ""));
+  });
+  auto templateOf = [](const char* name, const char* json) {
+    auto p = std::make_shared<engine::Prefab>();
+    p->name = name;
+    p->tree = nlohmann::json::parse(json);
+    return engine::PrefabRef(p);
+  };
+  game::ObjectGenerator* jar = nullptr;
+  game::ObjectGenerator* empty = nullptr;
+  build([&] {
+    auto generator = [&](const char* name, float x) {
+      SceneObject* o = e.world().createObject(name);
+      o->transform().setPosition({x, -2, 0});
+      o->addComponent<engine::BoxCollider>()->size = {2, 2};
+      SceneObject* spawn = e.world().createObject(std::string(name) + "Spawn");
+      spawn->transform().setPosition({x, 0, 0});
+      auto* g = o->addComponent<game::ObjectGenerator>();
+      g->instantiationPoint = spawn;
+      g->isObjectPickWhenClick = true;
+      return g;
+    };
+    jar = generator("Jar", 0);
+    jar->objectToGenerate = templateOf("Cookie", R"({"name": "Cookie", "components": [
+        {"type": "SpriteRenderer", "sprite": "roomCookie"}, {"type": "BoxCollider", "size": [1, 1], "offset": [0, 0.5]},
+        {"type": "Interactable", "deleteOnReset": true}]})");
+    empty = generator("Empty", 8);
+    empty->objectToGenerate = templateOf("Picture", R"({"name": "Picture", "components": [
+        {"type": "SpriteRenderer", "sprite": "roomCookie"}]})");
+    ground("Floor", {0, -4, 0}, 30, 2);
+  });
+  auto copies = [&](const char* name) {
+    std::vector<game::Interactable*> out;
+    for (const auto& o : e.world().objects())
+      if (o->alive() && o->name() == name)
+        if (auto* i = o->getComponent<game::Interactable>()) out.push_back(i);
+    return out;
+  };
+  for (float x : {-4.0f, 4.0f}) {
+    press({0, -2});
+    EXPECT_NE(game::ItemMover::selectedItem(e), nullptr);
+    for (int i = 1; i <= 4; ++i) moveTo({x * i / 4, -2});
+    release();
+    advance(0.8f);
+  }
+  std::vector<game::Interactable*> made = copies("Cookie(Clone)");
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_TRUE(jar->arrayOfObjectsHolding.empty());
+  EXPECT_NEAR(made[0]->transform().position().y, -4, 0.01f);
+  made[0]->ResetMe();
+  frame();
+  EXPECT_EQ(copies("Cookie(Clone)").size(), 1u);
+
+  press({8, -2});
+  release();
+  advance(0.2f);
+  EXPECT_EQ(game::ItemMover::selectedItem(e), nullptr);
+  bool said = false;
+  for (const std::string& line : logs) said = said || line.find("objectToGenerate") != std::string::npos;
+  EXPECT_TRUE(said);
+  for (const auto& o : e.world().objects()) EXPECT_FALSE(o->alive() && o->name() == "Picture(Clone)");
 }
 
 TEST_F(PropsTest, AHeldShakerTiltsAndPoursAndStandsUpWhenLetGo) {

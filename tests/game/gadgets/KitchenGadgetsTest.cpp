@@ -1,4 +1,5 @@
 // The fireplace and the bubble machine: fire only from wood and the lighter, bubbles in the toy's colour.
+// The toaster: bread in its slot toasts on a tap and pops up as toast; bread sent home meanwhile does not.
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
@@ -7,6 +8,7 @@
 #include "game/framework/RoomTestSupport.h"
 #include "game/gadgets/ForBubbleMachine.h"
 #include "game/gadgets/ForFireArea.h"
+#include "game/gadgets/ForToasting.h"
 
 namespace {
 
@@ -102,6 +104,93 @@ TEST_F(KitchenGadgetsTest, TheBubblesTakeTheColourOfTheToyThatTouchesTheMachine)
     touch(*t, false);
     advance(0.1f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ToasterTest : public roomtest::RoomFixture {
+ protected:
+  game::ForToasting* toaster = nullptr;
+  game::Interactable* bread = nullptr;
+  SceneObject* slot = nullptr;
+  SceneObject* celebration = nullptr;
+
+  void SetUp() override {
+    build([&] {
+      SceneObject* o = e.world().createObject("Toaster");
+      o->transform().setPosition({0, -2, 0});
+      o->addComponent<engine::SpriteRenderer>()->sprite = sprite("roomToaster");
+      auto* box = o->addComponent<engine::BoxCollider>();
+      box->size = {1.4f, 1.1f};
+      box->offset = {0, 0.55f};
+      slot = e.world().createObject("Slot", o);
+      slot->transform().setLocalPosition({0, 1, 0});
+      celebration = e.world().createObject("Celebration", o);
+      celebration->setActive(false);
+      toaster = o->addComponent<game::ForToasting>();
+      toaster->slotPoint = slot;
+      toaster->toastSprite = sprite("kitchenToast");
+      toaster->workingSprite = sprite("kitchenToasterWorking");
+      toaster->downSound = clip("kitchenToasterDown");
+      toaster->popSound = clip("kitchenToastPop");
+      toaster->emptySound = clip("kitchenCupboardClose");
+      toaster->celebration = celebration;
+      bread = item("Bread", {5, -2, 0});
+      bread->object().getComponent<engine::SpriteRenderer>()->sprite = sprite("roomBread");
+      ground("Floor", {0, -2, 0}, 30, 2);
+    });
+  }
+  [[nodiscard]] std::string breadPicture() const {
+    return bread->object().getComponent<engine::SpriteRenderer>()->sprite->name;
+  }
+  [[nodiscard]] bool breadShown() const {
+    return bread->object().getComponent<engine::SpriteRenderer>()->enabled();
+  }
+  void tapToaster() {
+    press({0.4f, -1.6f});
+    release();
+  }
+};
+
+TEST_F(ToasterTest, BreadInTheSlotToastsOnATapAndPopsUpAsToast) {
+  tapToaster();
+  EXPECT_EQ(soundCount("kitchenCupboardClose"), 1) << "an empty toaster answers the tap";
+  EXPECT_FALSE(toaster->isToasting());
+  bread->object().setParent(slot, false);
+  bread->transform().setLocalPosition({0, 0, 0});
+  tapToaster();
+  EXPECT_TRUE(toaster->isToasting());
+  EXPECT_FALSE(breadShown());
+  EXPECT_FALSE(bread->isAllowToDrag);
+  tapToaster();
+  advance(1.0f);
+  EXPECT_EQ(soundCount("kitchenToasterDown"), 1) << "a tap while it toasts starts nothing";
+  advance(1.1f);
+  EXPECT_FALSE(toaster->isToasting());
+  EXPECT_EQ(breadPicture(), "kitchenToast");
+  EXPECT_TRUE(breadShown());
+  EXPECT_TRUE(celebration->activeSelf());
+  EXPECT_EQ(soundCount("kitchenToastPop"), 1);
+  advance(0.6f);
+  EXPECT_TRUE(bread->isAllowToDrag);
+  EXPECT_NEAR(bread->transform().localPosition().y, 0, 0.01f) << "it lands back in the slot";
+}
+
+TEST_F(ToasterTest, BreadSentHomeWhileItToastsComesBackAsItWentIn) {
+  bread->object().setParent(slot, false);
+  bread->transform().setLocalPosition({0, 0, 0});
+  tapToaster();
+  ASSERT_TRUE(toaster->isToasting());
+  bread->ResetMe();
+  advance(2.2f);
+  EXPECT_EQ(bread->object().parent(), nullptr);
+  EXPECT_EQ(breadPicture(), "roomBread");
+  EXPECT_TRUE(breadShown());
+  EXPECT_TRUE(bread->isAllowToDrag);
+  EXPECT_FALSE(celebration->activeSelf());
+  EXPECT_EQ(soundCount("kitchenToastPop"), 0);
 }
 
 }  // namespace

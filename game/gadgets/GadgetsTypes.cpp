@@ -13,6 +13,9 @@
 #include "game/gadgets/ForFireArea.h"
 #include "game/gadgets/ForPaperCollision.h"
 #include "game/gadgets/ForSettingClothesInCenter.h"
+#include "game/gadgets/GardenBall.h"
+#include "game/gadgets/GardenQuietArea.h"
+#include "game/gadgets/GardenTapToy.h"
 #include "game/gadgets/HandlingBedIssue.h"
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
 #include "game/gadgets/JuicerMachine.h"
@@ -45,6 +48,9 @@ void registerGadgetsTypes() {
   r.add<FlipImage>("FlipImage");
   r.add<BlinkEffect>("BlinkEffect");
   r.add<DancingLights>("DancingLights");
+  r.add<GardenTapToy>("GardenTapToy");
+  r.add<GardenBall>("GardenBall");
+  r.add<GardenQuietArea>("GardenQuietArea");
 }
 
 }  // namespace game

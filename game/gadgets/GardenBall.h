@@ -1,0 +1,54 @@
+#pragma once
+// A ball of the garden: an item (beside its Interactable) that, once the drop has put it down on the
+// lawn or the bench, bounces where it landed and rolls on in the direction it was thrown, turning as it
+// goes, until it comes to rest. It never leaves the ground it came down on: at the ground's end, or at
+// the room's stops, it bounces back. A ball set into a placing area (a hand, the pool) stays there.
+//
+// The motion is the ball's own small integration (gravity, a bounce that keeps a share of the speed,
+// rolling drag) rather than a body in the physics world: the drag engine moves items by hand, and a
+// dynamic body would fight it at every pick-up.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/framework/Interactable.h"
+
+namespace game {
+
+class GardenBall : public engine::Component {
+ public:
+  static constexpr float kGravity = 20;          // world units per second squared
+  static constexpr float kLeastHop = 2.5f;       // upward speed of the first bounce of a ball set down
+  static constexpr float kRestingHop = 0.9f;     // a bounce slower than this ends the bouncing
+  static constexpr float kRestingRoll = 0.08f;   // a roll slower than this ends the rolling
+  static constexpr float kMostThrow = 9;         // world units per second, the fastest a throw sends it
+  static constexpr float kSettleSeconds = 0.1f;  // after the release, before the drop has begun
+
+  float radius = 0.4f;       // world units; sets how fast it turns as it rolls
+  float bounciness = 0.55f;  // share of its speed a bounce keeps
+  float rollDrag = 1.2f;     // per second, slows the roll
+  engine::AudioClipRef bounceSound;
+  bool moving = false;  // bouncing or rolling now
+  int bounces = 0;      // bounces since it was last let go
+
+  void start() override;
+  void onDestroy() override;
+  void update() override;
+
+  static void describe(engine::TypeBuilder<GardenBall>& t);
+
+ private:
+  engine::Task afterRelease();
+  engine::Task bounceAndRoll(engine::Vec2 throwVelocity, float dropHeight);
+  [[nodiscard]] bool groundExtent(engine::Vec2 at, float& left, float& right);
+
+  engine::Ref<Interactable> item_;
+  int downId_ = 0, endedId_ = 0;
+  engine::Vec2 lastHeld_;
+  engine::Vec2 heldVelocity_;
+  float releaseY_ = 0;
+  bool held_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/gadgets/GardenQuietArea.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void GardenQuietArea::start() {
+  area_ = &object().requireComponent<PlacingObjectData>();
+}
+
+void GardenQuietArea::update() {
+  PlacingObjectData* area = area_.get();
+  if (!area) return;
+  bool now = false;
+  for (auto& point : area->arrayOfPoints)
+    if (engine::SceneObject* p = point.get(); p && p->childCount() > 0) now = true;
+  if (holding && !now) area->StopLoopSound();
+  holding = now;
+}
+
+void GardenQuietArea::describe(engine::TypeBuilder<GardenQuietArea>& t) {
+  t.field("holding", &GardenQuietArea::holding);
+}
+
+}  // namespace game

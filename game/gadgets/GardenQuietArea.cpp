@@ -16,10 +16,12 @@ void GardenQuietArea::update() {
     if (engine::SceneObject* p = point.get(); p && p->childCount() > 0) now = true;
   if (holding && !now) area->StopLoopSound();
   holding = now;
+  engine::AudioSource* source = area->myAudioSource.get();
+  looping = source && source->isPlaying();
 }
 
 void GardenQuietArea::describe(engine::TypeBuilder<GardenQuietArea>& t) {
-  t.field("holding", &GardenQuietArea::holding);
+  t.field("holding", &GardenQuietArea::holding).field("looping", &GardenQuietArea::looping);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 class GardenQuietArea : public engine::Component {
  public:
   bool holding = false;  // something sits on one of the area's points
+  bool looping = false;  // the area's loop is playing (read each frame)
 
   void start() override;
   void update() override;

@@ -1,11 +1,14 @@
 #include "game/gadgets/GardenTapToy.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/ItemMover.h"
+#include "game/gadgets/GadgetSupport.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
@@ -18,14 +21,34 @@ void GardenTapToy::start() {
   restAngles_ = transform().localEulerAngles();
 }
 
-void GardenTapToy::onPointerDown() {
-  if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem(context())) return;
-  CameraController::stop(context()) = true;
-  Tap();
+void GardenTapToy::onEnable() {
+  targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
+    if (GameManager::Instance(context())->InputLocked() || ItemMover::selectedItem(context())) return nullptr;
+    auto* box = getComponent<engine::BoxCollider>();
+    return box && box->enabled() && gadgets::boxContains(*box, p) ? &object() : nullptr;
+  });
 }
 
-void GardenTapToy::onPointerUp() {
-  if (!GameManager::Instance(context())->InputLocked()) CameraController::stop(context()) = false;
+void GardenTapToy::onDisable() {
+  engine().pointer().removePressTarget(targetId_);
+  if (pressed_) CameraController::stop(context()) = false;
+  pressed_ = false;
+}
+
+void GardenTapToy::update() {
+  engine::Engine& e = engine();
+  // A press any component of this object owns (a switch beside it that bid as well) is ours too.
+  const engine::PointerRouter::Primary pointer = e.pointer().primary();
+  const engine::Component* owner = pointer.event.owner.get();
+  if (pointer.down && owner && &owner->object() == &object()) {
+    pressed_ = true;
+    CameraController::stop(context()) = true;
+    Tap();
+  }
+  if (pressed_ && pointer.up) {
+    pressed_ = false;
+    if (!GameManager::Instance(context())->InputLocked()) CameraController::stop(context()) = false;
+  }
 }
 
 void GardenTapToy::Tap() {

@@ -1,8 +1,9 @@
 #pragma once
 // A garden thing that answers a tap and does nothing else: the sun smiles, a bush rustles, the music mat
 // chimes. Each tap plays its sound, swells it and springs it back (a bush shakes from side to side as
-// well), and may show another picture for a moment or puff some particles. It takes the tap on its own
-// collider, so an item lying in front of it is lifted instead.
+// well), and may show another picture for a moment or puff some particles. It bids for presses on its
+// own box as high as it is drawn there, so an item lying in front of it is lifted instead, and a larger
+// trigger reaching over it (the mud patch's, which the can's spout meets) does not swallow the tap.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
@@ -28,9 +29,10 @@ class GardenTapToy : public engine::Component {
   engine::Ref<engine::ParticleEffect> particles;  // played at each tap (optional)
   int taps = 0;                                   // taps answered so far
 
+  void onEnable() override;
+  void onDisable() override;
   void start() override;
-  void onPointerDown() override;
-  void onPointerUp() override;
+  void update() override;
 
   /// One answer, as a tap gives it.
   void Tap();
@@ -44,6 +46,8 @@ class GardenTapToy : public engine::Component {
   engine::SpriteRef restSprite_;
   engine::Vec3 restScale_{1, 1, 1};
   engine::Vec3 restAngles_;
+  int targetId_ = 0;
+  bool pressed_ = false;  // the press on the way is ours: the room holds still until it ends
 };
 
 }  // namespace game

@@ -120,9 +120,11 @@ engine::Task GardenBall::bounceAndRoll(engine::Vec2 throwVelocity, float dropHei
       x = std::clamp(x, left, right);
       vx = -vx * bounciness;
     }
-    engine::Vec3 angles = transform().localEulerAngles();
-    angles.z -= (x - before) / radius * kRadiansToDegrees;
-    transform().setLocalEulerAngles(angles);
+    if (engine::SceneObject* picture = spin.get()) {
+      engine::Vec3 angles = picture->transform().localEulerAngles();
+      angles.z -= (x - before) / radius * kRadiansToDegrees;
+      picture->transform().setLocalEulerAngles(angles);
+    }
     transform().setPosition({x, ground + height, start.z});
   }
   moving = false;
@@ -134,6 +136,7 @@ void GardenBall::describe(engine::TypeBuilder<GardenBall>& t) {
       .field("bounciness", &GardenBall::bounciness)
       .field("rollDrag", &GardenBall::rollDrag)
       .field("bounceSound", &GardenBall::bounceSound)
+      .field("spin", &GardenBall::spin)
       .field("moving", &GardenBall::moving)
       .field("bounces", &GardenBall::bounces);
 }

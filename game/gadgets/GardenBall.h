@@ -29,6 +29,9 @@ class GardenBall : public engine::Component {
   float bounciness = 0.55f;  // share of its speed a bounce keeps
   float rollDrag = 1.2f;     // per second, slows the roll
   engine::AudioClipRef bounceSound;
+  // The picture that turns as it rolls, drawn about its own middle (a child of the ball, whose pivot is
+  // at its foot); none: nothing turns.
+  engine::Ref<engine::SceneObject> spin;
   bool moving = false;  // bouncing or rolling now
   int bounces = 0;      // bounces since it was last let go
 

@@ -9,7 +9,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/TweenManager.h"
-#include "game/framework/ContainerContents.h"
 #include "game/framework/ItemMover.h"
 #include "game/state/SoundManager.h"
 
@@ -65,21 +64,16 @@ engine::Task GardenBall::afterRelease() {
   startCoroutine(bounceAndRoll(thrown, drop));
 }
 
-bool GardenBall::groundExtent(engine::Vec2 at, float& left, float& right) {
-  for (const engine::RaycastHit& hit : engine().physics().raycast({at.x, at.y + 0.02f}, {0, -1}, 0.1f)) {
-    if (!hit.collider->alive() || !hit.collider->object().compareTag(Interactable::kGroundTag)) continue;
-    const engine::Rect box = colliderBounds(*hit.collider);
-    left = box.min.x;
-    right = box.max.x;
-    return true;
-  }
+bool GardenBall::groundAt(engine::Vec2 at) {
+  for (const engine::RaycastHit& hit : engine().physics().raycast({at.x, at.y + 0.02f}, {0, -1}, 0.1f))
+    if (hit.collider->alive() && hit.collider->object().compareTag(Interactable::kGroundTag)) return true;
   return false;
 }
 
 engine::Task GardenBall::bounceAndRoll(engine::Vec2 throwVelocity, float dropHeight) {
   float left = -1e9f, right = 1e9f;
   const engine::Vec3 start = transform().position();
-  if (!groundExtent(start.xy(), left, right)) left = right = start.x;  // no ground: bounce in place
+  const bool grounded = groundAt(start.xy());  // without ground under it, it only bounces in place
   if (ItemMover* mover = ItemMover::instance(context()).get()) {
     if (mover->leftStop) left = std::max(left, mover->leftStop->transform().position().x);
     if (mover->rightStop) right = std::min(right, mover->rightStop->transform().position().x);
@@ -113,11 +107,11 @@ engine::Task GardenBall::bounceAndRoll(engine::Vec2 throwVelocity, float dropHei
     }
     const float before = x;
     x += vx * dt;
-    if (left > right) {
+    if (!grounded || left > right) {
       x = before;
       vx = 0;
-    } else if (x < left || x > right) {
-      x = std::clamp(x, left, right);
+    } else if (x < left || x > right || !groundAt({x, ground})) {
+      x = std::clamp(before, left, right);
       vx = -vx * bounciness;
     }
     if (engine::SceneObject* picture = spin.get()) {

@@ -1,8 +1,9 @@
 #pragma once
 // A ball of the garden: an item (beside its Interactable) that, once the drop has put it down on the
 // lawn or the bench, bounces where it landed and rolls on in the direction it was thrown, turning as it
-// goes, until it comes to rest. It never leaves the ground it came down on: at the ground's end, or at
-// the room's stops, it bounces back. A ball set into a placing area (a hand, the pool) stays there.
+// goes, until it comes to rest. It never leaves the ground line it came down on: where no ground goes on
+// at that height (the bench's end), or at the room's stops, it bounces back. A ball set into a placing
+// area (a hand, the pool) stays there.
 //
 // The motion is the ball's own small integration (gravity, a bounce that keeps a share of the speed,
 // rolling drag) rather than a body in the physics world: the drag engine moves items by hand, and a
@@ -44,7 +45,8 @@ class GardenBall : public engine::Component {
  private:
   engine::Task afterRelease();
   engine::Task bounceAndRoll(engine::Vec2 throwVelocity, float dropHeight);
-  [[nodiscard]] bool groundExtent(engine::Vec2 at, float& left, float& right);
+  /// Ground goes on under `at` (the height of the line the ball rolls on).
+  [[nodiscard]] bool groundAt(engine::Vec2 at);
 
   engine::Ref<Interactable> item_;
   int downId_ = 0, endedId_ = 0;

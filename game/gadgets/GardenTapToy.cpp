@@ -6,7 +6,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
-#include "game/framework/CameraController.h"
 #include "game/framework/ItemMover.h"
 #include "game/gadgets/GadgetSupport.h"
 #include "game/state/GameManager.h"
@@ -31,8 +30,6 @@ void GardenTapToy::onEnable() {
 
 void GardenTapToy::onDisable() {
   engine().pointer().removePressTarget(targetId_);
-  if (pressed_) CameraController::stop(context()) = false;
-  pressed_ = false;
 }
 
 void GardenTapToy::update() {
@@ -40,15 +37,7 @@ void GardenTapToy::update() {
   // A press any component of this object owns (a switch beside it that bid as well) is ours too.
   const engine::PointerRouter::Primary pointer = e.pointer().primary();
   const engine::Component* owner = pointer.event.owner.get();
-  if (pointer.down && owner && &owner->object() == &object()) {
-    pressed_ = true;
-    CameraController::stop(context()) = true;
-    Tap();
-  }
-  if (pressed_ && pointer.up) {
-    pressed_ = false;
-    if (!GameManager::Instance(context())->InputLocked()) CameraController::stop(context()) = false;
-  }
+  if (pointer.down && owner && &owner->object() == &object()) Tap();
 }
 
 void GardenTapToy::Tap() {

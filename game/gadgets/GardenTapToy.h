@@ -3,7 +3,8 @@
 // chimes. Each tap plays its sound, swells it and springs it back (a bush shakes from side to side as
 // well), and may show another picture for a moment or puff some particles. It bids for presses on its
 // own box as high as it is drawn there, so an item lying in front of it is lifted instead, and a larger
-// trigger reaching over it (the mud patch's, which the can's spout meets) does not swallow the tap.
+// trigger reaching over it (the mud patch's, which the can's spout meets) does not swallow the tap. It
+// leaves the room free to pan: a swipe that begins on a bush rustles it and moves the garden along.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
@@ -47,7 +48,6 @@ class GardenTapToy : public engine::Component {
   engine::Vec3 restScale_{1, 1, 1};
   engine::Vec3 restAngles_;
   int targetId_ = 0;
-  bool pressed_ = false;  // the press on the way is ours: the room holds still until it ends
 };
 
 }  // namespace game

@@ -65,7 +65,9 @@ engine::Task GardenBall::afterRelease() {
 }
 
 bool GardenBall::groundAt(engine::Vec2 at) {
-  for (const engine::RaycastHit& hit : engine().physics().raycast({at.x, at.y + 0.02f}, {0, -1}, 0.1f))
+  // A thing let go just above a ground line stands where it was let go, up to a tenth above the line.
+  for (const engine::RaycastHit& hit :
+       engine().physics().raycast({at.x, at.y + 0.02f}, {0, -1}, kGroundReach))
     if (hit.collider->alive() && hit.collider->object().compareTag(Interactable::kGroundTag)) return true;
   return false;
 }

@@ -80,14 +80,19 @@ engine::Task GardenBall::bounceAndRoll(engine::Vec2 throwVelocity, float dropHei
     if (mover->leftStop) left = std::max(left, mover->leftStop->transform().position().x);
     if (mover->rightStop) right = std::min(right, mover->rightStop->transform().position().x);
   }
-  left += radius;
-  right -= radius;
+  // Values from the scene that would never let the ball come to rest (a bounce that gains speed, a roll
+  // that speeds up) or turn it by a division by nothing are held to ones that do.
+  const float keep = std::clamp(bounciness, 0.0f, kMostBounciness);
+  const float drag = std::max(rollDrag, kLeastRollDrag);
+  const float r = std::max(radius, 0.01f);
+  left += r;
+  right -= r;
   moving = true;
   bounces = 0;
   const float ground = start.y;
   float x = start.x, height = 0;
   float vx = throwVelocity.x;
-  float vy = std::max(kLeastHop, std::sqrt(2 * kGravity * dropHeight) * bounciness);
+  float vy = std::max(kLeastHop, std::sqrt(2 * kGravity * dropHeight) * keep);
   bool bouncing = true;
   while (bouncing || std::fabs(vx) > kRestingRoll) {
     co_await engine::waitFrames(1);
@@ -97,15 +102,15 @@ engine::Task GardenBall::bounceAndRoll(engine::Vec2 throwVelocity, float dropHei
       height += vy * dt;
       if (height <= 0) {
         height = 0;
-        vy = -vy * bounciness;
+        vy = -vy * keep;
         ++bounces;
         if (bounceSound)
           if (SoundManager* s = SoundManager::instance(context()).get()) s->PlayEffect(bounceSound);
         if (vy < kRestingHop) bouncing = false;
-        vx *= bounciness + (1 - bounciness) * 0.6f;  // a bounce also takes some of the roll
+        vx *= keep + (1 - keep) * 0.6f;  // a bounce also takes some of the roll
       }
     } else {
-      vx *= std::exp(-rollDrag * dt);
+      vx *= std::exp(-drag * dt);
     }
     const float before = x;
     x += vx * dt;
@@ -114,11 +119,11 @@ engine::Task GardenBall::bounceAndRoll(engine::Vec2 throwVelocity, float dropHei
       vx = 0;
     } else if (x < left || x > right || !groundAt({x, ground})) {
       x = std::clamp(before, left, right);
-      vx = -vx * bounciness;
+      vx = -vx * keep;
     }
     if (engine::SceneObject* picture = spin.get()) {
       engine::Vec3 angles = picture->transform().localEulerAngles();
-      angles.z -= (x - before) / radius * kRadiansToDegrees;
+      angles.z -= (x - before) / r * kRadiansToDegrees;
       picture->transform().setLocalEulerAngles(angles);
     }
     transform().setPosition({x, ground + height, start.z});

@@ -25,7 +25,10 @@ class GardenBall : public engine::Component {
   static constexpr float kRestingRoll = 0.08f;   // a roll slower than this ends the rolling
   static constexpr float kMostThrow = 9;         // world units per second, the fastest a throw sends it
   static constexpr float kSettleSeconds = 0.1f;  // after the release, before the drop has begun
-  static constexpr float kGroundReach = 0.16f;   // how far below it a ball looks for the ground it rolls on
+  static constexpr float kGroundReach = 0.16f;
+  static constexpr float kMostBounciness = 0.9f;  // a bounce always loses some speed
+  static constexpr float kLeastRollDrag =
+      0.2f;  // per second: a roll always slows   // how far below it a ball looks for the ground it rolls on
 
   float radius = 0.4f;       // world units; sets how fast it turns as it rolls
   float bounciness = 0.55f;  // share of its speed a bounce keeps

@@ -1185,12 +1185,19 @@ def s_gardenBarrowClunk():
     return mix(env(bell(220, 0.3, 0.08), 0.001), (0.0, gain(env(lowpass(noise(0.04), 1200), 0.001, decay=0.015), 0.6)))
 
 
+def s_gardenPoolPlop():
+    """A hand slaps the pool's water: a plop and a little splash."""
+    plop = env(sweep(300, 900, 0.08), 0.002, decay=0.04)
+    splash = gain(env(bandpass(noise(0.3), 800, 5000), 0.01, decay=0.1), 0.5)
+    return mix(plop, (0.03, splash))
+
+
 SOUNDS.update({
     'gardenBallBounce': (s_gardenBallBounce, 0.55), 'gardenSunChime': (s_gardenSunChime, 0.55),
     'gardenBushRustle': (s_gardenBushRustle, 0.5), 'gardenMatChime': (s_gardenMatChime, 0.55),
     'gardenBubbleBurst': (s_gardenBubbleBurst, 0.5), 'gardenSeedBagShake': (s_gardenSeedBagShake, 0.5),
     'gardenPoolSplash': (s_gardenPoolSplash, 0.4), 'gardenDuckSqueak': (s_gardenDuckSqueak, 0.5),
-    'gardenBarrowClunk': (s_gardenBarrowClunk, 0.55),
+    'gardenBarrowClunk': (s_gardenBarrowClunk, 0.55), 'gardenPoolPlop': (s_gardenPoolPlop, 0.5),
 })
 LOOPS.update({'gardenPoolSplash'})
 

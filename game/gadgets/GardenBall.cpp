@@ -65,9 +65,10 @@ engine::Task GardenBall::afterRelease() {
 }
 
 bool GardenBall::groundAt(engine::Vec2 at) {
-  // A thing let go just above a ground line stands where it was let go, up to a tenth above the line.
+  // A thing let go near a ground stands where it was let go, up to a tenth above or below its box: look
+  // that far up and down, right under the ball's middle.
   for (const engine::RaycastHit& hit :
-       engine().physics().raycast({at.x, at.y + 0.02f}, {0, -1}, kGroundReach))
+       engine().physics().raycast({at.x, at.y + kGroundReach}, {0, -1}, 2 * kGroundReach))
     if (hit.collider->alive() && hit.collider->object().compareTag(Interactable::kGroundTag)) return true;
   return false;
 }

@@ -19,13 +19,13 @@ namespace game {
 
 class GardenBall : public engine::Component {
  public:
-  static constexpr float kGravity = 20;          // world units per second squared
-  static constexpr float kLeastHop = 2.5f;       // upward speed of the first bounce of a ball set down
-  static constexpr float kRestingHop = 0.9f;     // a bounce slower than this ends the bouncing
-  static constexpr float kRestingRoll = 0.08f;   // a roll slower than this ends the rolling
-  static constexpr float kMostThrow = 9;         // world units per second, the fastest a throw sends it
-  static constexpr float kSettleSeconds = 0.1f;  // after the release, before the drop has begun
-  static constexpr float kGroundReach = 0.16f;
+  static constexpr float kGravity = 20;           // world units per second squared
+  static constexpr float kLeastHop = 2.5f;        // upward speed of the first bounce of a ball set down
+  static constexpr float kRestingHop = 0.9f;      // a bounce slower than this ends the bouncing
+  static constexpr float kRestingRoll = 0.08f;    // a roll slower than this ends the rolling
+  static constexpr float kMostThrow = 9;          // world units per second, the fastest a throw sends it
+  static constexpr float kSettleSeconds = 0.1f;   // after the release, before the drop has begun
+  static constexpr float kGroundReach = 0.12f;    // how far above or below a ground's box a ball rolls on it
   static constexpr float kMostBounciness = 0.9f;  // a bounce always loses some speed
   static constexpr float kLeastRollDrag =
       0.2f;  // per second: a roll always slows   // how far below it a ball looks for the ground it rolls on

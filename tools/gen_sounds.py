@@ -1185,6 +1185,12 @@ def s_gardenBarrowClunk():
     return mix(env(bell(220, 0.3, 0.08), 0.001), (0.0, gain(env(lowpass(noise(0.04), 1200), 0.001, decay=0.015), 0.6)))
 
 
+def s_gardenLightsTinkle():
+    """The party lights swing on their wire: glassy tinkles."""
+    notes = ['E6', 'G6', 'C7', 'G6']
+    return mix(*[(i * 0.06, gain(bell(note_freq(n), 0.35, 0.08), 0.4)) for i, n in enumerate(notes)])
+
+
 def s_gardenPoolPlop():
     """A hand slaps the pool's water: a plop and a little splash."""
     plop = env(sweep(300, 900, 0.08), 0.002, decay=0.04)
@@ -1198,6 +1204,7 @@ SOUNDS.update({
     'gardenBubbleBurst': (s_gardenBubbleBurst, 0.5), 'gardenSeedBagShake': (s_gardenSeedBagShake, 0.5),
     'gardenPoolSplash': (s_gardenPoolSplash, 0.4), 'gardenDuckSqueak': (s_gardenDuckSqueak, 0.5),
     'gardenBarrowClunk': (s_gardenBarrowClunk, 0.55), 'gardenPoolPlop': (s_gardenPoolPlop, 0.5),
+    'gardenLightsTinkle': (s_gardenLightsTinkle, 0.45),
 })
 LOOPS.update({'gardenPoolSplash'})
 

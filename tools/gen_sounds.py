@@ -1382,6 +1382,86 @@ SOUNDS.update({
     # sounded silent
     'kitchenDrumBeat': (s_kitchenDrumBeat2, 0.6),
 })
+})
+
+
+# ---------------------------------------------------------------- the garden as a playground
+def s_gardenBallBounce():
+    """A rubber ball hits the lawn: a short hollow boing."""
+    return mix(env(sweep(260, 150, 0.16, 'tri'), 0.002, decay=0.06), gain(env(lowpass(noise(0.03), 800), 0.001, decay=0.01), 0.5))
+
+
+def s_gardenSunChime():
+    """The sun smiles: a warm little glissando up."""
+    notes = ['G5', 'B5', 'D6']
+    return mix(*[(i * 0.07, gain(bell(note_freq(n), 0.5, 0.18), 0.5)) for i, n in enumerate(notes)])
+
+
+def s_gardenBushRustle():
+    """A bush is shaken: leaves rustle."""
+    rustles = [(i * 0.07, gain(env(bandpass(noise(0.09), 1500, 6000), 0.01, decay=0.04), 0.6 - i * 0.08)) for i in range(5)]
+    return mix(*rustles)
+
+
+def s_gardenMatChime():
+    """The music mat is pressed: a bright chord on toy bells."""
+    return mix(*[(i * 0.03, gain(marimba(note_freq(n), 0.5), 0.45)) for i, n in enumerate(['C5', 'E5', 'G5'])])
+
+
+def s_gardenBubbleBurst():
+    """The bubble machine puffs a cloud of bubbles: a whirr and many pops."""
+    whirr = gain(env(am(osc(180, 1.2, 'soft'), 18, 0.5), 0.05, release=0.3), 0.35)
+    pops = [(0.15 + i * 0.08, gain(env(sweep(600 + (i * 173) % 700, 1500, 0.04), 0.001, decay=0.015), 0.5)) for i in range(12)]
+    return mix(whirr, *pops)
+
+
+def s_gardenSeedBagShake():
+    """A seed bag is put down: the seeds inside rattle."""
+    ticks = [(i * 0.025, gain(env(highpass(noise(0.015), 2500), 0.001, decay=0.004), 0.7 - i * 0.05)) for i in range(10)]
+    return mix(*ticks, (0.0, gain(env(lowpass(noise(0.06), 600), 0.002, decay=0.02), 0.5)))
+
+
+def s_gardenPoolSplash():
+    """A toy floats in the paddling pool: gentle water lapping that loops."""
+    loop = 2.0
+    lap = am(bandpass(noise(loop + 0.3), 300, 1800), 1.5, 0.7)
+    drips = [(i * 0.33 + (i * 7 % 5) * 0.03, gain(env(sweep(500 + (i * 97) % 400, 1100, 0.06), 0.002, decay=0.03), 0.35))
+             for i in range(6)]
+    return seamless(mix(gain(lap, 0.45), *drips, length=n_of(loop + 0.3)), loop)
+
+
+def s_gardenDuckSqueak():
+    """The rubber duck is squeezed: a squeak."""
+    return env(sweep(900, 1500, 0.15, 'tri', 'lin'), 0.01, decay=0.06)
+
+
+def s_gardenBarrowClunk():
+    """Something lands in the wheelbarrow: a hollow metal clunk."""
+    return mix(env(bell(220, 0.3, 0.08), 0.001), (0.0, gain(env(lowpass(noise(0.04), 1200), 0.001, decay=0.015), 0.6)))
+
+
+def s_gardenLightsTinkle():
+    """The party lights swing on their wire: glassy tinkles."""
+    notes = ['E6', 'G6', 'C7', 'G6']
+    return mix(*[(i * 0.06, gain(bell(note_freq(n), 0.35, 0.08), 0.4)) for i, n in enumerate(notes)])
+
+
+def s_gardenPoolPlop():
+    """A hand slaps the pool's water: a plop and a little splash."""
+    plop = env(sweep(300, 900, 0.08), 0.002, decay=0.04)
+    splash = gain(env(bandpass(noise(0.3), 800, 5000), 0.01, decay=0.1), 0.5)
+    return mix(plop, (0.03, splash))
+
+
+SOUNDS.update({
+    'gardenBallBounce': (s_gardenBallBounce, 0.55), 'gardenSunChime': (s_gardenSunChime, 0.55),
+    'gardenBushRustle': (s_gardenBushRustle, 0.5), 'gardenMatChime': (s_gardenMatChime, 0.55),
+    'gardenBubbleBurst': (s_gardenBubbleBurst, 0.5), 'gardenSeedBagShake': (s_gardenSeedBagShake, 0.5),
+    'gardenPoolSplash': (s_gardenPoolSplash, 0.4), 'gardenDuckSqueak': (s_gardenDuckSqueak, 0.5),
+    'gardenBarrowClunk': (s_gardenBarrowClunk, 0.55), 'gardenPoolPlop': (s_gardenPoolPlop, 0.5),
+    'gardenLightsTinkle': (s_gardenLightsTinkle, 0.45),
+})
+LOOPS.update({'gardenPoolSplash'})
 
 
 if __name__ == '__main__':

@@ -15,6 +15,9 @@
 #include "game/gadgets/ForPaperCollision.h"
 #include "game/gadgets/ForSettingClothesInCenter.h"
 #include "game/gadgets/ForToasting.h"
+#include "game/gadgets/GardenBall.h"
+#include "game/gadgets/GardenQuietArea.h"
+#include "game/gadgets/GardenTapToy.h"
 #include "game/gadgets/HandlingBedIssue.h"
 #include "game/gadgets/HandlingSoundsOfInstruments.h"
 #include "game/gadgets/JuicerMachine.h"
@@ -53,6 +56,9 @@ void registerGadgetsTypes() {
   r.add<PhoneDial>("PhoneDial");
   r.add<CelebrateWhenFull>("CelebrateWhenFull");
   r.add<ToyBalloon>("ToyBalloon");
+  r.add<GardenTapToy>("GardenTapToy");
+  r.add<GardenBall>("GardenBall");
+  r.add<GardenQuietArea>("GardenQuietArea");
 }
 
 }  // namespace game

@@ -20,13 +20,17 @@ void MudDigging::FlowerGrowing() {
   engine::Transform& flower = Flower->transform();
   engine::Vec3 s = flower.localScale();
   if (s.x >= 1) return;
-  const float step = kGrowthPerSecond * engine().clock().deltaTime();
+  const float step = growthPerSecond * engine().clock().deltaTime();
   flower.setLocalScale({s.x + step, s.y + step, 1});
   if (!bloomed_ && s.x + step >= 1) {
     bloomed_ = true;
     if (BloomParticles) BloomParticles->play();
     if (BloomSound && SoundManager::instance(context()))
       SoundManager::instance(context())->PlayEffect(BloomSound);
+    if (engine::SceneObject* party = BloomCelebration.get()) {
+      party->setActive(false);
+      party->setActive(true);
+    }
   }
 }
 
@@ -39,8 +43,11 @@ void MudDigging::describe(engine::TypeBuilder<MudDigging>& t) {
       .field("AfterDigArea", &MudDigging::AfterDigArea)
       .field("Flower", &MudDigging::Flower)
       .field("FlowerImage", &MudDigging::FlowerImage)
+      .field("growthPerSecond", &MudDigging::growthPerSecond)
       .field("BloomParticles", &MudDigging::BloomParticles)
-      .field("BloomSound", &MudDigging::BloomSound);
+      .field("BloomSound", &MudDigging::BloomSound)
+      .field("BloomCelebration", &MudDigging::BloomCelebration)
+      .field("bloomed", &MudDigging::bloomed_);
   t.op("FlowerGrowing", &MudDigging::FlowerGrowing);
 }
 

@@ -30,9 +30,14 @@ class MudDigging : public engine::Component {
   engine::Ref<engine::BoxCollider> AfterDigArea;  // takes the shovel again to cover the seeds
   engine::Ref<engine::SceneObject> Flower;        // grows by its local scale up to 1
   std::vector<engine::SpriteRef> FlowerImage;     // one picture per kind of seed bag
+  // Scale gained per second of watering. A garden for the youngest sets it so that one full can grows
+  // a flower from its sprout.
+  float growthPerSecond = kGrowthPerSecond;
   // The moment the flower is fully grown is celebrated once (both optional).
   engine::Ref<engine::ParticleEffect> BloomParticles;
   engine::AudioClipRef BloomSound;
+  // A celebration (an inactive object that bursts each time it is shown), shown at the bloom; optional.
+  engine::Ref<engine::SceneObject> BloomCelebration;
 
   /// Shows the drop ring drawn on each area only while that area takes its tool: the child sees where
   /// the next tool goes.

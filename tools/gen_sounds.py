@@ -1382,7 +1382,6 @@ SOUNDS.update({
     # sounded silent
     'kitchenDrumBeat': (s_kitchenDrumBeat2, 0.6),
 })
-})
 
 
 # ---------------------------------------------------------------- the garden as a playground

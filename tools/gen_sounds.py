@@ -541,6 +541,8 @@ def main(argv):
     ap = argparse.ArgumentParser(description='Makes the sounds of Little Kitchen.')
     ap.add_argument('--out', default=os.path.join(here, '..', 'content', 'sounds'), help='folder for the .wav files')
     ap.add_argument('--list', action='store_true', help='print the sound names and stop')
+    ap.add_argument('--check', metavar='DIR', help='make every sound into DIR and compare with --out: the '
+                    'shipped files must be what the recipes make, and every recipe must have its file')
     ap.add_argument('names', nargs='*', help='make only these sounds (all when none is given)')
     args = ap.parse_args(argv)
     if args.list:
@@ -555,6 +557,8 @@ def main(argv):
     except OSError as e:
         print(f'cannot make the folder {args.out}: {e}', file=sys.stderr)
         return 1
+    if args.check:
+        return check(args.out, args.check)
     for name in args.names or SOUNDS:
         rng.seed(hash_name(name))          # each sound has its own fixed seed: making one alone gives the same file
         maker, peak = SOUNDS[name]
@@ -567,6 +571,31 @@ def main(argv):
             return 1
         print(f'{name:24s} {len(x) / SR:5.2f} s{"  loop" if name in LOOPS else ""}')
     return 0
+
+
+def check(shipped, scratch):
+    """Makes every sound into scratch and names each shipped file that differs, is missing or has no recipe."""
+    os.makedirs(scratch, exist_ok=True)
+    problems = []
+    for name in SOUNDS:
+        rng.seed(hash_name(name))
+        maker, peak = SOUNDS[name]
+        made = os.path.join(scratch, name + '.wav')
+        write_wav(made, finish(name, maker(), peak))
+        kept = os.path.join(shipped, name + '.wav')
+        if not os.path.isfile(kept):
+            problems.append(f'{name}.wav: a recipe without its file (run tools/gen_sounds.py {name})')
+        else:
+            with open(made, 'rb') as a, open(kept, 'rb') as b:
+                if a.read() != b.read():
+                    problems.append(f'{name}.wav: differs from what its recipe makes (run tools/gen_sounds.py {name})')
+    for file in sorted(os.listdir(shipped)):
+        if file.endswith('.wav') and file[:-4] not in SOUNDS:
+            problems.append(f'{file}: no recipe makes it')
+    for line in problems:
+        print(line, file=sys.stderr)
+    print(f'{len(SOUNDS)} sounds checked, {len(problems)} problem(s)')
+    return 1 if problems else 0
 
 
 def hash_name(name):

@@ -357,7 +357,9 @@ class RoomCheck {
     if (!pic) return;
     std::vector<const engine::SpriteRenderer*> others, items;
     for (const auto& obj : e_.world().objects()) {
-      if (!obj->activeInHierarchy() || isInside(*obj, o) || obj->name() == "Background") continue;
+      if (!obj->activeInHierarchy() || isInside(*obj, o) || obj->name() == "Background" ||
+          obj->name() == game::Interactable::kDustName)
+        continue;
       // Things in front of it that are themselves lifted away (fruit in a bowl) do not hide it for good,
       // but a press there lifts them first.
       bool partOfItem = false;

@@ -166,13 +166,14 @@ float coveredShare(const engine::Rect& picture, const engine::SceneObject& furni
     if (&owner != &furniture && owner.getComponent<Interactable>()) return;
     parts.push_back(s.bounds());
   });
-  constexpr int n = 5;
+  // An even grid, so that no row or column runs down the middle of the thing, where the edge of a plate
+  // or a leg it stands at often lies: a point on an edge would tip the answer either way.
+  constexpr int n = 6;
   int covered = 0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      const engine::Vec2 p{
-          picture.min.x + picture.size().x * (0.1f + 0.8f * static_cast<float>(i) / (n - 1)),
-          picture.min.y + picture.size().y * (0.1f + 0.8f * static_cast<float>(j) / (n - 1))};
+      const engine::Vec2 p{picture.min.x + picture.size().x * (static_cast<float>(i) + 0.5f) / n,
+                           picture.min.y + picture.size().y * (static_cast<float>(j) + 0.5f) / n};
       for (const engine::Rect& r : parts)
         if (r.contains(p)) {
           ++covered;

@@ -183,46 +183,96 @@ float coveredShare(const engine::Rect& picture, const engine::SceneObject& furni
   return static_cast<float>(covered) / (n * n);
 }
 
+// Everything drawn: an object's pictures and those of what it holds or carries.
+std::optional<engine::Rect> reachOf(const engine::SceneObject& o) {
+  std::optional<engine::Rect> r;
+  engine::forEachSprite(o, [&](engine::SpriteRenderer& s, const engine::SceneObject& owner) {
+    if (!s.enabled() || !owner.activeInHierarchy() || !s.sprite || s.color.a <= 0) return;
+    engine::Rect b = s.bounds();
+    r = r ? engine::Rect{{std::min(r->min.x, b.min.x), std::min(r->min.y, b.min.y)},
+                         {std::max(r->max.x, b.max.x), std::max(r->max.y, b.max.y)}}
+          : b;
+  });
+  return r;
+}
+
+bool standsFree(Interactable& it, engine::World& world) {
+  if (&it.object().world() != &world || it.ChildOfPAO || isDragged(&it.object())) return false;
+  if (!it.object().compareTag(Interactable::kCharacterTag)) return true;
+  auto* cm = dynamic_cast<CharacterManager*>(&it);
+  return cm && !cm->isInCharacterBar;
+}
+
 void joinFurniture(Interactable& self, std::vector<Member>& members, std::vector<Interactable*>& more) {
-  std::vector<engine::Ref<FurnitureDepth>>& furniture = FurnitureDepth::all(self.context());
-  if (furniture.empty()) return;
   engine::World& world = self.object().world();
-  // Furniture joins where its picture meets a member's, and brings what its picture meets (with the
-  // groups those stand in): renumbering it alone would slide it over things it was drawn behind.
+  // Furniture and characters are drawn far beyond their boxes: they join the sort wherever their pictures
+  // meet a member's, and bring what their pictures meet (with the groups those stand in). Renumbering
+  // them alone would slide them over things they were drawn behind, or leave a glass on the counter drawn
+  // over the face of a child standing in front of it.
+  std::vector<engine::Ref<FurnitureDepth>>& furniture = FurnitureDepth::all(self.context());
+  std::vector<engine::Ref<Interactable>>& items = Interactable::enabledItems(self.context());
+  auto known = [&](const engine::SceneObject* o) {
+    for (const Member& m : members)
+      if (m.object == o) return true;
+    return false;
+  };
+  auto addGroup = [&](Interactable& it) {
+    DepthSorter::groupOf(it, more);
+    if (more.empty()) more.push_back(&it);
+    for (Interactable* g : more) {
+      if (known(&g->object())) continue;
+      const float y = g->transform().position().y;
+      members.push_back({y, y, &g->object(), g, nullptr, DepthSorter::pictureOf(g->object())});
+    }
+  };
+  auto meetsAMember = [&](const engine::Rect& r, const engine::SceneObject& o) {
+    for (const Member& m : members)
+      if (!isInsideOf(*m.object, o) && !isInsideOf(o, *m.object))
+        if (std::optional<engine::Rect> mr = reachOf(*m.object); mr && meets(*mr, r)) return true;
+    return false;
+  };
+  // What the pictures of a big thing now in the sort meet comes in too.
+  auto bringWhatItMeets = [&](const engine::SceneObject& big, const engine::Rect& r) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      Interactable* it = items[i].get();
+      if (!it || !standsFree(*it, world) || known(&it->object()) || isInsideOf(it->object(), big)) continue;
+      if (std::optional<engine::Rect> ir = reachOf(it->object()); ir && meets(*ir, r)) addGroup(*it);
+    }
+  };
+  std::vector<const engine::SceneObject*> expanded;
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& ref : furniture) {
       FurnitureDepth* f = ref.get();
       if (!f || !f->enabled() || !f->object().activeInHierarchy() || &f->object().world() != &world) continue;
       engine::SceneObject* fo = &f->object();
-      bool in = false;
-      for (const Member& m : members) in = in || m.object == fo;
-      if (in) continue;
+      if (known(fo)) continue;
+      std::optional<engine::Rect> r = reachOf(*fo);
       std::optional<engine::Rect> pic = DepthSorter::pictureOf(*fo);
-      if (!pic) continue;
-      bool touches = false;
-      for (const Member& m : members)
-        if (m.item && m.picture && !isInsideOf(*m.object, *fo) && meets(*m.picture, *pic)) touches = true;
-      if (!touches) continue;
+      if (!r || !pic || !meetsAMember(*r, *fo)) continue;
       members.push_back({pic->min.y, INFINITY, fo, nullptr, f, pic});
       grew = true;
-      for (const auto& itemRef : Interactable::enabledItems(self.context())) {
-        Interactable* it = itemRef.get();
-        if (!it || &it->object().world() != &world || it->ChildOfPAO || isDragged(&it->object())) continue;
-        bool member = false;
-        for (const Member& m : members) member = member || m.object == &it->object();
-        if (member || isInsideOf(it->object(), *fo)) continue;
-        std::optional<engine::Rect> ip = DepthSorter::pictureOf(it->object());
-        if (!ip || !meets(*ip, *pic)) continue;
-        DepthSorter::groupOf(*it, more);
-        for (Interactable* g : more) {
-          bool known = false;
-          for (const Member& m : members) known = known || m.object == &g->object();
-          if (known) continue;
-          const float y = g->transform().position().y;
-          members.push_back({y, y, &g->object(), g, nullptr, DepthSorter::pictureOf(g->object())});
-        }
+    }
+    // Characters standing free whose pictures meet a member.
+    for (size_t i = 0; i < items.size(); ++i) {
+      Interactable* it = items[i].get();
+      if (!it || !it->object().compareTag(Interactable::kCharacterTag) || !standsFree(*it, world)) continue;
+      if (known(&it->object())) continue;
+      if (std::optional<engine::Rect> r = reachOf(it->object()); r && meetsAMember(*r, it->object())) {
+        addGroup(*it);
+        grew = true;
       }
+    }
+    for (size_t k = 0; k < members.size(); ++k) {
+      const engine::SceneObject* o = members[k].object;
+      const bool big =
+          members[k].furniture || (members[k].item && o->compareTag(Interactable::kCharacterTag) &&
+                                   standsFree(*members[k].item, world));
+      if (!big || std::find(expanded.begin(), expanded.end(), o) != expanded.end()) continue;
+      expanded.push_back(o);
+      const size_t before = members.size();
+      if (std::optional<engine::Rect> r = reachOf(*o)) bringWhatItMeets(*o, *r);
+      grew = grew || members.size() != before;
     }
   }
 }

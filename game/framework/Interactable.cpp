@@ -22,6 +22,7 @@
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
 #include "game/framework/CharacterManager.h"
+#include "game/framework/ClothAttacherObjects.h"
 #include "game/framework/DepthSorter.h"
 #include "game/framework/ItemMover.h"
 #include "game/framework/MainScript.h"
@@ -306,19 +307,29 @@ void standOnFurniture(std::vector<Member>& members) {
   }
 }
 
+float areaOf(const engine::Rect& r) {
+  return r.size().x * r.size().y;
+}
+
 void keepInSight(std::vector<Member>& members) {
-  // Nothing that can be lifted ends more than half hidden behind furniture: it comes just in front of the
-  // frontmost piece that would cover most of it.
+  // Nothing that can be lifted ends more than half hidden: it comes just in front of the frontmost piece of
+  // furniture, or thing at least twice its size (a toy box, a basket), that would cover most of it. A
+  // character is no such cover (what stands behind one is seen again as soon as she moves), nor is a
+  // garment lying about; of two things of a size one must be behind, and the depth decides.
   bool moved = false;
   for (size_t i = 0; i < members.size(); ++i) {
     members[i].rank = static_cast<float>(i);
     Member& m = members[i];
-    if (!m.item || !m.picture || !m.item->isAllowToDrag) continue;
+    if (!m.item || !m.picture || !m.item->isAllowToDrag || m.item->ChildOfPAO) continue;
     size_t cover = i;
-    for (size_t k = i + 1; k < members.size(); ++k)
-      if (members[k].furniture && members[k].picture &&
-          coveredShare(*m.picture, *members[k].object) > kHiddenShare)
-        cover = k;
+    for (size_t k = i + 1; k < members.size(); ++k) {
+      const Member& c = members[k];
+      if (!c.picture || (c.item && c.item->ChildOfPAO)) continue;
+      const bool covers = c.furniture || (!c.object->compareTag(Interactable::kCharacterTag) &&
+                                          !dynamic_cast<ClothAttacherObjects*>(c.item) &&
+                                          areaOf(*c.picture) >= 2 * areaOf(*m.picture));
+      if (covers && coveredShare(*m.picture, *c.object) > kHiddenShare) cover = k;
+    }
     if (cover == i) continue;
     m.rank = static_cast<float>(cover) + 0.5f + static_cast<float>(i) * 1e-4f;
     moved = true;
@@ -378,9 +389,11 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
   standOnFurniture(byHeight);
   // Back (higher on screen) to front; equal heights keep the group's order.
   for (size_t i = 0; i < byHeight.size(); ++i) byHeight[i].rank = static_cast<float>(i);
+  // Of things at one height, a character is behind what lies at her feet (a garment she took off).
   std::stable_sort(byHeight.begin(), byHeight.end(), [](const Member& a, const Member& b) {
     if (a.y != b.y) return a.y > b.y;
-    return a.within > b.within;
+    if (a.within != b.within) return a.within > b.within;
+    return a.object->compareTag(kCharacterTag) && !b.object->compareTag(kCharacterTag);
   });
   keepInSight(byHeight);
   int order = MainScript::instance(context())->minimumSortingOrderForScene;

@@ -45,6 +45,7 @@
 #include "engine/time/TweenManager.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/CharacterManager.h"
+#include "game/framework/ClothAttacherObjects.h"
 #include "game/framework/DepthSorter.h"
 #include "game/framework/DoorScripts.h"
 #include "game/framework/Interactable.h"
@@ -520,11 +521,23 @@ class RoomCheck {
     return static_cast<float>(covered) / (n * n);
   }
 
-  // Whether furniture drawn behind the thing would hide most of it.
-  [[nodiscard]] bool hiddenByFurnitureBehind(const Rect& picture, const std::pair<DrawKey, DrawKey>& keys) {
-    for (game::FurnitureDepth* f : e_.world().findComponents<game::FurnitureDepth>()) {
-      std::optional<std::pair<DrawKey, DrawKey>> fk = keysOf(f->object());
-      if (fk && keys.first > fk->second && coveredBy(picture, f->object()) > 0.4f) return true;
+  // Whether furniture, or a thing (not a character) at least twice its size, drawn behind the thing would
+  // hide most of it.
+  [[nodiscard]] bool hiddenByFurnitureBehind(const SceneObject& thing, const Rect& picture,
+                                             const std::pair<DrawKey, DrawKey>& keys) {
+    std::vector<const SceneObject*> covers;
+    for (game::FurnitureDepth* f : e_.world().findComponents<game::FurnitureDepth>())
+      covers.push_back(&f->object());
+    for (game::Interactable* it : e_.world().findComponents<game::Interactable>())
+      if (&it->object() != &thing && !it->ChildOfPAO && it->object().activeInHierarchy() &&
+          !it->object().compareTag(game::Interactable::kCharacterTag) &&
+          !dynamic_cast<game::ClothAttacherObjects*>(it))
+        if (std::optional<Rect> r = pictureOf(it->object());
+            r && r->size().x * r->size().y >= 2 * picture.size().x * picture.size().y)
+          covers.push_back(&it->object());
+    for (const SceneObject* c : covers) {
+      std::optional<std::pair<DrawKey, DrawKey>> ck = keysOf(*c);
+      if (ck && keys.first > ck->second && coveredBy(picture, *c) > 0.4f) return true;
     }
     return false;
   }
@@ -566,8 +579,9 @@ class RoomCheck {
       const bool dInFront = dKeys->first > oKeys->second, oInFront = oKeys->first > dKeys->second;
       const bool dLower = ds.foot < os.foot;
       if (dLower ? dInFront : oInFront) continue;
-      // Brought in front of furniture that would hide most of it, it is in front of what stands between.
-      if (dInFront && hiddenByFurnitureBehind(*dPic, *dKeys)) continue;
+      // Brought in front of what would hide most of it, it is in front of what stands between.
+      if (dInFront && hiddenByFurnitureBehind(d, *dPic, *dKeys)) continue;
+      if (oInFront && hiddenByFurnitureBehind(*o, *oPic, *oKeys)) continue;
       std::ostringstream s;
       s << "\"" << d.name() << "\" " << where << " stands " << (dLower ? "in front of" : "behind") << " \""
         << o->name() << "\" (at " << ds.foot << " against " << os.foot << ") but is drawn "

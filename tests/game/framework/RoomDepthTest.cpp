@@ -1,5 +1,6 @@
 // Depth in the kitchen as a child meets it: a character let go over the table stands behind it, not in it
-// among the plates; bread let go behind a child seated on the high chair is drawn behind her.
+// among the plates; bread let go behind a child seated on the high chair is drawn behind her; in the
+// bedroom, shoes let go behind the toy box and garments that fall at a character's feet stay in sight.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +44,8 @@ class RoomDepthTest : public ::testing::Test {
     SceneObject& o = find(name);
     auto& item = o.requireComponent<game::Interactable>();
     o.setParent(nullptr, true);
+    item.ChildOfPAO = false;
+    item.OnLifted();
     o.transform().setPosition(at);
     e.physics().syncTransforms();
     item.InteractedWith();
@@ -58,6 +61,27 @@ class RoomDepthTest : public ::testing::Test {
       ++r.count;
     });
     return r;
+  }
+
+  // What a press at `world` lifts (and lets go again where it was).
+  SceneObject* pressAt(engine::Vec2 world) {
+    const engine::Vec2 at = e.camera().worldToScreen(world);
+    e.input().pushDown(0, at);
+    e.frame(1.0f / 60);
+    SceneObject* held = game::ItemMover::selectedItem(engine::Context::current()).get();
+    e.input().pushUp(0, at);
+    for (int i = 0; i < 60; ++i) e.frame(1.0f / 60);
+    return held;
+  }
+  engine::Vec2 middleOf(const SceneObject& o) { return roomcheck::pictureOf(o)->center(); }
+  void openWardrobe() {
+    pressAt(middleOf(find("Front")));
+    ASSERT_TRUE(find("DressYellow").requireComponent<game::Interactable>().isAllowToDrag);
+  }
+  void look(float x) {
+    SceneObject& cam = find("Main Camera");
+    cam.transform().setPosition({x, 0, -10});
+    for (int i = 0; i < 2; ++i) e.frame(1.0f / 60);
   }
 };
 
@@ -86,6 +110,40 @@ TEST_F(RoomDepthTest, BreadBehindAChildOnTheHighChairIsDrawnBehindHer) {
   roomcheck::RoomCheck check(e);
   check.seen(bread.requireComponent<game::Interactable>(), "let go behind the high chair");
   for (const std::string& f : check.failures) ADD_FAILURE() << f;
+}
+
+TEST_F(RoomDepthTest, ShoesLetGoBehindTheMaracaBoxAreNotLostBehindIt) {
+  open("BedRoom");
+  look(-3);
+  openWardrobe();
+  letGo("ShoesGreen", {-2.3f, -4.1f, 0});  // on the floor just behind the box
+  SceneObject& shoes = find("ShoesGreen");
+  ASSERT_NEAR(shoes.transform().position().y, -4.1f, 0.05f);
+  EXPECT_GT(own(shoes).lowest, own(find("MaracaBox")).highest) << "the shoes are hidden behind the box";
+  EXPECT_EQ(pressAt(middleOf(shoes)), &shoes);
+}
+
+TEST_F(RoomDepthTest, WhatACharacterTakesOffOrRefusesLiesInFrontOfHerFeetAndIsLiftedThere) {
+  open("BedRoom");
+  look(-3);
+  openWardrobe();
+  look(4);
+  struct Case {
+    const char* garment;
+    const char* wearer;
+  };
+  // Lily puts the yellow dress on and lets her own fall; Grandpa keeps his shirt and the dress falls.
+  for (const Case c : {Case{"DressYellow", "Lily"}, Case{"DressOrange", "Grandpa"}}) {
+    SceneObject& wearer = find(c.wearer);
+    letGo(c.garment, {middleOf(wearer).x, middleOf(wearer).y, 0});
+    SceneObject& garment = find(c.garment);
+    EXPECT_FALSE(garment.requireComponent<game::Interactable>().ChildOfPAO) << c.garment;
+    EXPECT_NEAR(garment.transform().position().y, wearer.transform().position().y, 0.05f) << c.garment;
+    EXPECT_GT(own(garment).lowest, own(wearer).highest) << c.garment << " lies behind " << c.wearer;
+    SceneObject* lifted = pressAt(middleOf(garment));
+    EXPECT_EQ(lifted, &garment) << c.garment << ": a press on it lifts "
+                                << (lifted ? lifted->name() : "nothing");
+  }
 }
 
 }  // namespace

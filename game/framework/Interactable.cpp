@@ -140,9 +140,9 @@ struct Member {
   float y;       // where it stands in depth: higher is farther back
   float within;  // among those at the same depth (things on one table), the same rule
   engine::SceneObject* object;
-  Interactable* item;         // nullptr for furniture
-  FurnitureDepth* furniture;  // nullptr for items
-  std::optional<engine::Rect> picture;
+  Interactable* item;                   // nullptr for furniture
+  FurnitureDepth* furniture;            // nullptr for items
+  std::optional<engine::Rect> picture;  // furniture's at once; an item's only when asked for
   float rank = 0;
 };
 
@@ -211,6 +211,9 @@ void joinFurniture(Interactable& self, std::vector<Member>& members, std::vector
   // them alone would slide them over things they were drawn behind, or leave a glass on the counter drawn
   // over the face of a child standing in front of it.
   std::vector<engine::Ref<FurnitureDepth>>& furniture = FurnitureDepth::all(self.context());
+  std::vector<engine::Ref<Interactable>>& characters =
+      self.context().session<Interactable::Session>().enabledCharacters;
+  if (furniture.empty() && characters.empty()) return;
   std::vector<engine::Ref<Interactable>>& items = Interactable::enabledItems(self.context());
   auto known = [&](const engine::SceneObject* o) {
     for (const Member& m : members)
@@ -223,7 +226,7 @@ void joinFurniture(Interactable& self, std::vector<Member>& members, std::vector
     for (Interactable* g : more) {
       if (known(&g->object())) continue;
       const float y = g->transform().position().y;
-      members.push_back({y, y, &g->object(), g, nullptr, DepthSorter::pictureOf(g->object())});
+      members.push_back({y, y, &g->object(), g, nullptr, std::nullopt});
     }
   };
   auto meetsAMember = [&](const engine::Rect& r, const engine::SceneObject& o) {
@@ -255,8 +258,8 @@ void joinFurniture(Interactable& self, std::vector<Member>& members, std::vector
       grew = true;
     }
     // Characters standing free whose pictures meet a member.
-    for (size_t i = 0; i < items.size(); ++i) {
-      Interactable* it = items[i].get();
+    for (size_t i = 0; i < characters.size(); ++i) {
+      Interactable* it = characters[i].get();
       if (!it || !it->object().compareTag(Interactable::kCharacterTag) || !standsFree(*it, world)) continue;
       if (known(&it->object())) continue;
       if (std::optional<engine::Rect> r = reachOf(it->object()); r && meetsAMember(*r, it->object())) {
@@ -316,19 +319,54 @@ void keepInSight(std::vector<Member>& members) {
   // furniture, or thing at least twice its size (a toy box, a basket), that would cover most of it. A
   // character is no such cover (what stands behind one is seen again as soon as she moves), nor is a
   // garment lying about; of two things of a size one must be behind, and the depth decides.
+  // A cover is a piece of furniture or a thing at least twice another's size: a row of things of one size
+  // (the common case) needs no pictures at all. Boxes tell the sizes.
+  float smallest = INFINITY, largest = 0;
+  bool furniture = false;
+  for (Member& m : members) {
+    if (m.furniture) {
+      furniture = true;
+      continue;
+    }
+    if (engine::BoxCollider* box = m.item->ownBox()) {
+      engine::Vec3 sc = box->transform().lossyScale();
+      const float area = std::fabs(box->size.x * sc.x * box->size.y * sc.y);
+      smallest = std::min(smallest, area);
+      largest = std::max(largest, area);
+    }
+  }
+  if (!furniture && !(largest >= 2 * smallest)) return;
+  for (Member& m : members)
+    if (!m.picture) m.picture = DepthSorter::pictureOf(*m.object);
+  // Only things whose pictures meet can cover one another: they are found through the pictures ordered
+  // by their left edges, so a long row of things costs no more than its neighbours.
+  std::vector<uint32_t> byLeft;
+  float widest = 0;
+  for (uint32_t i = 0; i < members.size(); ++i) {
+    members[i].rank = static_cast<float>(i);
+    if (!members[i].picture) continue;
+    byLeft.push_back(i);
+    widest = std::max(widest, members[i].picture->size().x);
+  }
+  std::sort(byLeft.begin(), byLeft.end(),
+            [&](uint32_t a, uint32_t b) { return members[a].picture->min.x < members[b].picture->min.x; });
   bool moved = false;
   for (size_t i = 0; i < members.size(); ++i) {
-    members[i].rank = static_cast<float>(i);
     Member& m = members[i];
     if (!m.item || !m.picture || !m.item->isAllowToDrag || m.item->ChildOfPAO) continue;
+    const engine::Rect& mine = *m.picture;
     size_t cover = i;
-    for (size_t k = i + 1; k < members.size(); ++k) {
+    auto from = std::lower_bound(byLeft.begin(), byLeft.end(), mine.min.x - widest,
+                                 [&](uint32_t a, float x) { return members[a].picture->min.x < x; });
+    for (auto it = from; it != byLeft.end() && members[*it].picture->min.x <= mine.max.x; ++it) {
+      const size_t k = *it;
+      if (k <= i || k <= cover) continue;
       const Member& c = members[k];
-      if (!c.picture || (c.item && c.item->ChildOfPAO)) continue;
+      if (!meets(mine, *c.picture) || (c.item && c.item->ChildOfPAO)) continue;
       const bool covers = c.furniture || (!c.object->compareTag(Interactable::kCharacterTag) &&
                                           !dynamic_cast<ClothAttacherObjects*>(c.item) &&
-                                          areaOf(*c.picture) >= 2 * areaOf(*m.picture));
-      if (covers && coveredShare(*m.picture, *c.object) > kHiddenShare) cover = k;
+                                          areaOf(*c.picture) >= 2 * areaOf(mine));
+      if (covers && coveredShare(mine, *c.object) > kHiddenShare) cover = k;
     }
     if (cover == i) continue;
     m.rank = static_cast<float>(cover) + 0.5f + static_cast<float>(i) * 1e-4f;
@@ -350,11 +388,14 @@ void Interactable::onEnable() {
   // Items leave the list when they are disabled (destruction disables them first), so a room of
   // thousands enabling at once does not look through it for each one.
   enabledItems(context()).emplace_back(this);
+  if (object().compareTag(kCharacterTag)) context().session<Session>().enabledCharacters.emplace_back(this);
   DepthSorter::itemsChanged(context());
 }
 
 void Interactable::onDisable() {
   std::erase_if(enabledItems(context()),
+                [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
+  std::erase_if(context().session<Session>().enabledCharacters,
                 [this](const engine::Ref<Interactable>& r) { return !r || r.get() == this; });
   DepthSorter::itemsChanged(context());
 }
@@ -374,7 +415,7 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
   };
   auto addItem = [&](Interactable* it) {
     const float y = it->transform().position().y;
-    byHeight.push_back({y, y, &it->object(), it, nullptr, DepthSorter::pictureOf(it->object())});
+    byHeight.push_back({y, y, &it->object(), it, nullptr, std::nullopt});
   };
   for (Interactable* it : group) addItem(it);
   joinFurniture(*this, byHeight, scratch.more);

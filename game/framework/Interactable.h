@@ -92,6 +92,8 @@ class Interactable : public engine::Component {
     // without asking the physics world for each member's overlaps (a room has a couple of hundred items;
     // a sort must stay cheap).
     std::vector<engine::Ref<Interactable>> enabledItems;
+    // The enabled characters among them: the sort looks for those its pictures meet.
+    std::vector<engine::Ref<Interactable>> enabledCharacters;
   };
   static std::vector<engine::Ref<Interactable>>& enabledItems(engine::Context& c) {
     return c.session<Session>().enabledItems;

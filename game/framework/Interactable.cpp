@@ -810,7 +810,7 @@ void Interactable::PlayLandingSound() {
 void Interactable::RaiseDust() {
   static constexpr float kSeconds = 0.4f;
   // Where each of the puff's clouds drifts to, from the item's foot: out to the sides and a little up.
-  static constexpr engine::Vec2 kDrift[] = {{-0.45f, 0.12f}, {0.45f, 0.12f}, {-0.18f, 0.3f}, {0.2f, 0.28f}};
+  static constexpr engine::Vec2 kDrift[] = {{-0.6f, 0.15f}, {0.6f, 0.15f}, {-0.25f, 0.4f}, {0.28f, 0.36f}};
   engine::SpriteRef cloud = engine().assets().get<engine::SpriteAsset>(kDustSprite);
   if (!cloud || !object().activeInHierarchy()) return;
   // Just in front of the item, in the layer it now stands in.
@@ -827,14 +827,14 @@ void Interactable::RaiseDust() {
     engine::SceneObject& c = *engine().world().createObject(kDustName);
     c.setParent(&puff, false);
     c.transform().setLocalPosition({drift.x * 0.25f, 0.05f, 0});
-    c.transform().setLocalScale({0.4f, 0.4f, 1});
+    c.transform().setLocalScale({0.6f, 0.6f, 1});
     auto* s = c.addComponent<engine::SpriteRenderer>();
     s->sprite = cloud;
     s->sortingLayerName = layer;
     s->sortingOrder = (range.count ? range.highest : 0) + 1;
     s->color.a = 0.9f;
     engine::tween::moveLocal(c, {drift.x, drift.y, 0}, kSeconds);
-    engine::tween::scale(c, engine::Vec3{0.9f, 0.9f, 1}, kSeconds);
+    engine::tween::scale(c, engine::Vec3{1.2f, 1.2f, 1}, kSeconds);
     engine::fadeTo(*s, 0, kSeconds);
   }
   // The puff goes when its clouds have faded (with the room, if that goes first).

@@ -75,6 +75,12 @@ void CameraController::update() {
   }
 }
 
+void CameraController::undoPan() {
+  if (!onTouchMove) return;
+  transform().setPosition({CameraStartingPosition.x, transform().position().y, kCameraZ});
+  follow();
+}
+
 void CameraController::lateUpdate() {
   follow();
 }

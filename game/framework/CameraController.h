@@ -34,6 +34,9 @@ class CameraController : public engine::Component {
   void update() override;
   void lateUpdate() override;
 
+  /// Puts the camera back where it stood when the pan under way began (the finger turned out to be
+  /// lifting a thing, not panning).
+  void undoPan();
   /// Reads the background again from MainScript and recomputes the limits.
   void OnSceneChange();
 

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SortingTools.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
@@ -26,6 +28,42 @@ bool isDragged(Interactable& item) {
 }
 
 }  // namespace
+
+void FurnitureDepth::onEnable() {
+  all(context()).emplace_back(this);
+}
+
+void FurnitureDepth::onDisable() {
+  std::erase_if(all(context()),
+                [this](const engine::Ref<FurnitureDepth>& r) { return !r || r.get() == this; });
+}
+
+FurnitureDepth* FurnitureDepth::surfaceOwner(engine::Context& c, const engine::SceneObject& ground) {
+  for (const auto& ref : all(c))
+    if (FurnitureDepth* f = ref.get())
+      for (const auto& s : f->surfaces)
+        if (s.get() == &ground) return f;
+  return nullptr;
+}
+
+void FurnitureDepth::describe(engine::TypeBuilder<FurnitureDepth>& t) {
+  t.field("surfaces", &FurnitureDepth::surfaces);
+}
+
+std::optional<engine::Rect> DepthSorter::pictureOf(const engine::SceneObject& o) {
+  std::optional<engine::Rect> r;
+  engine::forEachSprite(o, [&](engine::SpriteRenderer& s, const engine::SceneObject& owner) {
+    if (!s.enabled() || !owner.activeInHierarchy() || !s.sprite || s.color.a <= 0) return;
+    if (&owner != &o && owner.getComponent<Interactable>()) return;
+    engine::Rect b = s.bounds();
+    if (!r)
+      r = b;
+    else
+      r = engine::Rect{{std::min(r->min.x, b.min.x), std::min(r->min.y, b.min.y)},
+                       {std::max(r->max.x, b.max.x), std::max(r->max.y, b.max.y)}};
+  });
+  return r;
+}
 
 void DepthSorter::forget(engine::Context& ctx) {
   Cache& c = cache(ctx);

@@ -15,11 +15,16 @@
 // change in the game comes with a move of the item (a garment's box follows its picture as it is lifted or
 // reset).
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Context.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 class BoxCollider;
@@ -30,12 +35,40 @@ namespace game {
 
 class Interactable;
 
+/// A piece of furniture (a table, a chair, a cupboard) that stands in the room's one depth order with the
+/// items and characters: where its picture meets them, whatever stands lower on the screen is drawn in
+/// front, judged at the foot of its picture (its lowest edge). What stands on one of its surfaces (grounds
+/// listed here), sits in it or is placed in one of its areas is drawn in front of it; a thing that would
+/// be more than half hidden behind it comes in front of it instead, so nothing let go is lost behind
+/// furniture. Characters do not stand on its surfaces: let go over a table, a child stands behind it.
+/// Furniture without this component keeps the orders the scene gives it.
+class FurnitureDepth : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::SceneObject>> surfaces;  // grounds on top of it
+
+  void onEnable() override;
+  void onDisable() override;
+  /// Whether `ground` is one of the surfaces of any furniture of its world.
+  [[nodiscard]] static FurnitureDepth* surfaceOwner(engine::Context& c, const engine::SceneObject& ground);
+  static std::vector<engine::Ref<FurnitureDepth>>& all(engine::Context& c) {
+    return c.session<Session>().furniture;
+  }
+  static void describe(engine::TypeBuilder<FurnitureDepth>& t);
+
+ private:
+  struct Session {
+    std::vector<engine::Ref<FurnitureDepth>> furniture;
+  };
+};
+
 class DepthSorter {
  public:
   /// The free-standing items joined to `item` through overlapping or touching boxes, `item` first, then
   /// breadth first, each member's new neighbours in the order their colliders were made. Empty when `item`
   /// is not enabled; `item` alone when its box takes part in nothing.
   static void groupOf(Interactable& item, std::vector<Interactable*>& group);
+  /// The union of the visible pictures of `o` and its descendants that are not items of their own.
+  [[nodiscard]] static std::optional<engine::Rect> pictureOf(const engine::SceneObject& o);
   /// Forgets every box kept.
   static void forget(engine::Context& c);
   /// Interactable::enabledItems changed (an item was enabled or disabled).

@@ -13,6 +13,7 @@
 #include "game/framework/CharacterManager.h"
 #include "game/framework/ClothAttacherObjects.h"
 #include "game/framework/CurtainHandler.h"
+#include "game/framework/DepthSorter.h"
 #include "game/framework/DoorScripts.h"
 #include "game/framework/ForHandItemTapped.h"
 #include "game/framework/ForHandlingLockerOnReset.h"
@@ -43,6 +44,7 @@ void registerFrameworkTypes() {
   r.add<ActionHandler>("ActionHandler");
   r.add<ItemMover>("ItemMover");
   r.add<Interactable>("Interactable");
+  r.add<FurnitureDepth>("FurnitureDepth");
   r.add<PlacingObjectData>("PlacingObjectData");
   r.add<PlacingObjectDataEventHandler>("PlacingObjectDataEventHandler");
   r.add<CharacterManager>("CharacterManager");

@@ -92,6 +92,8 @@ class Interactable : public engine::Component {
     // without asking the physics world for each member's overlaps (a room has a couple of hundred items;
     // a sort must stay cheap).
     std::vector<engine::Ref<Interactable>> enabledItems;
+    // The enabled characters among them: the sort looks for those its pictures meet.
+    std::vector<engine::Ref<Interactable>> enabledCharacters;
   };
   static std::vector<engine::Ref<Interactable>>& enabledItems(engine::Context& c) {
     return c.session<Session>().enabledItems;
@@ -122,6 +124,12 @@ class Interactable : public engine::Component {
   /// One of the item's own placing sounds, once, as it comes to rest on the ground (a drop never goes
   /// unheard); items whose sound loops stay quiet on the ground.
   void PlayLandingSound();
+  /// A small puff of dust at the item's foot as it lands on a surface (never as it flies home). Each puff
+  /// is a few sprites of its own that spread, grow and fade, then go; it moves nothing else and draws just
+  /// in front of the item.
+  void RaiseDust();
+  static constexpr const char* kDustName = "DropDust";
+  static constexpr const char* kDustSprite = "roomDust";
   void PlayLoopSound();
   void StopLoopSound();
   void StartAction() { OnTouchDown.raise(); }
@@ -145,6 +153,8 @@ class Interactable : public engine::Component {
   /// The base start-time capture, for subclasses that replace start().
   void captureStartState();
   [[nodiscard]] engine::Vec3 position() const;
+  /// Whether the item may come to rest on `ground` (characters do not stand on furniture's surfaces).
+  [[nodiscard]] bool mayStandOn(const engine::SceneObject& ground) const;
   /// The first ground within `radius` of the item's position, or nullptr.
   [[nodiscard]] engine::SceneObject* groundUnder(float radius) const;
   /// The ground the item falls onto: of the grounds straight below it (their lines nearer than 100), the

@@ -1,6 +1,7 @@
 #include "game/framework/ItemMover.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
@@ -55,6 +56,15 @@ void ItemMover::start() {
 }
 
 void ItemMover::update() {
+  if (waiting_) {
+    if (!waitingFinger_.live()) {
+      waiting_.reset();
+    } else {
+      // A finger resting on it lifts it after a moment.
+      waitedFor_ += engine().clock().unscaledDeltaTime();
+      followGesture(waitingFinger_.event());
+    }
+  }
   // A finger the system cancelled raises no TouchEnded: the item it held is let go as if it had lifted,
   // instead of hanging in the drag layer until some later touch ends.
   if (!selectedItem(context()) || releasing_ || drag_.live()) return;
@@ -150,6 +160,47 @@ void ItemMover::press(const engine::PointerEvent& press, bool owned) {
 
   Interactable* chosen = itemAt(press.world);
   if (!chosen) return;
+  if (waitsForGesture(*chosen)) {
+    // The room may pan from here: nothing is lifted, and the pan lock stays open, until the gesture says.
+    waiting_ = &chosen->object();
+    waitingPress_ = press;
+    waitingFinger_ = e.pointer().hold(press, *this);
+    waitedFor_ = 0;
+    return;
+  }
+  lift(*chosen, press);
+}
+
+bool ItemMover::waitsForGesture(const Interactable& item) const {
+  if (!item.ChildOfPAO || panOverContainers.empty()) return false;
+  for (const engine::SceneObject* p = item.object().parent(); p; p = p->parent())
+    for (const auto& c : panOverContainers)
+      if (c.get() == p) return true;
+  return false;
+}
+
+void ItemMover::followGesture(const engine::PointerEvent& finger) {
+  engine::SceneObject* o = waiting_.get();
+  if (!o) return;
+  engine::Engine& e = engine();
+  const engine::Vec2 travel = finger.screen - waitingPress_.screen;
+  const bool moved =
+      engine::distance(finger.screen, waitingPress_.screen) > kGestureSlop * e.camera().screenHeight();
+  if (!moved && waitedFor_ < kHoldToLift) return;
+  auto* item = o->getComponent<Interactable>();
+  const bool sideways = moved && std::fabs(travel.x) > std::fabs(travel.y);
+  waiting_.reset();
+  waitingFinger_ = {};
+  if (sideways || !item || selectedItem(context()) || busy()) return;  // a pan over it
+  // Pulled out: the room goes back to where it stood at the press, and the thing comes with the finger.
+  if (CameraController* camera = CameraController::instance(context()).get()) camera->undoPan();
+  lift(*item, waitingPress_);
+  OnTouchMoved(finger);
+}
+
+void ItemMover::lift(Interactable& chosen_, const engine::PointerEvent& press) {
+  engine::Engine& e = engine();
+  Interactable* chosen = &chosen_;
   engine::SceneObject& o = chosen->object();
   auto* animator = o.getComponent<engine::AnimationPlayer>();
 
@@ -189,6 +240,7 @@ void ItemMover::press(const engine::PointerEvent& press, bool owned) {
 }
 
 void ItemMover::OnTouchMoved(const engine::PointerEvent& finger) {
+  if (waiting_ && finger.pointerId == waitingPress_.pointerId) followGesture(finger);
   engine::SceneObject* item = selectedItem(context()).get();
   if (!item) return;
   const engine::Camera& camera = engine().camera();
@@ -213,6 +265,9 @@ void ItemMover::ChangeMyScaleAccordingToWorld(engine::SceneObject& target) const
 }
 
 void ItemMover::OnTouchEnded() {
+  // A tap on a thing in a container leaves it hanging there.
+  waiting_.reset();
+  waitingFinger_ = {};
   if (selectedItem(context())) releasing_ = true;
   startCoroutine(releaseSequence(selectedItem(context())));
 }
@@ -245,6 +300,7 @@ void ItemMover::describe(engine::TypeBuilder<ItemMover>& t) {
   t.field("leftStop", &ItemMover::leftStop)
       .field("rightStop", &ItemMover::rightStop)
       .field("interactableLayer", &ItemMover::interactableLayer)
+      .field("panOverContainers", &ItemMover::panOverContainers)
       .field("isScalingEffectUse", &ItemMover::isScalingEffectUse)
       .field("TopYLimit", &ItemMover::TopYLimit)
       .field("BottomYLimit", &ItemMover::BottomYLimit)

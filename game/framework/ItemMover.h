@@ -14,6 +14,11 @@
 //   that is when the tween completes or dies, and at once when the drop handling keeps none. A snap onto
 //   a point locks until it arrives even when nothing else did (untilRest());
 // - a claim ends with its finger.
+// A thing resting inside one of the containers listed in panOverContainers (a dress hanging in the
+// wardrobe) is lifted only once the gesture says so: a finger that sets off sideways pans the room over it,
+// one that pulls it down or up out of its place, or rests on it for a moment, lifts it. A tap on it leaves
+// it where it hangs. With the list empty (the default) every press lifts at once.
+//
 // A container's pointer-up ends the drag's part of the lock early (endDragLock(), as containers always
 // did): the drop that follows then locks only while it snaps.
 #include <memory>
@@ -46,6 +51,10 @@ class ItemMover : public engine::Component {
   static constexpr float kPickRadius = 0.1f;
   static constexpr float kReleaseDelay = 0.05f;  // seconds between the release and the drop handling
   static constexpr const char* kDragLayer = "Drag_Layer";
+  /// Of the screen's height: how far a finger on a thing in a container travels before its gesture counts.
+  static constexpr float kGestureSlop = 0.03f;
+  /// A finger resting this long on a thing in a container lifts it.
+  static constexpr float kHoldToLift = 0.35f;
 
   /// What ItemMover keeps for the whole session (one per engine: see Context::session).
   struct Session {
@@ -62,6 +71,7 @@ class ItemMover : public engine::Component {
 
   engine::Ref<engine::SceneObject> leftStop, rightStop;              // their world x bound a dragged item
   std::vector<std::string> interactableLayer{"InteractableObject"};  // object layers searched at a press
+  std::vector<engine::Ref<engine::SceneObject>> panOverContainers;   // a pan may start on what rests inside
   bool isScalingEffectUse = true;
   float TopYLimit = 0;
   float BottomYLimit = -2;  // divisor of the height scaling; 0 turns the scaling off
@@ -106,6 +116,12 @@ class ItemMover : public engine::Component {
   engine::Task releaseSequence(engine::Ref<engine::SceneObject> released);  // the release sequence
   [[nodiscard]] uint32_t layerMask() const;
   void press(const engine::PointerEvent& press, bool owned);
+  /// Lifts `chosen` as the press under `press` does.
+  void lift(class Interactable& chosen, const engine::PointerEvent& press);
+  /// Whether a press on `item` waits for its gesture before lifting it.
+  [[nodiscard]] bool waitsForGesture(const class Interactable& item) const;
+  /// The gesture on a waiting thing: lifts it or lets the room pan.
+  void followGesture(const engine::PointerEvent& finger);
   /// The draggable item drawn on top under the press, or nullptr.
   [[nodiscard]] class Interactable* itemAt(engine::Vec2 world) const;
   /// Whether the mover would lift something at this press (its press probe).
@@ -117,8 +133,13 @@ class ItemMover : public engine::Component {
   float screenMaxHeight = 0;
   int beginId_ = 0, movedId_ = 0, endedId_ = 0, targetId_ = 0;
   engine::PointerRouter::Hold drag_;  // the finger that holds selectedItem
-  bool releasing_ = false;            // the release sequence is under way
-  bool dragLock_ = false;             // the drag's lock passes to its drop (endDragLock() clears it)
+  // A press on a thing in a container, waiting for its gesture.
+  engine::Ref<engine::SceneObject> waiting_;
+  engine::PointerEvent waitingPress_;
+  engine::PointerRouter::Hold waitingFinger_;
+  float waitedFor_ = 0;
+  bool releasing_ = false;  // the release sequence is under way
+  bool dragLock_ = false;   // the drag's lock passes to its drop (endDragLock() clears it)
   std::weak_ptr<const void> settling_;
   mutable uint32_t mask_ = 0;
   mutable bool maskKnown_ = false;

@@ -218,7 +218,8 @@ TEST_F(RunnerTest, TheSoundDeviceTakesOverPlayingSourcesAfterTheFirstFrame) {
   EXPECT_GE(mixerFrom, 2) << "the sound device took over before the first frame was shown";
   EXPECT_TRUE(playingAfterTheSwap);
   EXPECT_EQ(mixerChannelsPlaying, 1) << "only the loop plays on the sound device, not the one-shot again";
-  EXPECT_EQ(loopVolume, static_cast<int>(0.3f * MIX_MAX_VOLUME + 0.5f));
+  // Every voice plays at the mix limiter's headroom below its volume.
+  EXPECT_EQ(loopVolume, static_cast<int>(0.3f * engine::MixLimiter::kHeadroom * MIX_MAX_VOLUME + 0.5f));
   EXPECT_TRUE(stillLooping);
   EXPECT_NE(dynamic_cast<HeadlessAudioBackend*>(&engine->audio().backend()), nullptr);
 }

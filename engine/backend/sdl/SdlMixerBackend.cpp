@@ -30,11 +30,6 @@ bool openMixer() {
   return false;
 }
 
-/// A volume of 0..1 on the mixer's scale, for a channel or the music stream alike.
-int mixerVolume(float volume) {
-  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
-}
-
 std::string noSound(const std::string& why, const char* consequence) {
   return "no sound device (" + why + "): " + consequence;
 }
@@ -97,7 +92,29 @@ SdlMixerBackend::Opened SdlMixerBackend::finishOpen(Attempt attempt) {
   return opened;
 }
 
+SdlMixerBackend::SdlMixerBackend(std::string driver) : driver_(std::move(driver)) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  // The mixer was opened in the game's own format; a device that would not take it leaves the mix as it is.
+  if (Mix_QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS) {
+    limiter_ = std::make_unique<MixLimiter>(freq, channels);
+    headroom_ = MixLimiter::kHeadroom;
+    Mix_SetPostMix(&SdlMixerBackend::postMix, this);
+  }
+}
+
+void SdlMixerBackend::postMix(void* self, Uint8* stream, int bytes) {
+  auto* mixer = static_cast<SdlMixerBackend*>(self);
+  if (!mixer->limiter_ || bytes <= 0) return;
+  mixer->limiter_->process(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+}
+
+int SdlMixerBackend::mixerVolume(float volume) const {
+  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * headroom_ * MIX_MAX_VOLUME + 0.5f);
+}
+
 SdlMixerBackend::~SdlMixerBackend() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (stream_.music) Mix_FreeMusic(stream_.music);

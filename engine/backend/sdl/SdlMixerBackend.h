@@ -8,12 +8,16 @@
 // A long clip played looping (the music) is streamed from its file instead: decoded whole at the device's
 // rate it held megabytes for as long as it played. The mixer streams one such clip at a time; a second
 // one, while the first plays, is decoded as any other.
+//
+// Every voice and the stream play at the limiter's headroom below their volume, and the limiter runs on
+// the finished mix (MixLimiter): overlapping loud sounds are turned down together instead of clipping.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixLimiter.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -95,7 +99,10 @@ class SdlMixerBackend final : public AudioBackend {
     unsigned long long startedAt = 0;
   };
 
-  explicit SdlMixerBackend(std::string driver) : driver_(std::move(driver)) {}
+  explicit SdlMixerBackend(std::string driver);
+  static void postMix(void* self, unsigned char* stream, int bytes);
+  /// A volume of 0..1 on the mixer's scale, at the headroom when the limiter runs.
+  [[nodiscard]] int mixerVolume(float volume) const;
   Mix_Chunk* chunk(const AudioClip& clip);
   int takeMixerChannel();
   ChannelState* find(Channel c);
@@ -119,6 +126,8 @@ class SdlMixerBackend final : public AudioBackend {
   int allocated_ = 0;
   Channel next_ = 1;
   bool suspended_ = false;
+  std::unique_ptr<MixLimiter> limiter_;  // nullptr: the device's format is not one it reads
+  float headroom_ = 1;
 };
 
 }  // namespace engine::sdl

@@ -1,7 +1,8 @@
 // The world depth sort keeps the boxes it saw between sorts; the numbers it gives must stay those of
 // gathering every box afresh at each sort, as the rooms were first numbered. The plain gathering is kept
 // here as the reference, and a crowded room is numbered both ways after its start and after each of a run
-// of drops and changes that the kept boxes must notice.
+// of drops and changes that the kept boxes must notice. The reference also brings a thing hidden behind
+// a much bigger one in front of it, as the sort does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "engine/render/SortingTools.h"
 #include "game/framework/CharacterManager.h"
+#include "game/framework/DepthSorter.h"
 #include "game/framework/RoomTestSupport.h"
 
 namespace {
@@ -43,6 +45,52 @@ bool touching(const engine::Rect& a, const engine::Rect& b) {
 
 bool dragged(const SceneObject* o) {
   return game::ItemMover::selectedItem(engine::Context::current()).get() == o;
+}
+
+/// The share of an even 6 x 6 grid over `picture` that lies on the pictures of `cover` itself.
+float covered(const engine::Rect& picture, const SceneObject& cover) {
+  std::vector<engine::Rect> parts;
+  engine::forEachSprite(cover, [&](engine::SpriteRenderer& s, const SceneObject& owner) {
+    if (s.enabled() && owner.activeInHierarchy() && s.sprite && s.color.a > 0 &&
+        (&owner == &cover || !owner.getComponent<game::Interactable>()))
+      parts.push_back(s.bounds());
+  });
+  int n = 0;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      engine::Vec2 p{picture.min.x + picture.size().x * (i + 0.5f) / 6,
+                     picture.min.y + picture.size().y * (j + 0.5f) / 6};
+      for (const engine::Rect& r : parts)
+        if (r.contains(p)) {
+          ++n;
+          break;
+        }
+    }
+  return n / 36.0f;
+}
+
+/// A thing that a thing at least twice its size in front would cover more than half of comes just in
+/// front of the frontmost such cover.
+template <class M>
+void keptInSight(std::vector<M>& byHeight) {
+  auto area = [](const engine::Rect& r) { return r.size().x * r.size().y; };
+  std::vector<std::pair<float, size_t>> rank;
+  for (size_t i = 0; i < byHeight.size(); ++i) {
+    float at = static_cast<float>(i);
+    std::optional<engine::Rect> mine = game::DepthSorter::pictureOf(*byHeight[i].object);
+    if (mine && byHeight[i].item->isAllowToDrag && !byHeight[i].item->ChildOfPAO)
+      for (size_t k = i + 1; k < byHeight.size(); ++k) {
+        std::optional<engine::Rect> theirs = game::DepthSorter::pictureOf(*byHeight[k].object);
+        if (theirs && !byHeight[k].item->ChildOfPAO && area(*theirs) >= 2 * area(*mine) &&
+            covered(*mine, *byHeight[k].object) > 0.5f)
+          at = static_cast<float>(k) + 0.5f + static_cast<float>(i) * 1e-4f;
+      }
+    rank.emplace_back(at, i);
+  }
+  std::stable_sort(rank.begin(), rank.end());
+  std::vector<M> out;
+  for (auto& [at, i] : rank) out.push_back(byHeight[i]);
+  byHeight = out;
 }
 
 /// The sort as it gathers every enabled item's box at each call, step by step.
@@ -103,6 +151,7 @@ void referenceSort(game::Interactable& self, engine::PhysicsWorld& physics) {
   }
   std::stable_sort(byHeight.begin(), byHeight.end(),
                    [](const Member& a, const Member& b) { return a.y > b.y; });
+  keptInSight(byHeight);
   int order = game::MainScript::instance(engine::Context::current())->minimumSortingOrderForScene;
   for (const Member& m : byHeight) {
     if (dragged(m.object) || m.item->ChildOfPAO) continue;

@@ -7,7 +7,13 @@
 // - every ground: an item let go just above it, along its whole width, must come to rest on it;
 // - the floor (the lowest grounds) reaches from one end of the room to the other;
 // - whatever came to rest is at least half visible (no picture drawn in front of most of it) and a press
-//   on a visible part of it lifts it.
+//   on a visible part of it lifts it;
+// - whatever came to rest reads right in depth against each item, character and piece of furniture its
+//   picture meets: the one standing lower on the screen is drawn in front (what stands on a table or sits
+//   in a chair stands where the table or chair stands), unless the one behind would be more than half
+//   hidden by furniture and was brought in front of it;
+// - every character let go over every ground comes to rest somewhere it is seen, can be lifted, and reads
+//   right in depth.
 // Each failure is a line of text; areas that miss also get a map of their grid ('.' went in, 'x' missed,
 // top row first), so whoever draws the room sees where to mend it.
 #include <algorithm>
@@ -39,6 +45,8 @@
 #include "engine/time/TweenManager.h"
 #include "game/framework/CameraController.h"
 #include "game/framework/CharacterManager.h"
+#include "game/framework/ClothAttacherObjects.h"
+#include "game/framework/DepthSorter.h"
 #include "game/framework/DoorScripts.h"
 #include "game/framework/Interactable.h"
 #include "game/framework/ItemMover.h"
@@ -104,6 +112,7 @@ class RoomCheck {
   void run() {
     checkAreas();
     checkGrounds();
+    checkCharacters();
     checkFloor();
     checkDoors();
   }
@@ -357,7 +366,9 @@ class RoomCheck {
     if (!pic) return;
     std::vector<const engine::SpriteRenderer*> others, items;
     for (const auto& obj : e_.world().objects()) {
-      if (!obj->activeInHierarchy() || isInside(*obj, o) || obj->name() == "Background") continue;
+      if (!obj->activeInHierarchy() || isInside(*obj, o) || obj->name() == "Background" ||
+          obj->name() == game::Interactable::kDustName)
+        continue;
       // Things in front of it that are themselves lifted away (fruit in a bowl) do not hide it for good,
       // but a press there lifts them first.
       bool partOfItem = false;
@@ -407,6 +418,7 @@ class RoomCheck {
       failures.push_back(s.str());
       return;
     }
+    checkDepth(item, where);
     // A press somewhere on what is seen of it, the middle first (when other things lie all over it, they
     // are lifted first).
     if (clear.empty()) return;
@@ -435,6 +447,182 @@ class RoomCheck {
       << clear.front().x << "," << clear.front().y << " it lifts "
       << (first ? "\"" + first->object().name() + "\"" : std::string("nothing")) << ")";
     failures.push_back(s.str());
+  }
+
+  // ---- depth ----
+
+  // Where a thing stands in depth, and what it stands with: a placed thing or one on a table's surface
+  // stands where that furniture (or the area's picture) stands.
+  struct Stand {
+    float foot;
+    const SceneObject* base;
+  };
+  [[nodiscard]] static std::optional<Rect> boundsOfBox(const SceneObject& o) {
+    return boxBounds(o.getComponent<engine::Collider>());
+  }
+  // Nothing for a thing placed into a machine or an area outside the depth order: the scene gives those
+  // their orders.
+  [[nodiscard]] std::optional<Stand> standOf(const SceneObject& x) const {
+    auto footOf = [](const SceneObject& o) {
+      std::optional<Rect> pic = pictureOf(o);
+      return pic ? pic->min.y : o.transform().position().y;
+    };
+    if (x.getComponent<game::FurnitureDepth>()) return Stand{footOf(x), &x};
+    auto* item = x.getComponent<game::Interactable>();
+    if (item && item->ChildOfPAO) {
+      // Seated or put on furniture: where the furniture stands. What a hand holds goes with the hand's
+      // pose, not the room's depth.
+      for (const SceneObject* p = x.parent(); p; p = p->parent()) {
+        if (p->getComponent<game::CharacterManager>()) return std::nullopt;
+        if (p->getComponent<game::FurnitureDepth>()) return Stand{footOf(*p), p};
+      }
+      return std::nullopt;
+    }
+    const Vec3 at = x.transform().position();
+    for (game::FurnitureDepth* f : e_.world().findComponents<game::FurnitureDepth>())
+      for (const auto& ref : f->surfaces)
+        if (const SceneObject* g = ref.get())
+          if (std::optional<Rect> band = boundsOfBox(*g);
+              band && at.x >= band->min.x && at.x <= band->max.x && at.y >= band->min.y - 0.02f &&
+              at.y <= std::max(band->max.y, g->transform().position().y) + 0.02f)
+            return Stand{footOf(f->object()), &f->object()};
+    return Stand{at.y, &x};
+  }
+  // The draw keys of an object's own pictures (not those of items inside it).
+  [[nodiscard]] std::optional<std::pair<DrawKey, DrawKey>> keysOf(const SceneObject& o) const {
+    std::optional<std::pair<DrawKey, DrawKey>> r;
+    engine::forEachSprite(o, [&](engine::SpriteRenderer& s, const SceneObject& owner) {
+      if (!drawn(s) || (&owner != &o && owner.getComponent<game::Interactable>() &&
+                        !o.getComponent<game::FurnitureDepth>()))
+        return;
+      DrawKey k = keyOf(s);
+      if (!r)
+        r = std::pair{k, k};
+      else
+        r = std::pair{std::min(r->first, k), std::max(r->second, k)};
+    });
+    return r;
+  }
+  // The share of a grid over `picture` that lies on pictures of `o` (not of items inside it).
+  [[nodiscard]] float coveredBy(const Rect& picture, const SceneObject& o) const {
+    int covered = 0;
+    const int n = 5;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        Vec2 p = gridPoint(picture, i, j, n, n);
+        bool on = false;
+        engine::forEachSprite(o, [&](engine::SpriteRenderer& s, const SceneObject& owner) {
+          if (drawn(s) && (&owner == &o || !owner.getComponent<game::Interactable>()) &&
+              s.bounds().contains(p))
+            on = true;
+        });
+        covered += on;
+      }
+    return static_cast<float>(covered) / (n * n);
+  }
+
+  // Whether furniture, or a thing (not a character) at least twice its size, drawn behind the thing would
+  // hide most of it.
+  [[nodiscard]] bool hiddenByFurnitureBehind(const SceneObject& thing, const Rect& picture,
+                                             const std::pair<DrawKey, DrawKey>& keys) {
+    std::vector<const SceneObject*> covers;
+    for (game::FurnitureDepth* f : e_.world().findComponents<game::FurnitureDepth>())
+      covers.push_back(&f->object());
+    for (game::Interactable* it : e_.world().findComponents<game::Interactable>())
+      if (&it->object() != &thing && !it->ChildOfPAO && it->object().activeInHierarchy() &&
+          !it->object().compareTag(game::Interactable::kCharacterTag) &&
+          !dynamic_cast<game::ClothAttacherObjects*>(it))
+        if (std::optional<Rect> r = pictureOf(it->object());
+            r && r->size().x * r->size().y >= 2 * picture.size().x * picture.size().y)
+          covers.push_back(&it->object());
+    for (const SceneObject* c : covers) {
+      std::optional<std::pair<DrawKey, DrawKey>> ck = keysOf(*c);
+      if (ck && keys.first > ck->second && coveredBy(picture, *c) > 0.4f) return true;
+    }
+    return false;
+  }
+
+  void checkDepth(game::Interactable& item, const std::string& where) {
+    SceneObject& d = item.object();
+    std::optional<Rect> dPic = pictureOf(d);
+    std::optional<std::pair<DrawKey, DrawKey>> dKeys = keysOf(d);
+    if (!dPic || !dKeys) return;
+    const std::optional<Stand> dStand = standOf(d);
+    if (!dStand) return;
+    const Stand ds = *dStand;
+    std::vector<SceneObject*> others;
+    for (game::Interactable* it : e_.world().findComponents<game::Interactable>()) {
+      SceneObject& o = it->object();
+      if (!it->enabled() || !o.activeInHierarchy() || &o == &d) continue;
+      if (auto* cm = dynamic_cast<game::CharacterManager*>(it); cm && cm->isInCharacterBar) continue;
+      if (!it->isAllowToDrag && !o.compareTag(game::Interactable::kCharacterTag)) continue;
+      others.push_back(&o);
+    }
+    for (game::FurnitureDepth* f : e_.world().findComponents<game::FurnitureDepth>())
+      if (f->enabled() && f->object().activeInHierarchy()) others.push_back(&f->object());
+    for (SceneObject* o : others) {
+      if (isInside(*o, d) || isInside(d, *o)) continue;
+      std::optional<Rect> oPic = pictureOf(*o);
+      std::optional<std::pair<DrawKey, DrawKey>> oKeys = keysOf(*o);
+      if (!oPic || !oKeys || !overlaps(*dPic, *oPic)) continue;
+      const std::optional<Stand> oStand = standOf(*o);
+      if (!oStand) continue;
+      const Stand os = *oStand;
+      // Pictures that only graze each other show no order.
+      const float w = std::min(dPic->max.x, oPic->max.x) - std::max(dPic->min.x, oPic->min.x);
+      const float h = std::min(dPic->max.y, oPic->max.y) - std::max(dPic->min.y, oPic->min.y);
+      const float smaller = std::min(dPic->size().x * dPic->size().y, oPic->size().x * oPic->size().y);
+      if (w * h < 0.1f * smaller) continue;
+      if (ds.base == os.base || isInside(*os.base, *ds.base) || isInside(*ds.base, *os.base)) continue;
+      // On one line (a counter, the floor's edge) either may be in front.
+      if (std::fabs(ds.foot - os.foot) < 0.15f) continue;
+      const bool dInFront = dKeys->first > oKeys->second, oInFront = oKeys->first > dKeys->second;
+      const bool dLower = ds.foot < os.foot;
+      if (dLower ? dInFront : oInFront) continue;
+      // Brought in front of what would hide most of it, it is in front of what stands between.
+      if (dInFront && hiddenByFurnitureBehind(d, *dPic, *dKeys)) continue;
+      if (oInFront && hiddenByFurnitureBehind(*o, *oPic, *oKeys)) continue;
+      std::ostringstream s;
+      s << "\"" << d.name() << "\" " << where << " stands " << (dLower ? "in front of" : "behind") << " \""
+        << o->name() << "\" (at " << ds.foot << " against " << os.foot << ") but is drawn "
+        << (dInFront   ? "in front of it"
+            : oInFront ? "behind it"
+                       : "through it");
+      failures.push_back(s.str());
+    }
+  }
+
+  // ---- characters ----
+  // Every character, let go just above each ground along it, comes to rest where it is seen and reads
+  // right in depth.
+  void checkCharacters() {
+    std::vector<game::CharacterManager*> kinds;
+    for (game::CharacterManager* cm : e_.world().findComponents<game::CharacterManager>())
+      if (cm->enabled() && cm->object().activeInHierarchy() && !cm->isInCharacterBar && !cm->ChildOfPAO &&
+          cm->isAllowToDrag)
+        kinds.push_back(cm);
+    if (kinds.empty()) return;
+    game::CharacterManager* who = kinds.front();
+    byPivot_ = false;
+    for (SceneObject* g : e_.world().findAllWithTag(game::Interactable::kGroundTag)) {
+      if (!g->activeInHierarchy()) continue;
+      std::optional<Rect> box = boxBounds(g->getComponent<engine::Collider>());
+      if (!box) continue;
+      const float surface = g->transform().position().y;
+      for (int i = 0; i < 3; ++i) {
+        const float x = box->min.x + (box->max.x - box->min.x) * (i + 0.5f) / 3;
+        std::optional<Rect> pic = pictureOf(who->object());
+        const float hold = pic ? pic->center().y - who->transform().position().y : 0;
+        tryDrop(*who, {x, surface + 0.25f + hold}, [&] {
+          settle(who->object());
+          if (who->isInCharacterBar) return false;
+          std::ostringstream where;
+          where << "let go over \"" << path(*g) << "\" at x " << x;
+          seen(*who, where.str());
+          return true;
+        });
+      }
+    }
   }
 
   // Brings a placed item to where its placing takes it, without the end of the move (which may set a

@@ -71,6 +71,7 @@ void CharacterManager::playLanding() {
     return;
   }
   PlayLandingSound();
+  RaiseDust();
 }
 
 void CharacterManager::SetMyAnimationName(const engine::AnimationClipRef& clip) {

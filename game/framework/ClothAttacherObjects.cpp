@@ -70,8 +70,9 @@ void ClothAttacherObjects::hideFirstChild() {
 
 void ClothAttacherObjects::settled() {
   ChangeMySortingOrderAccordingToWorld();
-  // A garment lands with a sound like every other thing.
+  // A garment lands with a sound and a puff like every other thing.
   PlayLandingSound();
+  RaiseDust();
 }
 
 bool ClothAttacherObjects::isFoldedArea(const engine::Collider& c) const {

@@ -1,7 +1,8 @@
 #include "engine/physics/Collider.h"
 
 #include <atomic>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
@@ -29,7 +30,13 @@ Vec2 Collider::worldCenter() const {
 }
 
 bool Collider::fieldsChanged() const {
-  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  // Compared bit for bit, so a NaN written into a field still counts as a change. (memcpy, not
+  // std::bit_cast: the browser build's standard library does not have it yet.)
+  auto bits = [](float f) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
   if (isTrigger != builtTrigger_ || bits(offset.x) != bits(syncedOffset_.x) ||
       bits(offset.y) != bits(syncedOffset_.y))
     return true;

@@ -426,7 +426,9 @@ std::optional<std::string> RoomSnapshot::restore(const std::string& text, std::s
                 plan.goneComponents.push_back(&cs);
             } else if (ck == "fields") {
               if (!cv.is_object()) return where(cs.typeName + ": \"fields\" is not a table");
-              for (auto& [name, value] : cv.items()) {
+              for (auto& [fieldName, value] : cv.items()) {
+                // A plain copy: the browser build's compiler cannot capture a structured binding.
+                const std::string& name = fieldName;
                 auto f = std::find_if(cs.fields.begin(), cs.fields.end(),
                                       [&](const Field& x) { return x.name == name; });
                 if (f == cs.fields.end()) return where(cs.typeName + " has no field \"" + name + "\"");

@@ -31,6 +31,7 @@ void MiniGameDrag::start() {
 
 void MiniGameDrag::onPointerDown() {
   if (gateClosed()) return;
+  carried_ = true;
   // Caught again on its way home: it stays under the finger.
   glide_.kill();
   downReactions();
@@ -65,7 +66,12 @@ void MiniGameDrag::onPointerDrag() {
   if (!ActionMoveEvent.empty()) ActionMoveEvent.raise();
 }
 
+void MiniGameDrag::onDisable() {
+  carried_ = false;
+}
+
 void MiniGameDrag::onPointerUp() {
+  carried_ = false;
   if (gateClosed()) return;
   const Vec3 released = keepsWorldPosition() ? transform().position() : transform().localPosition();
   refused_ = false;

@@ -61,6 +61,10 @@ class MiniGameDrag : public engine::Component {
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;
+  void onDisable() override;
+
+  /// Held by a finger and free to move now (the pointer went down on it and has not lifted).
+  [[nodiscard]] bool carried() const { return carried_ && !gateClosed(); }
 
   [[nodiscard]] int movementFlag1() const { return flag1; }
   [[nodiscard]] int movementFlag2() const { return flag2; }
@@ -110,6 +114,7 @@ class MiniGameDrag : public engine::Component {
 
   engine::Tween glide_;
   bool refused_ = false;
+  bool carried_ = false;
   engine::Vec3 restAngles_;  // the head shake ends here, however often it is interrupted
 };
 

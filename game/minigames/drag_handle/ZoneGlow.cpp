@@ -29,6 +29,16 @@ SpriteRenderer* ZoneGlow::zonePicture() const {
   return nullptr;
 }
 
+bool ZoneGlow::lists(const SceneObject& item) const {
+  return std::ranges::any_of(items, [&](const auto& r) { return r.get() == &item; });
+}
+
+engine::Vec2 ZoneGlow::centre() const {
+  if (const SpriteRenderer* zone = zonePicture(); zone && zone->sprite) return zone->bounds().center();
+  const engine::Vec3 p = transform().position();
+  return {p.x, p.y};
+}
+
 void ZoneGlow::start() {
   if (SceneObject* g = glow.get()) {
     glowPicture_ = g->getComponentInChildren<SpriteRenderer>(true);

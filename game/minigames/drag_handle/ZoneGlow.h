@@ -34,6 +34,10 @@ class ZoneGlow : public engine::Component {
   void lateUpdate() override;
   void onDisable() override;
 
+  /// Whether `item` is one of the things carried here.
+  [[nodiscard]] bool lists(const engine::SceneObject& item) const;
+  /// The middle of the zone's picture (its position without one), world units.
+  [[nodiscard]] engine::Vec2 centre() const;
   /// 0 when none of the items is carried; else faint..1 by the nearest carried item's distance.
   [[nodiscard]] float strength() const { return strength_; }
   /// `faint`..1 for a thing `distance` world units outside the zone (0: over it).

@@ -30,6 +30,11 @@ SpriteRenderer* ZoneGlow::zonePicture() const {
 }
 
 bool ZoneGlow::lists(const SceneObject& item) const {
+  auto tagged = [&](const std::vector<std::string>& list) {
+    return std::ranges::any_of(list, [&](const std::string& t) { return item.compareTag(t); });
+  };
+  if (!tags.empty() && !tagged(tags)) return false;
+  if (tagged(refusedTags)) return false;
   return std::ranges::any_of(items, [&](const auto& r) { return r.get() == &item; });
 }
 
@@ -74,7 +79,7 @@ void ZoneGlow::lateUpdate() {
   float best = 0;
   for (const auto& ref : items) {
     const SceneObject* item = ref.get();
-    if (!item || !item->activeInHierarchy()) continue;
+    if (!item || !item->activeInHierarchy() || !lists(*item)) continue;
     const auto* drag = item->getComponent<MiniGameDrag>();
     if (!drag || !drag->carried()) continue;
     const engine::Vec3 at = item->transform().position();
@@ -111,6 +116,8 @@ SceneObject& ZoneGlow::glowObject() const {
 void ZoneGlow::describe(engine::TypeBuilder<ZoneGlow>& t) {
   t.field("items", &ZoneGlow::items)
       .field("glow", &ZoneGlow::glow)
+      .field("tags", &ZoneGlow::tags)
+      .field("refusedTags", &ZoneGlow::refusedTags)
       .field("reach", &ZoneGlow::reach)
       .field("faint", &ZoneGlow::faint)
       .field("haloScale", &ZoneGlow::haloScale)

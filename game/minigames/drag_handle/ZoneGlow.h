@@ -8,6 +8,7 @@
 // is shown while something is carried, with its picture's opacity as strong as the nearest carried thing is
 // near. Nearness is measured from the carried
 // thing's position to the box of the zone's picture.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,10 @@ class ZoneGlow : public engine::Component {
  public:
   std::vector<engine::Ref<engine::SceneObject>> items;  // the things carried to this place
   engine::Ref<engine::SceneObject> glow;                // optional: the picture that glows
+  /// Optional: an item is for this place only while it has one of these tags (a burnt patty for the bin)...
+  std::vector<std::string> tags;
+  /// ...or never while it has one of these (a burnt patty is not for the plate).
+  std::vector<std::string> refusedTags;
   float reach = 5;      // world units from the zone's edge where the glow begins to brighten
   float faint = 0.35f;  // the glow's strength while the thing is still far away
   float haloScale = 1.12f;
@@ -34,7 +39,7 @@ class ZoneGlow : public engine::Component {
   void lateUpdate() override;
   void onDisable() override;
 
-  /// Whether `item` is one of the things carried here.
+  /// Whether `item` is one of the things carried here, as it is now (see `tags`).
   [[nodiscard]] bool lists(const engine::SceneObject& item) const;
   /// The middle of the zone's picture (its position without one), world units.
   [[nodiscard]] engine::Vec2 centre() const;

@@ -89,6 +89,9 @@ class MiniGameDrag : public engine::Component {
   virtual void dragReactions() {}
   /// Pointer up, before the item goes back: restore sorting, hide hints.
   virtual void upReactions() {}
+  /// The item is home again after a release: at once when nothing glides, else once the glide ends (a
+  /// carried item keeps its lifted depth on the way, so it is not drawn behind what it passes).
+  virtual void homeReactions() {}
 
   /// The movement detector's state: the member's once-per-step action runs when this is true, and must
   /// then call markStepHandled().

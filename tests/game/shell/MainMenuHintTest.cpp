@@ -34,7 +34,9 @@ TEST(MainMenuHintTest, TheHandIsGoneWhileTheGateIsOpen) {
   advance(1);
   engine::SceneObject* finger = e.world().find("Finger");
   ASSERT_NE(finger, nullptr);
-  auto shown = [&] { return finger->activeInHierarchy() && finger->getComponent<engine::Image>()->enabled(); };
+  auto shown = [&] {
+    return finger->activeInHierarchy() && finger->getComponent<engine::Image>()->enabled();
+  };
   EXPECT_TRUE(shown());
 
   e.world().findComponent<game::MainMenu>()->RateUsButton();

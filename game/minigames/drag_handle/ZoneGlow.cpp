@@ -69,11 +69,15 @@ void ZoneGlow::start() {
   }
   baseAlpha_ = glowPicture_->color.a;
   strength_ = 0;
-  glowObject().setActive(false);
+  if (SceneObject* g = glowObject()) g->setActive(false);
 }
 
 void ZoneGlow::lateUpdate() {
   if (!glowPicture_) return;
+  if (!glowObject()) {
+    glowPicture_ = nullptr;
+    return;
+  }
   SpriteRenderer* zone = zonePicture();
   const engine::Rect box = zone ? zone->bounds() : engine::Rect{};
   float best = 0;
@@ -100,17 +104,22 @@ void ZoneGlow::onDisable() {
 }
 
 void ZoneGlow::show(float strength) {
+  if (!glowObject()) {
+    glowPicture_ = nullptr;
+    return;
+  }
   const bool was = strength_ > 0;
   strength_ = strength;
   const bool on = strength > 0;
   glowPicture_->color.a = baseAlpha_ * (on ? strength : 1);
   // Switched only when the carrying starts or ends, so a game that hides the highlight itself (the thing
   // has arrived) keeps it hidden until the next carry.
-  if (on != was) glowObject().setActive(on);
+  if (SceneObject* g = glowObject(); g && on != was) g->setActive(on);
 }
 
-SceneObject& ZoneGlow::glowObject() const {
-  return madeHalo_ ? *madeHalo_ : *glow;
+// Nothing when the glow has gone already (the scene is being taken down).
+SceneObject* ZoneGlow::glowObject() const {
+  return madeHalo_ ? madeHalo_.get() : glow.get();
 }
 
 void ZoneGlow::describe(engine::TypeBuilder<ZoneGlow>& t) {

@@ -52,7 +52,7 @@ class ZoneGlow : public engine::Component {
 
  private:
   [[nodiscard]] engine::SpriteRenderer* zonePicture() const;
-  [[nodiscard]] engine::SceneObject& glowObject() const;
+  [[nodiscard]] engine::SceneObject* glowObject() const;
   void show(float strength);
   engine::SpriteRenderer* glowPicture_ = nullptr;
   engine::Ref<engine::SceneObject> madeHalo_;

@@ -162,6 +162,11 @@ std::vector<const engine::SceneObject*> HintFor::targetsUnder(engine::Vec2 at) c
   return under;
 }
 
+const engine::SceneObject* HintFor::targetAtSpot() const {
+  auto under = targetsUnder(spot());
+  return under.empty() ? nullptr : under.front();
+}
+
 bool HintFor::reaches(std::string& found) const {
   engine::Vec2 at = spot();
   auto under = targetsUnder(at);

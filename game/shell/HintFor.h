@@ -86,6 +86,8 @@ class HintFor : public engine::Component {
   [[nodiscard]] bool reaches(std::string& found) const;
   /// The gesture a finger going down on `o` starts now ("press", "drag", "hold"), or empty for none.
   [[nodiscard]] std::string gestureTakenBy(const engine::SceneObject& o) const;
+  /// The first of its targets its spot lies on now (see `reaches`), or nullptr.
+  [[nodiscard]] const engine::SceneObject* targetAtSpot() const;
   /// The gesture the hint asks for on the target `o` lies in (see `kinds`).
   [[nodiscard]] const std::string& kindFor(const engine::SceneObject& o) const;
 

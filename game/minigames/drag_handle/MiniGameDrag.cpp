@@ -31,6 +31,7 @@ void MiniGameDrag::start() {
 
 void MiniGameDrag::onPointerDown() {
   if (gateClosed()) return;
+  carried_ = true;
   // Caught again on its way home: it stays under the finger.
   glide_.kill();
   downReactions();
@@ -65,7 +66,12 @@ void MiniGameDrag::onPointerDrag() {
   if (!ActionMoveEvent.empty()) ActionMoveEvent.raise();
 }
 
+void MiniGameDrag::onDisable() {
+  carried_ = false;
+}
+
 void MiniGameDrag::onPointerUp() {
+  carried_ = false;
   if (gateClosed()) return;
   const Vec3 released = keepsWorldPosition() ? transform().position() : transform().localPosition();
   refused_ = false;
@@ -86,8 +92,10 @@ void MiniGameDrag::onPointerUp() {
 void MiniGameDrag::glideHome(Vec3 released) {
   const Vec3 now = keepsWorldPosition() ? transform().position() : transform().localPosition();
   if (!(now == startPosition) || released == startPosition || !object().activeInHierarchy() ||
-      engine().tweens().isTweening(object()))
+      engine().tweens().isTweening(object())) {
+    homeReactions();
     return;
+  }
   const engine::AudioClipRef& sound = refused_ ? refusedSound : glideBackSound;
   if (refused_ || engine::distance(released, startPosition) >= kCarriedAway)
     if (SoundManager* s = SoundManager::instance(context()).get(); s && sound) s->PlayEffect(sound);
@@ -101,7 +109,10 @@ void MiniGameDrag::glideHome(Vec3 released) {
                  .ease(engine::Ease::OutQuad)
                  .unscaled();
   }
-  if (refused_) glide_.onComplete(this, [this] { shakeHead(); });
+  glide_.onComplete(this, [this, refused = refused_] {
+    homeReactions();
+    if (refused) shakeHead();
+  });
   refused_ = false;
   engine().physics().syncTransforms();
 }

@@ -61,6 +61,10 @@ class MiniGameDrag : public engine::Component {
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;
+  void onDisable() override;
+
+  /// Held by a finger and free to move now (the pointer went down on it and has not lifted).
+  [[nodiscard]] bool carried() const { return carried_ && !gateClosed(); }
 
   [[nodiscard]] int movementFlag1() const { return flag1; }
   [[nodiscard]] int movementFlag2() const { return flag2; }
@@ -85,6 +89,9 @@ class MiniGameDrag : public engine::Component {
   virtual void dragReactions() {}
   /// Pointer up, before the item goes back: restore sorting, hide hints.
   virtual void upReactions() {}
+  /// The item is home again after a release: at once when nothing glides, else once the glide ends (a
+  /// carried item keeps its lifted depth on the way, so it is not drawn behind what it passes).
+  virtual void homeReactions() {}
 
   /// The movement detector's state: the member's once-per-step action runs when this is true, and must
   /// then call markStepHandled().
@@ -110,6 +117,7 @@ class MiniGameDrag : public engine::Component {
 
   engine::Tween glide_;
   bool refused_ = false;
+  bool carried_ = false;
   engine::Vec3 restAngles_;  // the head shake ends here, however often it is interrupted
 };
 

@@ -88,7 +88,8 @@ void WashingDrag::setDustbinOrders(int body, int front) {
 
 void WashingDrag::downReactions() {
   if (auto* sprite = getComponent<engine::SpriteRenderer>()) {
-    SortingOrder = sprite->sortingOrder;
+    // Caught again on its way home it is still lifted: the depth to go back to is the one kept.
+    if (isBowl() || sprite->sortingOrder != kHeldSortingOrder) SortingOrder = sprite->sortingOrder;
     // The bowl stays in its own depth: its front wall already draws over the leaves in it.
     if (!isBowl()) sprite->sortingOrder = kHeldSortingOrder;
   }
@@ -217,9 +218,12 @@ void WashingDrag::dropInDustbin() {
       });
 }
 
+void WashingDrag::homeReactions() {
+  if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->sortingOrder = SortingOrder;
+}
+
 void WashingDrag::upReactions() {
   if (SoundManager* s = SoundManager::instance(context()).get()) s->FrySoundStop();
-  if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->sortingOrder = SortingOrder;
   if (isBowl()) {
     WashingLettuce::showHint(*washingLettuce->BowlDragIndication);
     return;

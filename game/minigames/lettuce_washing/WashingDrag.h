@@ -55,6 +55,7 @@ class WashingDrag : public MiniGameDrag, public HintFor::Gesture {
   void afterMovementDetector() override;
   void dragReactions() override;
   void upReactions() override;
+  void homeReactions() override;
 
  private:
   [[nodiscard]] bool isBowl() const;

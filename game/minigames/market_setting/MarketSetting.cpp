@@ -20,7 +20,6 @@ namespace game {
 namespace {
 
 constexpr const char* kGrillName = "RawGrill";
-constexpr const char* kIdleClip = "IdleAnimation";
 constexpr const char* kGrillHintClip = "GrillIndication";
 constexpr const char* kNail1RemovedClip = "Nail1Removed";
 constexpr const char* kNail2RemovedClip = "Nail2Removed";
@@ -86,6 +85,13 @@ constexpr float kHopDelay = 0.3f;
 constexpr const char* kDestinationArrow = "Arrow";
 constexpr float kUnderShelfRowY = -0.5f;
 constexpr engine::Color kWhite{1, 1, 1, 1};
+
+// The pick hint's hand is its child, so it can carry an item to its outline while the hint stays on it.
+engine::SpriteRenderer& handPicture(engine::SceneObject& hint) {
+  auto* picture = hint.getComponentInChildren<engine::SpriteRenderer>(true);
+  if (!picture) engine::missing("the pick hint's hand picture");
+  return *picture;
+}
 
 engine::Tween linear(engine::Tween t) {
   t.ease(engine::Ease::Linear);
@@ -202,21 +208,15 @@ void MarketSetting::pointPickHint(float x, bool /*thirdGroup*/) {
   engine::SceneObject& hint = *BeforeClickIndication;
   hint.transform().setPosition({x, kPickHintY, 0});
   // The hand keeps its own colours in every group: a tint made the whole picture one flat red.
-  hint.requireComponent<engine::SpriteRenderer>().color = kWhite;
+  handPicture(hint).color = kWhite;
   hint.setActive(true);
-  auto& animation = hint.requireComponent<engine::AnimationPlayer>();
-  animation.selectClip(kIdleClip);
-  animation.play(kIdleClip);
 }
 
 void MarketSetting::pointHint(engine::Vec3 world) {
   engine::SceneObject& hint = *BeforeClickIndication;
   hint.transform().setPosition(world);
-  hint.requireComponent<engine::SpriteRenderer>().color = kWhite;
+  handPicture(hint).color = kWhite;
   hint.setActive(true);
-  auto& animation = hint.requireComponent<engine::AnimationPlayer>();
-  animation.selectClip(kIdleClip);
-  animation.play(kIdleClip);
 }
 
 void MarketSetting::resetDestinationHint() {

@@ -75,7 +75,6 @@ void MarketSettingDrag::EnableAnimation() {
   MarketSetting& scene = *marketSetting;
   engine::SceneObject& pick = *scene.BeforeClickIndication;
   pick.setActive(false);
-  pick.requireComponent<engine::AnimationPlayer>().clearClip();
   engine::SceneObject& destination = *scene.AfterClickIndication;
   auto& animation = destination.requireComponent<engine::AnimationPlayer>();
   animation.setEnabled(true);

@@ -75,7 +75,6 @@ void OnionSauceDrag::downReactions() {
   }
   playEffect(&SoundManager::ItemPick);
   if (item() == Item::Other) return;
-  scene.FrypanIndication->setActive(true);
   scene.ArrowIndication->setActive(false);
   setBowlDepth(true);
 }
@@ -89,26 +88,12 @@ engine::Vec3 OnionSauceDrag::dragPosition(engine::Vec3 pointer) {
   return p;
 }
 
-// The pan's highlight brightens as the carried bowl comes near it: faint across the table, full at the rim.
-void OnionSauceDrag::glowPan(OnionSauce& scene) {
-  auto* glow = scene.FrypanIndication->getComponent<engine::SpriteRenderer>();
-  if (!glow) return;
-  const engine::Vec3 at = transform().position();
-  const float dx = std::max({OnionSauce::kPanMinX - at.x, at.x - OnionSauce::kPanMaxX, 0.0f});
-  const float dy = std::max({OnionSauce::kPanMinY - at.y, at.y - OnionSauce::kPanMaxY, 0.0f});
-  const float near = 1 - std::min(1.0f, std::sqrt(dx * dx + dy * dy) / kGlowReach);
-  glow->color.a = kGlowFaint + (1 - kGlowFaint) * near;
-}
-
 void OnionSauceDrag::dragReactions() {
   OnionSauce& scene = *onionSauce;
   switch (item()) {
     case Item::ButterBowl:
     case Item::OnionBowl:
-      if (!OnionSauce::inPanRegion(transform().position())) {
-        glowPan(scene);
-        return;
-      }
+      if (!OnionSauce::inPanRegion(transform().position())) return;
       scene.FrypanIndication->setActive(false);
       if (item() == Item::ButterBowl)
         scene.ButterBowlListeners();
@@ -169,7 +154,6 @@ void OnionSauceDrag::upReactions() {
   }
   if (item() == Item::Other) return;
   scene.ArrowIndication->setActive(true);
-  scene.FrypanIndication->setActive(false);
   setBowlDepth(false);
 }
 

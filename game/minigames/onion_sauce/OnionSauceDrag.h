@@ -46,9 +46,7 @@ class OnionSauceDrag : public MiniGameDrag, public HintFor::Gesture {
   // stirring plays the loop on instead of starting it again every other frame.
   static constexpr double kStoppedAfter = 0.1;
   // The pan's highlight: this faint with the bowl this far (world units) or more from the pour zone.
-  static constexpr float kGlowFaint = 0.35f, kGlowReach = 5;
   // A bowl let go this far (world units) or more from its place has been carried, not only touched.
-  void glowPan(OnionSauce& scene);
   double lastMoved_ = -1;  // clock time of the spoon's last moving step
   bool mixing_ = false;    // the mixing loop is on for this spoon
   enum class Item { ButterBowl, OnionBowl, Spoon, Other };

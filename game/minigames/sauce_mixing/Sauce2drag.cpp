@@ -107,7 +107,6 @@ void Sauce2drag::downReactions() {
     scene.pointArrow(kArrowToBowl);
     object().child(0).transform().setLocalPosition(kScoopOnSpoon);
   } else if (bowlIndex(object().name()) >= 0) {
-    scene.BowlIndication->setActive(true);
     setOrder(object(), kHeldBowlOrder);
     setOrder(object().child(0), kHeldCreamOrder);
   }
@@ -242,7 +241,6 @@ void Sauce2drag::upReactions() {
     scene.showSpoonHint(true);
     object().child(0).transform().setLocalPosition(kScoopOnSpoon);
   } else if (int i = bowlIndex(object().name()); i >= 0) {
-    scene.BowlIndication->setActive(false);
     setOrder(object(), kRestOrders[i][0]);
     setOrder(object().child(0), kRestOrders[i][1]);
     scene.popUpHint(i);

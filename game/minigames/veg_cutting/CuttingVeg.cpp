@@ -44,7 +44,8 @@ constexpr float kKnifeReleaseSeconds = 0.3f;
 // Where the knife waits for taps 2, 3 and 4 of each vegetable: over the next cut between two slices.
 constexpr float kOnionKnifeY = -2.2f;
 constexpr std::array<float, 3> kOnionKnifeX{0.41f, -0.03f, -0.41f};
-constexpr float kTomatoKnifeY = -2.53f;
+constexpr float kTomatoKnifeY =
+    -2.2f;  // as high as the onion's: lower, its tip would touch the bottom of a 16:9 screen
 constexpr std::array<float, 3> kTomatoKnifeX{0.46f, -0.05f, -0.51f};
 
 constexpr engine::Vec3 kKnifeParked{-4.6f, -1.9f, 0};  // out of the way while a vegetable leaves
@@ -58,7 +59,7 @@ constexpr engine::Vec3 kTomatoGrown{1, 1, 0};
 constexpr float kLeafPulledY = 1.63f;
 constexpr float kLeafSeconds = 0.5f;
 constexpr float kTomatoKnifeDelay = 0.5f;
-constexpr engine::Vec3 kTomatoKnifeStart{0.84f, -2.53f, 0};
+constexpr engine::Vec3 kTomatoKnifeStart{0.84f, kTomatoKnifeY, 0};
 constexpr float kTomatoKnifeSeconds = 0.5f;
 
 constexpr float kChangeSceneDelay = 0.3f;

@@ -258,6 +258,33 @@ TEST_F(WashingLettuceTest, ALeafDroppedOnTheWrongSideComesBackAndChangesNothing)
   EXPECT_FALSE(GameManager::Instance(engine::Context::current())->DustbinController);
 }
 
+// A leaf let go beside its place travels home over the bowl's front wall, not behind it, and takes its own
+// depth again once home; caught again on the way and let go, it still ends at its own depth.
+TEST_F(WashingLettuceTest, ALeafGlidingHomeStaysInFrontOfTheBowlUntilItIsHome) {
+  readyToSort();
+  engine::SceneObject& l = leaf(0);
+  auto order = [&] { return l.requireComponent<engine::SpriteRenderer>().sortingOrder; };
+  const int own = order(), bowlFront = bowl().requireComponent<engine::SpriteRenderer>().sortingOrder;
+  const Vec2 home = at(l), beside{home.x + 2.5f, home.y + 2.2f};
+  dragTo(home, beside);
+  for (int i = 0; i < 6; ++i) {
+    advance(1.0f / 60);
+    EXPECT_GT(order(), bowlFront) << "frame " << i << " of the glide";
+  }
+  advance(0.5f);
+  EXPECT_FLOAT_EQ(at(l).x, home.x);
+  EXPECT_EQ(order(), own);
+
+  dragTo(home, beside);
+  advance(3.0f / 60);
+  const Vec2 onTheWay = at(l);
+  press(onTheWay);
+  release(onTheWay);
+  advance(0.5f);
+  EXPECT_FLOAT_EQ(at(l).x, home.x);
+  EXPECT_EQ(order(), own);
+}
+
 TEST_F(WashingLettuceTest, ThePlayButtonWaitsForAllFiveLeavesAndThenLeadsToMeatballMaking) {
   readyToSort();
   const Vec2 targets[] = {kOverTray, kOverDustbin, kOverTray, kOverDustbin};

@@ -92,7 +92,7 @@ class MarketSettingTest : public ::testing::Test {
     if (game()->count % 4 == 0) advance(0.6f);  // the next group grows in
   }
   engine::Color pickHintColour() {
-    return game()->BeforeClickIndication->getComponent<engine::SpriteRenderer>()->color;
+    return game()->BeforeClickIndication->getComponentInChildren<engine::SpriteRenderer>(true)->color;
   }
 };
 

@@ -215,7 +215,7 @@ TEST_F(CuttingVegTest, TheKnifeDoesNothingUntilTheLeafIsPulledOff) {
   EXPECT_NEAR(leaf.requireComponent<engine::SpriteRenderer>().color.a, 0, 0.001f);
   ASSERT_TRUE(waitForKnife(1));
   EXPECT_NEAR(knife().transform().localPosition().x, 0.84f, 0.001f);
-  EXPECT_NEAR(knife().transform().localPosition().y, -2.53f, 0.001f);
+  EXPECT_NEAR(knife().transform().localPosition().y, -2.2f, 0.001f);
   EXPECT_NEAR(veg->Indication->transform().position().x, 0.84f, 0.001f);
 }
 
@@ -232,7 +232,7 @@ TEST_F(CuttingVegTest, TappingTheTomatoAgainReplaysTheLeafAndTheKnifeMove) {
   EXPECT_FALSE(veg->isInvoking("TomattoCuttingItemEnable"));
   advance(0.5f);
   EXPECT_NEAR(knife().transform().localPosition().x, 0.84f, 0.001f);
-  EXPECT_NEAR(knife().transform().localPosition().y, -2.53f, 0.001f);
+  EXPECT_NEAR(knife().transform().localPosition().y, -2.2f, 0.001f);
   EXPECT_NEAR(veg->Tomato->child(0).transform().localPosition().y, 1.63f, 0.001f);
 
   // The tomato is still cut as usual afterwards.

@@ -31,11 +31,11 @@ SpriteRenderer* ZoneGlow::zonePicture() const {
 
 bool ZoneGlow::lists(const SceneObject& item) const {
   auto tagged = [&](const std::vector<std::string>& list) {
-    return std::ranges::any_of(list, [&](const std::string& t) { return item.compareTag(t); });
+    return std::any_of(list.begin(), list.end(), [&](const std::string& t) { return item.compareTag(t); });
   };
   if (!tags.empty() && !tagged(tags)) return false;
   if (tagged(refusedTags)) return false;
-  return std::ranges::any_of(items, [&](const auto& r) { return r.get() == &item; });
+  return std::any_of(items.begin(), items.end(), [&](const auto& r) { return r.get() == &item; });
 }
 
 engine::Vec2 ZoneGlow::centre() const {

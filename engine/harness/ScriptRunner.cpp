@@ -47,6 +47,18 @@ std::string quote(const std::string& s) {
   return "\"" + s + "\"";
 }
 
+// A clip starts playing when the game's sound manager is asked to play it ("sound") or when any audio
+// source starts it, as its main clip or as a one-shot ("audio": a celebration's cheer, a switch, an
+// area's loop). A stop names no clip and plays nothing.
+bool startsClip(const nlohmann::json& ev, const nlohmann::json& kind) {
+  auto clip = ev.find("clip");
+  if (clip == ev.end() || !clip->is_string() || clip->get_ref<const std::string&>().empty()) return false;
+  if (kind == "sound") return true;
+  if (kind != "audio") return false;
+  auto op = ev.find("op");
+  return op != ev.end() && (*op == "play" || *op == "oneShot");
+}
+
 }  // namespace
 
 int ScriptResult::exitCode() const {
@@ -72,12 +84,10 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
         logLines_.insert(lastLog_);
         ++logCount_;
       }
-    } else if (*kind == "sound") {
-      if (auto c = ev.find("clip"); c != ev.end() && c->is_string()) {
-        std::string clip = c->get<std::string>();
-        if (std::find(playedSince_.begin(), playedSince_.end(), clip) == playedSince_.end())
-          playedSince_.push_back(std::move(clip));
-      }
+    } else if (startsClip(ev, *kind)) {
+      std::string clip = ev["clip"].get<std::string>();
+      if (std::find(playedSince_.begin(), playedSince_.end(), clip) == playedSince_.end())
+        playedSince_.push_back(std::move(clip));
     }
   });
 }

@@ -10,6 +10,7 @@
 #include "game/services/IconAd.h"
 #include "game/services/MobAdsNetwork.h"
 #include "game/services/ParentalGate.h"
+#include "game/services/PopupDimmer.h"
 #include "game/state/SoundManager.h"
 
 // A handle (what the facade holds) owns its AdState; the provider only keeps weak pointers and ticks the
@@ -121,6 +122,7 @@ void HouseAdProvider::awake() {
         if (HouseAdProvider* p = self.get()) p->OpenApp(i);
       });
   setActive(banner, false);
+  setActive(bannerShade, false);
   setActive(interstitial, false);
   setActive(rewarded, false);
 }
@@ -154,6 +156,12 @@ void HouseAdProvider::update() {
   for (auto& s : live) tick(s, dt);
   refreshBanner();
   refreshCards();
+}
+
+// After the frame's updates, delayed calls and tweens have opened or closed their popups: the strip is
+// drawn the way the rest of the screen is.
+void HouseAdProvider::lateUpdate() {
+  refreshShade();
 }
 
 void HouseAdProvider::tick(const std::shared_ptr<AdState>& ad, double dt) {
@@ -299,6 +307,11 @@ void HouseAdProvider::refreshBanner() {
       shown = shown ||
               (s->format == Format::Banner && s->bannerEvents && s->phase == Phase::Loaded && s->visible);
   setActive(banner, shown);
+  refreshShade();
+}
+
+void HouseAdProvider::refreshShade() {
+  setActive(bannerShade, PopupDimmer::popupBelowBanner(context()));
 }
 
 void HouseAdProvider::refreshCards() {
@@ -322,6 +335,7 @@ void HouseAdProvider::fire(const std::function<void()>& handler, const char* wha
 
 void HouseAdProvider::describe(engine::TypeBuilder<HouseAdProvider>& t) {
   t.field("banner", &HouseAdProvider::banner);
+  t.field("bannerShade", &HouseAdProvider::bannerShade);
   t.field("interstitial", &HouseAdProvider::interstitial);
   t.field("interstitialClose", &HouseAdProvider::interstitialClose);
   t.field("rewarded", &HouseAdProvider::rewarded);

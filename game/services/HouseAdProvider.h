@@ -19,7 +19,10 @@ namespace game {
 class HouseAdProvider : public engine::Component, public AdProvider {
  public:
   // Set in the template.
-  engine::Ref<engine::SceneObject> banner;        // the strip at the top; hidden until a banner shows
+  engine::Ref<engine::SceneObject> banner;  // the strip at the top; hidden until a banner shows
+  // Over the strip's own buttons: shown while a popup of the scene is open below the banner, so that the
+  // strip is dimmed with the rest of the screen and a tap on it reaches no advertised app.
+  engine::Ref<engine::SceneObject> bannerShade;
   engine::Ref<engine::SceneObject> interstitial;  // the full-screen card, with its dimmer
   engine::Ref<engine::Button> interstitialClose;  // appears `closeButtonSeconds` after the card
   engine::Ref<engine::SceneObject> rewarded;      // the rewarded card, with its dimmer
@@ -39,6 +42,7 @@ class HouseAdProvider : public engine::Component, public AdProvider {
 
   void awake() override;
   void update() override;
+  void lateUpdate() override;
   void onDestroy() override;
 
   void initialise(std::function<void()> done) override;
@@ -83,6 +87,7 @@ class HouseAdProvider : public engine::Component, public AdProvider {
   void tick(const std::shared_ptr<AdState>& ad, double dt);
   void finishShow(const std::shared_ptr<AdState>& ad);
   void refreshBanner();
+  void refreshShade();
   void refreshCards();
   /// Runs one event handler of the facade at the callback boundary.
   void fire(const std::function<void()>& handler, const char* what);

@@ -1,21 +1,37 @@
 #include "game/services/PopupDimmer.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "game/services/MobAdsNetwork.h"
 
 namespace game {
 
 void PopupDimmer::onEnable() {
+  auto& open = context().session<Session>().open;
+  std::erase_if(open, [](const engine::Ref<PopupDimmer>& d) { return !d; });
+  if (std::find(open.begin(), open.end(), this) == open.end()) open.emplace_back(this);
   fit();
+}
+
+void PopupDimmer::onDisable() {
+  auto& open = context().session<Session>().open;
+  std::erase_if(open, [this](const engine::Ref<PopupDimmer>& d) { return !d || d == this; });
 }
 
 void PopupDimmer::lateUpdate() {
   fit();
+}
+
+bool PopupDimmer::popupBelowBanner(engine::Context& c) {
+  // Asked every frame: the list holds the few dimmers on the screen, not every popup of the scene.
+  for (const auto& ref : c.session<Session>().open)
+    if (const PopupDimmer* d = ref.get(); d && d->belowBanner && d->isActiveAndEnabled()) return true;
+  return false;
 }
 
 float PopupDimmer::unit() const {
@@ -30,10 +46,7 @@ float PopupDimmer::unit() const {
 
 engine::Rect PopupDimmer::target() const {
   const engine::Camera& camera = engine().camera();
-  engine::Rect r{{0, 0}, {camera.screenWidth(), camera.screenHeight()}};
-  const MobAdsNetwork* ads = MobAdsNetwork::instance(context());
-  if (belowBanner && ads && ads->bannerOnScreen()) r.max.y -= bannerHeight * unit();
-  return r;
+  return {{0, 0}, {camera.screenWidth(), camera.screenHeight()}};
 }
 
 void PopupDimmer::fit() {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -28,6 +31,7 @@ class InputRecorder : public engine::Component {
     t.field("ups", &InputRecorder::ups);
     t.field("backs", &InputRecorder::backs);
     t.op("Sound", &InputRecorder::Sound);
+    t.op("Bell", &InputRecorder::Bell);
   }
   void update() override {
     auto& in = engine().input();
@@ -37,6 +41,12 @@ class InputRecorder : public engine::Component {
     if (in.pointerHeld() || in.pointerUp()) path.push_back(in.pointerPosition());
   }
   void Sound() { engine().trace().emit({{"ev", "sound"}, {"clip", "Pop"}}); }
+  // A one-shot on the object's own audio source, as a switch or a celebration plays its sound.
+  void Bell() {
+    auto bell = std::make_shared<engine::AudioClip>();
+    bell->name = "Bell";
+    object().getComponent<engine::AudioSource>()->playOneShot(bell);
+  }
   int downs = 0, ups = 0, backs = 0;
   std::vector<engine::Vec2> path;
 };
@@ -320,6 +330,53 @@ TEST_F(RunnerFixture, PlayedLogAndSettingConditions) {
   EXPECT_EQ(runner->runText("expect setting \"Music\" 1\n").message,
             "expect failed: line 1: expect setting \"Music\" 1: expected setting \"Music\" = 1, found no "
             "such setting");
+}
+
+// `played` hears a clip whichever way it starts: asked of the sound manager, or started by a scene object's
+// own audio source (its main clip, a one-shot, or playOnAwake as the object shows). Stopping, pausing and
+// going on start nothing.
+TEST_F(RunnerFixture, PlayedHearsClipsStartedByAnAudioSourceToo) {
+  ASSERT_TRUE(run("frames 1\n").passed());
+  auto clip = [](const char* name) {
+    auto c = std::make_shared<engine::AudioClip>();
+    c->name = name;
+    c->lengthSeconds = 10;
+    return engine::AudioClipRef(c);
+  };
+  engine::SceneObject* probe = e.world().find("Probe");
+  probe->addComponent<engine::AudioSource>()->setClip(clip("Lullaby"));
+  probe->addComponent<InputRecorder>();
+  auto* loop = e.world().find("Box")->addComponent<engine::AudioSource>();
+  loop->setClip(clip("AreaLoop"));
+  loop->setLoop(true);
+  loop->setPlayOnAwake(true);
+  struct Case {
+    const char* script;
+    const char* failure;  // nullptr: passes
+  };
+  const Case cases[] = {
+      {"call \"Probe\".AudioSource.Play\nexpect played \"Lullaby\"\n", nullptr},
+      {"call InputRecorder.Bell\nexpect played \"Bell\"\n", nullptr},
+      {"call ScriptProbe.HideTarget\nforget played\ncall ScriptProbe.ShowTarget\nawait played \"AreaLoop\" "
+       "0.1\n",
+       nullptr},
+      {"call \"Probe\".AudioSource.Play\nforget played\ncall \"Probe\".AudioSource.Pause\n"
+       "call \"Probe\".AudioSource.UnPause\ncall \"Probe\".AudioSource.Stop\ncall InputRecorder.Sound\n"
+       "expect played \"Lullaby\"\n",
+       "found only \"Pop\""},
+      // Both ways in one list, in the order they played.
+      {"forget played\ncall InputRecorder.Sound\ncall InputRecorder.Bell\nexpect played \"Cheer\"\n",
+       "found only \"Pop\", \"Bell\""},
+  };
+  for (const Case& c : cases) {
+    ScriptResult r = runner->runText(c.script);
+    if (!c.failure) {
+      EXPECT_TRUE(r.passed()) << c.script << r.message;
+    } else {
+      EXPECT_EQ(r.status, Status::Failed) << c.script;
+      EXPECT_NE(r.message.find(c.failure), std::string::npos) << r.message;
+    }
+  }
 }
 
 TEST_F(RunnerFixture, QuittingEndsTheRunWithSuccess) {

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
+#include "game/services/ParentalGate.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 namespace {
@@ -15,21 +16,20 @@ engine::SceneObject* at(servicestest::Fixture& f, std::string_view path) {
 }
 
 // Every popup's shade reaches the screen's edges, also beside a cut-out that its SafeAreaPanel keeps the
-// buttons clear of. While the banner is on the screen the shade stops under the banner's strip at the top
-// (a full-screen advertisement dims the banner too); once a scene hides the banner the strip is dimmed.
-TEST(PopupDimmer, CoversTheScreenBesideCutOutsAndUnderTheBannerOnlyWhileItShows) {
+// buttons clear of, and also across the banner's strip at the top: the banner, drawn over every scene,
+// shades itself while a popup of the scene is open, and stays bright under the network's own cards and the
+// rate prompt, which are drawn over it and dim it themselves.
+TEST(PopupDimmer, CoversTheWholeScreenBesideCutOutsAndTheBannerShadesItselfForPopupsBelowIt) {
   struct Case {
     const char* name;
     engine::Vec2 screen;
-    float left;      // cut-out at the left, screen pixels
-    float bannerPx;  // the banner's strip, screen pixels (150 reference pixels)
+    float left;  // cut-out at the left, screen pixels
   };
-  const char* belowBanner[] = {"SettingPanelPopup/Dimmer", "RatePopup/Dimmer", "IconPopup/Dimmer"};
-  const char* fullScreen[] = {"HouseInterstitial/Dimmer", "HouseRewarded/Dimmer"};
+  const char* dimmers[] = {"SettingPanelPopup/Dimmer", "RatePopup/Dimmer", "IconPopup/Dimmer",
+                           "HouseInterstitial/Dimmer", "HouseRewarded/Dimmer"};
   const char* popups[] = {"SettingPanelPopup", "RatePopup", "IconPopup", "HouseInterstitial",
                           "HouseRewarded"};
-  for (Case c :
-       {Case{"20:9 with a notch", {2400, 1080}, 66, 150}, Case{"4:3", {1024, 768}, 0, 150 * 1024.f / 1920}}) {
+  for (Case c : {Case{"20:9 with a notch", {2400, 1080}, 66}, Case{"4:3", {1024, 768}, 0}}) {
     SCOPED_TRACE(c.name);
     servicestest::Fixture f;
     f.e.camera().setScreenSize(c.screen.x, c.screen.y);
@@ -39,6 +39,7 @@ TEST(PopupDimmer, CoversTheScreenBesideCutOutsAndUnderTheBannerOnlyWhileItShows)
     ads.InitializeAds();
     f.advance(1);
     ASSERT_TRUE(ads.bannerOnScreen());
+    EXPECT_FALSE(f.shown("HouseBannerShade"));
     for (const char* p : popups) at(f, p)->setActive(true);
     f.frame();
 
@@ -55,22 +56,62 @@ TEST(PopupDimmer, CoversTheScreenBesideCutOutsAndUnderTheBannerOnlyWhileItShows)
       EXPECT_NEAR(r.max.y, want.max.y, 0.01) << path;
     };
     const engine::Rect whole{{0, 0}, c.screen};
-    engine::Rect underBanner = whole;
-    underBanner.max.y -= c.bannerPx;
-    for (const char* p : belowBanner) expectRect(p, underBanner);
-    for (const char* p : fullScreen) expectRect(p, whole);
+    for (const char* p : dimmers) expectRect(p, whole);
     // The popups' own panels still keep inside the safe area.
     EXPECT_NEAR(rectOf("SettingPanelPopup").min.x, c.left, 0.01);
     EXPECT_NEAR(rectOf("RatePopup").min.x, c.left, 0.01);
     EXPECT_NEAR(rectOf("IconPopup/Safe").min.x, c.left, 0.01);
+    // The shade lies over the whole banner.
+    ASSERT_TRUE(f.shown("HouseBannerShade"));
+    engine::Rect banner = rectOf("HouseBanner");
+    expectRect("HouseBanner/HouseBannerShade", banner);
 
+    // The shade stays while any popup below the banner is open, whichever closes first.
+    struct Step {
+      const char* closes;
+      bool shaded;
+    };
+    for (Step step : {Step{"IconPopup", true}, Step{"SettingPanelPopup", false},
+                      Step{"HouseInterstitial", false}, Step{"RatePopup", false}}) {
+      at(f, step.closes)->setActive(false);
+      f.frame();
+      EXPECT_EQ(f.shown("HouseBannerShade"), step.shaded) << "after " << step.closes << " closed";
+    }
+    // A banner that comes back while a popup is open comes back shaded.
     ads.HideBanner();
     f.frame();
-    for (const char* p : belowBanner) expectRect(p, whole);
+    at(f, "IconPopup")->setActive(true);
+    f.frame();
+    expectRect("IconPopup/Dimmer", whole);
     ads.ShowBanner();
     f.frame();
-    for (const char* p : belowBanner) expectRect(p, underBanner);
+    EXPECT_TRUE(f.shown("HouseBannerShade"));
+    at(f, "IconPopup")->setActive(false);
+    f.frame();
+    EXPECT_TRUE(f.shown("HouseBanner"));
+    EXPECT_FALSE(f.shown("HouseBannerShade"));
   }
+}
+
+// Under the shade a tap on an advertised app reaches nothing (it used to ask the grown-ups' gate over the
+// popup); once the popup closes the same tap asks it.
+TEST(PopupDimmer, TheShadedBannerTakesNoTaps) {
+  servicestest::Fixture f;
+  f.e.scenes().setBuildList({{0, "DimmerScene", servicestest::fixture("DimmerScene")}});
+  game::MobAdsNetwork& ads = f.load("DimmerScene");
+  ads.InitializeAds();
+  f.advance(1);
+  ASSERT_TRUE(ads.bannerOnScreen());
+  at(f, "SettingPanelPopup")->setActive(true);
+  f.frame();
+  for (const char* app : {"HouseBannerApp1", "HouseBannerApp5", "HouseBannerPlay"}) f.tap(app);
+  EXPECT_TRUE(f.traced("ad", "tap").empty());
+  EXPECT_FALSE(game::ParentalGate::isAsking());
+  at(f, "SettingPanelPopup")->setActive(false);
+  f.frame();
+  f.tap("HouseBannerApp1");
+  EXPECT_EQ(f.traced("ad", "tap").size(), 1u);
+  EXPECT_TRUE(game::ParentalGate::isAsking());
 }
 
 }  // namespace

@@ -1511,9 +1511,15 @@ def s_gardenTapPostTing():
     return mix(env(bell(1180, 0.35, 0.12), 0.001), (0.0, gain(env(bell(1770, 0.2, 0.05), 0.001), 0.4)))
 
 
+def s_gardenCloudPuff():
+    """A cloud is tapped: a soft airy puff under a low, round note."""
+    puff = gain(env(bandpass(noise(0.35), 300, 1800), 0.03, decay=0.1), 0.6)
+    return mix(puff, (0.02, gain(bell(note_freq('E5'), 0.5, 0.2), 0.45)))
+
+
 SOUNDS.update({
     'gardenBenchKnock': (s_gardenBenchKnock, 0.55), 'gardenFirePitCrackle': (s_gardenFirePitCrackle, 0.5),
-    'gardenTapPostTing': (s_gardenTapPostTing, 0.5),
+    'gardenTapPostTing': (s_gardenTapPostTing, 0.5), 'gardenCloudPuff': (s_gardenCloudPuff, 0.5),
 })
 
 if __name__ == '__main__':

@@ -1492,5 +1492,35 @@ SOUNDS.update({
 LOOPS.update({'gardenPoolSplash'})
 
 
+
+def s_gardenBenchKnock():
+    """A hand pats the garden bench: two soft woody knocks."""
+    knock = env(mix(bell(330, 0.14, 0.04), gain(lowpass(noise(0.04), 1200), 0.5)), 0.001, decay=0.035)
+    return mix(knock, (0.11, gain(knock, 0.7)))
+
+
+def s_gardenFirePitCrackle():
+    """The fire pit's stones are tapped: a stony clack and a few little crackles."""
+    clack = env(mix(bell(700, 0.08, 0.02), gain(bandpass(noise(0.03), 900, 4000), 0.5)), 0.001, decay=0.02)
+    crackle = gain(env(bandpass(noise(0.02), 2000, 7000), 0.001, decay=0.006), 0.6)
+    return mix(clack, (0.09, crackle), (0.15, gain(crackle, 0.7)), (0.24, gain(crackle, 0.5)))
+
+
+def s_gardenTapPostTing():
+    """The tap's metal post is tapped: a hollow ting."""
+    return mix(env(bell(1180, 0.35, 0.12), 0.001), (0.0, gain(env(bell(1770, 0.2, 0.05), 0.001), 0.4)))
+
+
+def s_gardenCloudPuff():
+    """A cloud is tapped: a soft airy puff under a low, round note."""
+    puff = gain(env(bandpass(noise(0.35), 300, 1800), 0.03, decay=0.1), 0.6)
+    return mix(puff, (0.02, gain(bell(note_freq('E5'), 0.5, 0.2), 0.45)))
+
+
+SOUNDS.update({
+    'gardenBenchKnock': (s_gardenBenchKnock, 0.55), 'gardenFirePitCrackle': (s_gardenFirePitCrackle, 0.5),
+    'gardenTapPostTing': (s_gardenTapPostTing, 0.5), 'gardenCloudPuff': (s_gardenCloudPuff, 0.5),
+})
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -381,10 +381,13 @@ class RoomCheck {
     int counted = 0, seenPoints = 0;
     std::vector<Vec2> clear;  // seen, and no other item drawn over it there
     std::string cover;
-    const int n = 5;
+    // The even grid of cells the depth sort judges hiding on (see coveredShare in Interactable.cpp): with
+    // a column down the thing's middle, a furniture edge under its centre would tip the two apart.
+    const int n = 6;
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
-        Vec2 p = gridPoint(*pic, i, j, n, n);
+        Vec2 p{pic->min.x + pic->size().x * (static_cast<float>(i) + 0.5f) / n,
+               pic->min.y + pic->size().y * (static_cast<float>(j) + 0.5f) / n};
         std::optional<DrawKey> mine;
         engine::forEachSprite(o, [&](engine::SpriteRenderer& sr, const SceneObject& owner) {
           if (!drawn(sr) || (&owner != &o && owner.getComponent<game::Interactable>())) return;

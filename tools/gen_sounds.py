@@ -1522,5 +1522,23 @@ SOUNDS.update({
     'gardenTapPostTing': (s_gardenTapPostTing, 0.5), 'gardenCloudPuff': (s_gardenCloudPuff, 0.5),
 })
 
+
+def s_roomBedBedBoing():
+    """A hand pats the bed: the springs give a soft double boing."""
+    boing = lambda f0, f1: env(am(sweep(f0, f1, 0.22), 14, 0.35), 0.004, decay=0.08)
+    thump = gain(env(lowpass(noise(0.05), 500), 0.001, decay=0.02), 0.6)
+    return mix(thump, (0.01, boing(180, 320)), (0.2, gain(boing(200, 300), 0.6)))
+
+
+def s_roomBedCardFlutter():
+    """The picture cards swing on their pins: a papery flutter and a light tick."""
+    flutter = am(bandpass(noise(0.3), 1500, 6000), 22, 0.8)
+    return mix(gain(env(flutter, 0.02, decay=0.1), 0.7), (0.02, gain(bell(note_freq('E6'), 0.2, 0.06), 0.4)))
+
+
+SOUNDS.update({
+    'roomBedBedBoing': (s_roomBedBedBoing, 0.6), 'roomBedCardFlutter': (s_roomBedCardFlutter, 0.5),
+})
+
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

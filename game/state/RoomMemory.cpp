@@ -121,20 +121,25 @@ struct Digest {
 /// Reads references as the keys of the room's baseline.
 class KeyContext : public engine::LoadContext {
  public:
-  KeyContext(const RoomSnapshot& snapshot, engine::AssetCatalogue& assets)
-      : snapshot_(snapshot), assets_(assets) {}
+  KeyContext(const RoomSnapshot& snapshot, engine::AssetCatalogue& assets,
+             const RoomSnapshot::TemplateFinder& templates)
+      : snapshot_(snapshot), assets_(assets), templates_(templates) {}
   engine::SceneObject* resolveObject(const std::string& key) override {
     if (engine::SceneObject* o = snapshot_.objectOf(key)) return o;
     throw engine::FieldError("no object \"" + key + "\" in the room");
   }
   std::shared_ptr<const engine::Prefab> resolvePrefab(const std::string& name) override {
-    throw engine::FieldError("the template \"" + name + "\" of a field is not remembered");
+    // A thing made while playing is written whole, a field naming a template with it.
+    if (templates_)
+      if (engine::PrefabRef p = templates_(name)) return p;
+    throw engine::FieldError("no template \"" + name + "\" in the room");
   }
   engine::AssetCatalogue& assets() override { return assets_; }
 
  private:
   const RoomSnapshot& snapshot_;
   engine::AssetCatalogue& assets_;
+  const RoomSnapshot::TemplateFinder& templates_;
 };
 
 }  // namespace
@@ -687,7 +692,7 @@ std::optional<std::string> RoomSnapshot::restoreEntries(
 
   // Apply: parents and transforms, then the fields (which may still refuse a value: everything goes
   // back then), then what wakes components up or ends them.
-  KeyContext ctx(*this, world_->context().assets());
+  KeyContext ctx(*this, world_->context().assets(), templates_);
   auto putBack = [&](std::size_t fieldsDone) {
     for (std::size_t i = 0; i < fieldsDone; ++i) {
       auto& fs = plan.fields[i];

@@ -278,6 +278,7 @@ void World::flushDestroyed() {
     // Components still waiting to wake (a nested suspended build) must not outlive their objects.
     std::erase_if(pendingWake_, [](Component* c) { return c->owner_->ending_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->ending_; });
+    std::erase_if(copies_, [](const Copy& c) { return !c.object; });
   }
   flushing_ = false;
 }
@@ -296,7 +297,9 @@ namespace engine {
 
 SceneObject* World::instantiate(const Prefab& prefab, Vec3 position, Vec3 eulerAngles, SceneObject* parent) {
   if (!instantiator_) missing("template loader");
-  return instantiator_(prefab, parent, position, eulerAngles);
+  SceneObject* made = instantiator_(prefab, parent, position, eulerAngles);
+  if (made) copies_.push_back({Ref<SceneObject>(made), prefab.name});
+  return made;
 }
 
 }  // namespace engine

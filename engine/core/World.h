@@ -35,6 +35,14 @@ class World {
   /// A copy of a template at a world position and z rotation, named "<template>(Clone)".
   SceneObject* instantiate(const Prefab& prefab, Vec3 position, Vec3 eulerAngles = {},
                            SceneObject* parent = nullptr);
+  /// A copy made by instantiate() and the name of the template it was made from.
+  struct Copy {
+    Ref<SceneObject> object;
+    std::string templateName;
+  };
+  /// The copies made by instantiate() that are still there, oldest first (a room's memory makes them
+  /// again from their templates).
+  [[nodiscard]] const std::vector<Copy>& copies() const { return copies_; }
 
   /// Destroys at the end of the frame; references read as gone at once.
   void destroy(SceneObject* object);
@@ -116,6 +124,7 @@ class World {
 
   Context& engine_;
   Instantiator instantiator_;
+  std::vector<Copy> copies_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   bool inFrame_ = false;
   bool flushing_ = false;

@@ -21,6 +21,15 @@ void CharacterCup::start() {
   show();
 }
 
+void CharacterCup::restoredFromMemory() {
+  drunk_ = 0;
+  if (!isFull && !fillFrom) {
+    Fill();
+    return;
+  }
+  show();
+}
+
 void CharacterCup::show() {
   if (engine::SpriteRenderer* s = sprite_.get()) {
     const engine::SpriteRef& picture = isFull ? fullSprite : emptySprite;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteAsset.h"
 #include "game/framework/CharacterFood.h"
 #include "game/framework/Interactable.h"
+#include "game/state/RoomMemory.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -17,7 +18,10 @@ class SpriteRenderer;
 
 namespace game {
 
-class CharacterCup : public engine::Component, public ItemResetListener, public CharacterDrink {
+class CharacterCup : public engine::Component,
+                     public ItemResetListener,
+                     public CharacterDrink,
+                     public RoomRestorable {
  public:
   engine::SpriteRef fullSprite;  // optional: shown while full (else the picture the scene gives it)
   engine::SpriteRef emptySprite;
@@ -34,6 +38,8 @@ class CharacterCup : public engine::Component, public ItemResetListener, public 
   bool Sip(float seconds) override;
   void Fill();
   void onItemReset() override { Fill(); }
+  /// Found empty in a room entered anew: one that fills by itself has filled meanwhile.
+  void restoredFromMemory() override;
 
   static void describe(engine::TypeBuilder<CharacterCup>& t);
 

@@ -52,16 +52,8 @@ bool CharacterFood::TakeBite() {
   if (!eaten()) return false;
   if (!emptySprite) {
     // All gone: out of the child's fingers and home, unseen until it comes back.
-    engine::Ref<engine::SceneObject>& held = ItemMover::selectedItem(context());
+    if (ItemMover* mover = ItemMover::instance(context()).get()) mover->takeFromFinger(object());
     auto* item = getComponent<Interactable>();
-    if (held.get() == &object()) {
-      // Let go as a release would let go of it, minus the drop.
-      held.reset();
-      if (item) {
-        item->EndAction();
-        if (engine::SceneObject* shown = item->ObjectToTurnOnTap.get()) shown->setActive(false);
-      }
-    }
     transform().setLocalScale(givenScale_);
     if (item) item->ResetMe();
     // Hidden after the reset, which switches the item's collider back on.
@@ -85,6 +77,26 @@ void CharacterFood::Respawn() {
     setShown(true);
     if (auto* item = getComponent<Interactable>()) item->ResetMe();
   }
+}
+
+void CharacterFood::restoredFromMemory() {
+  if (eaten() || hidden_) {
+    // Its coming back was a timer of the room left: it comes back now. A memory that says it is gone
+    // but not eaten is made whole all the same, never left unseen under a finger.
+    cancelInvoke(kRespawn);
+    hidden_ = true;
+    Respawn();
+    return;
+  }
+  if (bites_ <= 0) {
+    bites_ = 0;
+    return;
+  }
+  // Without bite pictures the bites are the scale it was found at: the whole size is worked back from it.
+  const engine::Vec3 now = transform().localScale();
+  const float f = shrink();
+  setScale_ = now;
+  givenScale_ = f > 0 ? engine::Vec3{now.x / f, now.y / f, now.z} : now;
 }
 
 void CharacterFood::onItemReset() {

@@ -12,6 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteAsset.h"
 #include "game/framework/Interactable.h"
+#include "game/state/RoomMemory.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -28,7 +29,7 @@ class CharacterDrink {
   virtual bool Sip(float seconds) = 0;
 };
 
-class CharacterFood : public engine::Component, public ItemResetListener {
+class CharacterFood : public engine::Component, public ItemResetListener, public RoomRestorable {
  public:
   static constexpr int kBites = 3;
   /// Without bite pictures, each bite leaves the food this much smaller (of its whole size).
@@ -48,6 +49,9 @@ class CharacterFood : public engine::Component, public ItemResetListener {
   /// Back at its start, whole and shown again.
   void Respawn();
   void onItemReset() override;
+  /// Found eaten in a room entered anew, it has come back meanwhile: whole at its start, shown and
+  /// liftable. Found half eaten, it goes on from the bites it had.
+  void restoredFromMemory() override;
 
   static void describe(engine::TypeBuilder<CharacterFood>& t);
 

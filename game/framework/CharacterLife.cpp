@@ -80,6 +80,9 @@ void CharacterLife::start() {
     if (f) faceHomes_.emplace_back(f, f->transform().localPosition());
   for (engine::SceneObject* f : {asleepFace.get(), chewFace.get()})
     if (f) faceHomes_.emplace_back(f, f->transform().localPosition());
+  const auto all = faces();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (const engine::SpriteRenderer* s = pictureOf(all[i])) openEyes_[i] = s->sprite;
   // Characters of a room do not blink all at once.
   blinkTimer_ = blinkEverySeconds * (0.4f + 0.15f * static_cast<float>(object().name().size() % 5));
 }
@@ -122,6 +125,32 @@ void CharacterLife::showOverride(engine::SceneObject* face) {
 void CharacterLife::endOverride() {
   if (!override_) return;
   override_.reset();
+  showFace(moodFace_.get());
+}
+
+void CharacterLife::restoredFromMemory() {
+  // A blink caught as the room was left would close the eyes for good: each face opens its eyes again.
+  blinking_.reset();
+  blinkLeft_ = 0;
+  const auto all = faces();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (engine::SpriteRenderer* s = all[i] ? all[i]->getComponent<engine::SpriteRenderer>() : nullptr;
+        s && openEyes_[i])
+      s->sprite = openEyes_[i];
+  override_.reset();
+  overrideLeft_ = 0;
+  biteTimer_ = gulpTimer_ = 0;
+  if (engine::SceneObject* mood = shownFace()) moodFace_ = mood;
+  if (!moodFace_)
+    if (CharacterManager* m = manager()) moodFace_ = m->Normal ? m->Normal.get() : m->Smile.get();
+  if (isAsleep) {
+    // Which face she fell asleep with is not seen (the closed eyes hide it): woken, she smiles.
+    if (CharacterManager* m = manager(); m && m->Smile) moodFace_ = m->Smile.get();
+    overrideLeft_ = -1;
+    override_ = asleepFace;
+    showFace(asleepFace.get());
+    return;
+  }
   showFace(moodFace_.get());
 }
 
@@ -290,7 +319,8 @@ void CharacterLife::blink(float dt) {
     auto* s = all[i]->getComponent<engine::SpriteRenderer>();
     if (!s) continue;
     blinking_ = s;
-    blinkOpen_ = s->sprite;
+    // Eyes found closed (a blink the room was left in) open again after this blink.
+    blinkOpen_ = s->sprite == blinkSprites[i] && openEyes_[i] ? openEyes_[i] : s->sprite;
     s->sprite = blinkSprites[i];
     blinkLeft_ = kBlinkSeconds;
   }

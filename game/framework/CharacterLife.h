@@ -21,6 +21,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteAsset.h"
+#include "game/state/RoomMemory.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -30,7 +31,7 @@ namespace game {
 
 class CharacterManager;
 
-class CharacterLife : public engine::Component {
+class CharacterLife : public engine::Component, public RoomRestorable {
  public:
   static constexpr float kReach = 0.25f;       // world units from the mouth to the edge of a held thing
   static constexpr float kBiteSeconds = 0.6f;  // held at the mouth this long for each bite
@@ -67,6 +68,9 @@ class CharacterLife : public engine::Component {
   void onDisable() override;
   void update() override;
   void lateUpdate() override;
+  /// A room entered anew: one left asleep sleeps on (its closed eyes), any other shows its mood face with
+  /// open eyes, whatever passing face (a chew, a blink) was showing when the room was left.
+  void restoredFromMemory() override;
 
   void FallAsleep();
   void WakeUp();
@@ -118,6 +122,7 @@ class CharacterLife : public engine::Component {
   engine::Ref<engine::SceneObject> waving_;
   engine::Vec3 waveSet_, waveBase_;
   std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Vec3>> faceHomes_;
+  std::array<engine::SpriteRef, 4> openEyes_;  // each face's picture as the room starts
   engine::Vec3 pressedAt_;
   bool pressedAsleep_ = false;
   bool wakeOnPlacing_ = false;

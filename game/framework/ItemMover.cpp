@@ -80,6 +80,21 @@ void ItemMover::takeOver(engine::SceneObject& item, const engine::PointerEvent& 
   dragLock_ = true;
 }
 
+bool ItemMover::takeFromFinger(engine::SceneObject& item) {
+  if (selectedItem(context()).get() != &item) return false;
+  selectedItem(context()).reset();
+  // The finger is no longer this drag's: its lift is an ordinary touch end (the room may pan again then),
+  // and the release sequence finds nothing held to drop.
+  drag_ = {};
+  releasing_ = false;
+  dragLock_ = false;
+  if (auto* held = item.getComponent<Interactable>()) {
+    held->EndAction();
+    if (engine::SceneObject* shown = held->ObjectToTurnOnTap.get()) shown->setActive(false);
+  }
+  return true;
+}
+
 bool ItemMover::busy() const {
   if (selectedItem(context()) || !settling_.expired()) return true;
   engine::PointerRouter& router = const_cast<ItemMover*>(this)->engine().pointer();

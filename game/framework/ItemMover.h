@@ -93,6 +93,11 @@ class ItemMover : public engine::Component {
   /// Hands `item` to the finger of `finger` as if it had been lifted (a prop that gives an item to the
   /// hand): it follows the finger and is dropped when that finger lifts.
   void takeOver(engine::SceneObject& item, const engine::PointerEvent& finger);
+  /// Takes `item` out of the finger without a drop (a prop that uses it up, food eaten whole): the finger
+  /// holds nothing any more, the item's touch ends (EndAction) and what it shows while held is hidden. Its
+  /// drop handling does not run and the room may pan again once that finger lifts. False when `item` is
+  /// not the one held (nothing changes then).
+  bool takeFromFinger(engine::SceneObject& item);
   /// True while an item is held, a dropped one settles, or the primary finger is taken by a prop.
   [[nodiscard]] bool busy() const;
   /// The settling token of the drop under way, or a new one when there is none: a snap keeps a copy in

@@ -28,7 +28,7 @@ bool HandlingBedIssue::someoneSleeps() const {
 }
 
 void HandlingBedIssue::setNight(bool on) {
-  isNight = on;
+  isNight = nightShown_ = on;
   if (engine::SpriteRenderer* shade = night.get()) {
     shade->setEnabled(true);
     engine::Ref<engine::SpriteRenderer> ref(shade);
@@ -56,7 +56,11 @@ void HandlingBedIssue::onDisable() {
   // The music lives on in the next room: it must not stay held.
   if (engine::AudioSource* music = heldMusic_.get()) music->unPause();
   heldMusic_.reset();
-  isNight = false;
+  isNight = nightShown_ = false;
+}
+
+void HandlingBedIssue::restoredFromMemory() {
+  setNight(someoneSleeps());
 }
 
 void HandlingBedIssue::update() {
@@ -68,7 +72,7 @@ void HandlingBedIssue::update() {
     hasChild = true;
     object().requireComponent<engine::BoxCollider>().setEnabled(false);
   }
-  if (const bool sleeps = someoneSleeps(); sleeps != isNight) setNight(sleeps);
+  if (const bool sleeps = someoneSleeps(); sleeps != nightShown_) setNight(sleeps);
 }
 
 void HandlingBedIssue::describe(engine::TypeBuilder<HandlingBedIssue>& t) {

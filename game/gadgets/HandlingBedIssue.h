@@ -8,10 +8,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/state/RoomMemory.h"
 
 namespace game {
 
-class HandlingBedIssue : public engine::Component {
+class HandlingBedIssue : public engine::Component, public RoomRestorable {
  public:
   static constexpr float kNightAlpha =
       0.85f;  // the shade's opacity at night (its picture is half see-through)
@@ -25,6 +26,9 @@ class HandlingBedIssue : public engine::Component {
   void start() override;
   void update() override;
   void onDisable() override;
+  /// A room entered anew with someone asleep on the bed is night again (the shade, the lullaby); one
+  /// found with nobody asleep is day, whatever the shade was left at.
+  void restoredFromMemory() override;
 
   static void describe(engine::TypeBuilder<HandlingBedIssue>& t);
 
@@ -33,6 +37,7 @@ class HandlingBedIssue : public engine::Component {
   void setNight(bool on);
 
   bool hasChild = false;
+  bool nightShown_ = false;                     // what the room shows: isNight as the bed last set it
   engine::Ref<engine::AudioSource> heldMusic_;  // the background music held for the night
 };
 

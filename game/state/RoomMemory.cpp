@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/time/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
@@ -36,8 +38,21 @@ constexpr int kMaxDepth = 32;
 constexpr float kTolerance = 1e-4f;
 constexpr std::size_t kMaxParentChain = 1000;
 constexpr const char* kAnimatorState = "currentState";
+// The registered name of the rooms' carried things (the framework's item type, above this layer).
+constexpr const char* kCarriedType = "Interactable";
 
 struct TooDeep {};
+
+/// The name of siblings[i] among those `counts`: "Ball", the second of that name "Ball#1".
+template <class Counts>
+std::string siblingKey(const std::vector<engine::SceneObject*>& siblings, std::size_t i, Counts&& counts) {
+  int same = 0;
+  for (std::size_t j = 0; j < i; ++j)
+    if (siblings[j]->alive() && counts(*siblings[j]) && siblings[j]->name() == siblings[i]->name()) ++same;
+  return same == 0 ? siblings[i]->name() : siblings[i]->name() + "#" + std::to_string(same);
+}
+
+constexpr const char kCopyPrefix = '+';
 
 nlohmann::json vec(engine::Vec3 v) {
   return nlohmann::json::array({v.x, v.y, v.z});
@@ -106,31 +121,38 @@ struct Digest {
 /// Reads references as the keys of the room's baseline.
 class KeyContext : public engine::LoadContext {
  public:
-  KeyContext(const RoomSnapshot& snapshot, engine::AssetCatalogue& assets)
-      : snapshot_(snapshot), assets_(assets) {}
+  KeyContext(const RoomSnapshot& snapshot, engine::AssetCatalogue& assets,
+             const RoomSnapshot::TemplateFinder& templates)
+      : snapshot_(snapshot), assets_(assets), templates_(templates) {}
   engine::SceneObject* resolveObject(const std::string& key) override {
     if (engine::SceneObject* o = snapshot_.objectOf(key)) return o;
     throw engine::FieldError("no object \"" + key + "\" in the room");
   }
   std::shared_ptr<const engine::Prefab> resolvePrefab(const std::string& name) override {
-    throw engine::FieldError("the template \"" + name + "\" of a field is not remembered");
+    // A thing made while playing is written whole, a field naming a template with it.
+    if (templates_)
+      if (engine::PrefabRef p = templates_(name)) return p;
+    throw engine::FieldError("no template \"" + name + "\" in the room");
   }
   engine::AssetCatalogue& assets() override { return assets_; }
 
  private:
   const RoomSnapshot& snapshot_;
   engine::AssetCatalogue& assets_;
+  const RoomSnapshot::TemplateFinder& templates_;
 };
 
 }  // namespace
 
 std::unique_ptr<RoomSnapshot> RoomSnapshot::take(engine::World& world, std::string room,
-                                                 const LeaveOut& leaveOut,
-                                                 const engine::TweenManager* tweens) {
+                                                 const LeaveOut& leaveOut, const engine::TweenManager* tweens,
+                                                 TemplateFinder templates) {
   std::unique_ptr<RoomSnapshot> s(new RoomSnapshot());
   s->room_ = std::move(room);
   s->world_ = &world;
   s->tweens_ = tweens;
+  s->leaveOut_ = leaveOut;
+  s->templates_ = std::move(templates);
   Digest digest;
   digest.add(std::to_string(kVersion));
 
@@ -142,10 +164,7 @@ std::unique_ptr<RoomSnapshot> RoomSnapshot::take(engine::World& world, std::stri
   };
   std::vector<Visit> order;
   auto keyed = [](const std::vector<engine::SceneObject*>& siblings, std::size_t i) {
-    int same = 0;
-    for (std::size_t j = 0; j < i; ++j)
-      if (siblings[j]->alive() && siblings[j]->name() == siblings[i]->name()) ++same;
-    return same == 0 ? siblings[i]->name() : siblings[i]->name() + "#" + std::to_string(same);
+    return siblingKey(siblings, i, [](const engine::SceneObject&) { return true; });
   };
   std::vector<engine::SceneObject*> roots;
   for (auto& o : world.objects())
@@ -182,43 +201,162 @@ std::unique_ptr<RoomSnapshot> RoomSnapshot::take(engine::World& world, std::stri
 
   for (auto& v : order) {
     if (!v.remember) continue;
-    ObjectState st;
-    st.key = v.key;
-    st.object = v.object;
-    if (auto a = animated.find(v.object); a != animated.end()) st.animated = a->second;
+    auto a = animated.find(v.object);
+    ObjectState st = s->capture(*v.object, v.key, a != animated.end() ? a->second : 0);
     st.settling = tweens && tweens->isTweening(*v.object);
-    st.active = v.object->activeSelf();
-    st.parent = s->keyOf(v.object->parent());
-    const engine::Transform& t = v.object->transform();
-    st.position = vec(t.localPosition());
-    st.rotation = vec(t.localEulerAngles());
-    st.scale = vec(t.localScale());
     digest.add(v.key);
-    for (auto& c : v.object->components()) {
-      ComponentState cs;
-      cs.component = c.get();
-      cs.typeName = c->typeName();
-      cs.type = engine::TypeRegistry::global().find(*c);
-      cs.enabled = c->enabled();
-      digest.add(cs.typeName);
-      if (cs.type)
-        for (std::size_t f = 0; f < cs.type->fields.size(); ++f) {
-          if (cs.type->fields[f].isStatic || animatedField(*c, cs.type->fields[f].name, st.animated))
-            continue;
-          if (auto value = s->fieldValue(*c, *cs.type, f)) {
-            const std::string& name = cs.type->fields[f].name;
-            const auto& locks = leaveOut.onlyWhenTrue;
-            const bool lock =
-                value->is_boolean() && std::find(locks.begin(), locks.end(), name) != locks.end();
-            cs.fields.push_back({name, *value, lock});
-          }
-        }
-      st.components.push_back(std::move(cs));
-    }
+    for (const ComponentState& cs : st.components) digest.add(cs.typeName);
     s->objects_.push_back(std::move(st));
   }
   s->shape_ = hex(digest.h);
   return s;
+}
+
+RoomSnapshot::ObjectState RoomSnapshot::capture(engine::SceneObject& o, const std::string& key,
+                                                unsigned animated) const {
+  ObjectState st;
+  st.key = key;
+  st.object = &o;
+  st.animated = animated;
+  st.active = o.activeSelf();
+  st.parent = keyOf(o.parent());
+  const engine::Transform& t = o.transform();
+  st.position = vec(t.localPosition());
+  st.rotation = vec(t.localEulerAngles());
+  st.scale = vec(t.localScale());
+  for (auto& c : o.components()) {
+    ComponentState cs;
+    cs.component = c.get();
+    cs.typeName = c->typeName();
+    cs.type = engine::TypeRegistry::global().find(*c);
+    cs.enabled = c->enabled();
+    if (cs.type)
+      for (std::size_t f = 0; f < cs.type->fields.size(); ++f) {
+        if (cs.type->fields[f].isStatic || animatedField(*c, cs.type->fields[f].name, st.animated)) continue;
+        if (auto value = fieldValue(*c, *cs.type, f)) {
+          const std::string& name = cs.type->fields[f].name;
+          const auto& locks = leaveOut_.onlyWhenTrue;
+          const bool lock = value->is_boolean() && std::find(locks.begin(), locks.end(), name) != locks.end();
+          cs.fields.push_back({name, *value, lock});
+        }
+      }
+    st.components.push_back(std::move(cs));
+  }
+  return st;
+}
+
+// ---- things made while playing ----
+
+bool RoomSnapshot::ownPart(const engine::SceneObject& child) const {
+  // What lies in a copy (a thing of the room, another copy) is remembered as itself.
+  if (!child.alive()) return false;
+  auto base = std::lower_bound(keys_.begin(), keys_.end(), &child,
+                               [](const auto& e, const engine::SceneObject* p) { return e.first < p; });
+  if (base != keys_.end() && base->first == &child) return false;
+  return !std::binary_search(copyRoots_.begin(), copyRoots_.end(), &child);
+}
+
+std::vector<std::pair<engine::SceneObject*, std::string>> RoomSnapshot::partsOf(engine::SceneObject& root,
+                                                                                std::size_t index) const {
+  std::vector<std::pair<engine::SceneObject*, std::string>> parts;
+  std::vector<std::pair<engine::SceneObject*, std::string>> stack{
+      {&root, std::string(1, kCopyPrefix) + std::to_string(index)}};
+  auto own = [this](const engine::SceneObject& c) { return ownPart(c); };
+  while (!stack.empty()) {
+    auto [o, key] = stack.back();
+    stack.pop_back();
+    parts.emplace_back(o, key);
+    const auto& kids = o->children();
+    for (std::size_t i = kids.size(); i-- > 0;)
+      if (own(*kids[i])) stack.emplace_back(kids[i], key + "/" + siblingKey(kids, i, own));
+  }
+  return parts;
+}
+
+void RoomSnapshot::nameCopy(engine::SceneObject& root, std::size_t index) const {
+  for (auto& [o, key] : partsOf(root, index)) {
+    copyKeys_.emplace_back(o, key);
+    copyByKey_.emplace_back(key, engine::Ref<engine::SceneObject>(o));
+  }
+  std::sort(copyKeys_.begin(), copyKeys_.end());
+  std::sort(copyByKey_.begin(), copyByKey_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+}
+
+void RoomSnapshot::forgetCopies() const {
+  copyKeys_.clear();
+  copyByKey_.clear();
+  copyRoots_.clear();
+}
+
+std::vector<RoomSnapshot::CopyRoot> RoomSnapshot::nameCopies() const {
+  forgetCopies();
+  std::vector<CopyRoot> copies;
+  if (!templates_) return copies;
+  for (const engine::World::Copy& c : world_->copies()) {
+    engine::SceneObject* o = c.object.get();
+    // One the room had when it started is a thing of the baseline.
+    if (!o || !o->alive() || o->persistent() || !keyOf(o).empty()) continue;
+    if (leftOutAlways(*o) || hasType(*o, leaveOut_.withSubtree) || !hasType(*o, leaveOut_.copiesWith))
+      continue;
+    copies.push_back({o, c.templateName});
+  }
+  if (copies.size() > kMaxCopies) copies.erase(copies.begin(), copies.end() - kMaxCopies);
+  // A copy is remembered only where it can be put again: at the top, in a thing of the room or in
+  // another copy remembered. Dropping one may strand another: until none is dropped.
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    forgetCopies();
+    for (const CopyRoot& c : copies) copyRoots_.push_back(c.object);
+    std::sort(copyRoots_.begin(), copyRoots_.end());
+    for (std::size_t i = 0; i < copies.size(); ++i) nameCopy(*copies[i].object, i);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      engine::SceneObject* parent = copies[i].object->parent();
+      if (parent && keyOf(parent).empty()) {
+        copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
+        dropped = true;
+        break;
+      }
+    }
+  }
+  return copies;
+}
+
+nlohmann::json RoomSnapshot::copyState(engine::SceneObject& root, std::size_t index) const {
+  nlohmann::json objects = nlohmann::json::object();
+  const std::string rootKey = std::string(1, kCopyPrefix) + std::to_string(index);
+  for (auto& [o, key] : partsOf(root, index)) {
+    nlohmann::json entry = nlohmann::json::object();
+    if (o == &root) entry["parent"] = keyOf(o->parent());
+    entry["active"] = o->activeSelf();
+    const engine::Transform& t = o->transform();
+    entry["position"] = vec(t.localPosition());
+    entry["rotation"] = vec(t.localEulerAngles());
+    entry["scale"] = vec(t.localScale());
+    nlohmann::json comps = nlohmann::json::object();
+    const auto& list = o->components();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      engine::Component* c = list[i].get();
+      if (!c->alive()) continue;
+      nlohmann::json ce = {{"type", c->typeName()}, {"enabled", c->enabled()}};
+      nlohmann::json fields = nlohmann::json::object();
+      if (const engine::TypeInfo* type = engine::TypeRegistry::global().find(*c))
+        for (std::size_t f = 0; f < type->fields.size(); ++f) {
+          if (type->fields[f].isStatic) continue;
+          auto value = fieldValue(*c, *type, f);
+          if (!value) continue;
+          const std::string& name = type->fields[f].name;
+          const auto& locks = leaveOut_.onlyWhenTrue;
+          // A lock a sequence held is not remembered: the copy is found free, as a thing of the room is.
+          if (value->is_boolean() && std::find(locks.begin(), locks.end(), name) != locks.end()) value = true;
+          fields[name] = std::move(*value);
+        }
+      if (!fields.empty()) ce["fields"] = std::move(fields);
+      comps[std::to_string(i)] = std::move(ce);
+    }
+    if (!comps.empty()) entry["components"] = std::move(comps);
+    objects[key.substr(std::min(key.size(), rootKey.size() + 1))] = std::move(entry);
+  }
+  return objects;
 }
 
 void RoomSnapshot::settle() {
@@ -238,13 +376,20 @@ std::string RoomSnapshot::keyOf(const engine::SceneObject* o) const {
   if (!o) return {};
   auto it = std::lower_bound(keys_.begin(), keys_.end(), o,
                              [](const auto& entry, const engine::SceneObject* p) { return entry.first < p; });
-  return it != keys_.end() && it->first == o ? it->second : std::string();
+  if (it != keys_.end() && it->first == o) return it->second;
+  auto copy =
+      std::lower_bound(copyKeys_.begin(), copyKeys_.end(), o,
+                       [](const auto& entry, const engine::SceneObject* p) { return entry.first < p; });
+  return copy != copyKeys_.end() && copy->first == o ? copy->second : std::string();
 }
 
 engine::SceneObject* RoomSnapshot::objectOf(const std::string& key) const {
   auto it = std::lower_bound(byKey_.begin(), byKey_.end(), key,
                              [](const auto& entry, const std::string& k) { return entry.first < k; });
-  return it != byKey_.end() && it->first == key ? it->second.get() : nullptr;
+  if (it != byKey_.end() && it->first == key) return it->second.get();
+  auto copy = std::lower_bound(copyByKey_.begin(), copyByKey_.end(), key,
+                               [](const auto& entry, const std::string& k) { return entry.first < k; });
+  return copy != copyByKey_.end() && copy->first == key ? copy->second.get() : nullptr;
 }
 
 std::optional<nlohmann::json> RoomSnapshot::fieldValue(const engine::Component& c,
@@ -276,6 +421,8 @@ std::optional<nlohmann::json> RoomSnapshot::fieldValue(const engine::Component& 
 }
 
 nlohmann::json RoomSnapshot::differences() const {
+  // The copies are named first: the room's things may lie in them or refer to them.
+  const std::vector<CopyRoot> copies = nameCopies();
   nlohmann::json objects = nlohmann::json::object();
   for (const ObjectState& st : objects_) {
     engine::SceneObject* o = st.object.get();
@@ -286,7 +433,7 @@ nlohmann::json RoomSnapshot::differences() const {
       continue;
     }
     std::string parent = keyOf(o->parent());
-    if (o->parent() && parent.empty()) continue;  // held by something made while playing: as the room has it
+    if (o->parent() && parent.empty()) continue;  // held by something not remembered: as the room has it
     auto own = [&](Property p) {
       const bool transform = p == Property::Position || p == Property::Rotation || p == Property::Scale;
       return (st.animated & bit(p)) == 0 && !(transform && st.settling);
@@ -329,7 +476,16 @@ nlohmann::json RoomSnapshot::differences() const {
     if (!comps.empty()) entry["components"] = std::move(comps);
     if (!entry.empty()) objects[st.key] = std::move(entry);
   }
-  return {{"version", kVersion}, {"room", room_}, {"shape", shape_}, {"objects", std::move(objects)}};
+  nlohmann::json doc = {
+      {"version", kVersion}, {"room", room_}, {"shape", shape_}, {"objects", std::move(objects)}};
+  if (!copies.empty()) {
+    nlohmann::json made = nlohmann::json::array();
+    for (std::size_t i = 0; i < copies.size(); ++i)
+      made.push_back({{"template", copies[i].templateName}, {"objects", copyState(*copies[i].object, i)}});
+    doc["copies"] = std::move(made);
+  }
+  forgetCopies();
+  return doc;
 }
 
 // What restore() will do, worked out whole before anything changes.
@@ -375,14 +531,88 @@ std::optional<std::string> RoomSnapshot::restore(const std::string& text, std::s
   if (!doc.contains("shape") || doc["shape"] != shape_) return "the room has changed since it was left";
   if (!doc.contains("objects") || !doc["objects"].is_object()) return "it lists no objects";
   for (auto& [k, v] : doc.items())
-    if (k != "version" && k != "room" && k != "shape" && k != "objects") return "unknown key \"" + k + "\"";
+    if (k != "version" && k != "room" && k != "shape" && k != "objects" && k != "copies")
+      return "unknown key \"" + k + "\"";
 
+  // The things made while playing, checked as far as they can be before any is made.
+  std::vector<std::pair<engine::PrefabRef, const nlohmann::json*>> toMake;
+  if (doc.contains("copies")) {
+    const nlohmann::json& copies = doc["copies"];
+    if (!copies.is_array()) return "\"copies\" is not a list";
+    if (copies.size() > kMaxCopies) return "it remembers more things made while playing than a room keeps";
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      const nlohmann::json& c = copies[i];
+      const std::string where = "copy " + std::to_string(i) + ": ";
+      if (!c.is_object() || c.size() != 2 || !c.contains("template") || !c["template"].is_string() ||
+          !c.contains("objects") || !c["objects"].is_object())
+        return where + "not a thing made while playing";
+      if (!c["objects"].contains("") || !c["objects"][""].is_object()) return where + "it has no top object";
+      const std::string name = c["template"].get<std::string>();
+      engine::PrefabRef prefab;
+      try {
+        if (templates_) prefab = templates_(name);
+      } catch (const std::exception&) {
+        prefab = nullptr;
+      }
+      if (!prefab) return where + "no template \"" + name + "\" in the room";
+      toMake.emplace_back(std::move(prefab), &c["objects"]);
+    }
+  }
+
+  // Made again as they were made while playing (and shown, when they were), then started: what the
+  // memory gives them is set on things that have started, as it was on the ones left.
+  std::vector<engine::SceneObject*> made;
+  auto unmake = [&] {
+    for (engine::SceneObject* o : made)
+      if (o) world_->destroy(o);
+    forgetCopies();
+  };
+  for (auto& [prefab, objects] : toMake) {
+    engine::SceneObject* o = world_->instantiate(*prefab, {0, 0, 0});
+    if (!o) {
+      unmake();
+      return "copy " + std::to_string(made.size()) + ": the template \"" + prefab->name + "\" cannot be made";
+    }
+    made.push_back(o);
+    if (const nlohmann::json& top = (*objects)[""]; top.contains("active") && top["active"].is_boolean())
+      o->setActive(top["active"].get<bool>());
+  }
+  forgetCopies();
+  for (engine::SceneObject* o : made) copyRoots_.push_back(o);
+  std::sort(copyRoots_.begin(), copyRoots_.end());
+  for (std::size_t i = 0; i < made.size(); ++i) nameCopy(*made[i], i);
+  if (!made.empty()) world_->runStarts();
+
+  std::vector<ObjectState> copyStates;
+  std::vector<std::pair<std::string, const nlohmann::json*>> entries;
+  for (auto& [key, entry] : doc["objects"].items()) entries.emplace_back(key, &entry);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const std::string root = std::string(1, kCopyPrefix) + std::to_string(i);
+    for (auto& [part, entry] : toMake[i].second->items())
+      entries.emplace_back(part.empty() ? root : root + "/" + part, &entry);
+  }
+  for (std::size_t i = 0; i < made.size(); ++i)
+    for (auto& [o, key] : partsOf(*made[i], i)) copyStates.push_back(capture(*o, key, 0));
+  std::optional<std::string> problem = restoreEntries(entries, copyStates, restored);
+  if (problem) {
+    unmake();
+    return problem;
+  }
+  forgetCopies();
+  return std::nullopt;
+}
+
+std::optional<std::string> RoomSnapshot::restoreEntries(
+    const std::vector<std::pair<std::string, const nlohmann::json*>>& entries,
+    std::vector<ObjectState>& copies, std::size_t* restored) {
   std::map<std::string, ObjectState*> states;
   for (ObjectState& st : objects_) states[st.key] = &st;
+  for (ObjectState& st : copies) states[st.key] = &st;
 
   Apply plan;
   std::map<const ObjectState*, std::string> parentOf;
-  for (auto& [key, entry] : doc["objects"].items()) {
+  for (auto& [key, entryRef] : entries) {
+    const nlohmann::json& entry = *entryRef;
     auto where = [&key = key](const std::string& what) { return "\"" + key + "\": " + what; };
     auto it = states.find(key);
     if (it == states.end()) return where("no such thing in the room");
@@ -464,7 +694,7 @@ std::optional<std::string> RoomSnapshot::restore(const std::string& text, std::s
 
   // Apply: parents and transforms, then the fields (which may still refuse a value: everything goes
   // back then), then what wakes components up or ends them.
-  KeyContext ctx(*this, world_->context().assets());
+  KeyContext ctx(*this, world_->context().assets(), templates_);
   auto putBack = [&](std::size_t fieldsDone) {
     for (std::size_t i = 0; i < fieldsDone; ++i) {
       auto& fs = plan.fields[i];
@@ -541,7 +771,11 @@ std::optional<std::string> RoomSnapshot::restore(const std::string& text, std::s
 
 void RoomMemory::open(engine::Engine& e, const std::string& room, const RoomSnapshot::LeaveOut& leaveOut) {
   Session& s = e.session<Session>();
-  s.open = RoomSnapshot::take(e.world(), room, leaveOut, &e.tweens());
+  RoomSnapshot::LeaveOut with = leaveOut;
+  // Unless the room says otherwise, the copies remembered are the things a child carries.
+  if (with.copiesWith.empty()) with.copiesWith = {kCarriedType};
+  auto templates = [&e](const std::string& name) { return e.scenes().loader().findTemplate(name); };
+  s.open = RoomSnapshot::take(e.world(), room, with, &e.tweens(), templates);
   s.lastStored.clear();
   engine::SettingsStore& settings = e.settings();
   const std::string key = keyFor(room);
@@ -582,7 +816,7 @@ void RoomMemory::remember(engine::Engine& e) {
     return;
   }
   s.lastStored = text;
-  if (doc["objects"].empty())
+  if (doc["objects"].empty() && !doc.contains("copies"))
     e.settings().deleteKey(keyFor(s.open->room()));  // as the room starts: nothing to remember
   else
     e.settings().setText(keyFor(s.open->room()), std::move(text));

@@ -18,9 +18,15 @@
 // What the room's animations drive (an idle's breathing, a blink) is left to them: an animator is put back
 // in the state it was playing instead. Left out too: the user interface (canvases and what is under them),
 // persistent objects, scene doors (a room is always entered with its doors shut), and the camera and the
-// character panel themselves (the panel starts closed; what it holds is remembered). Objects made while
-// playing (a generator's clones) are not remembered; baseline objects that are gone are taken out again.
+// character panel themselves (the panel starts closed; what it holds is remembered). Baseline objects that
+// are gone are taken out again.
+//
+// Things made while playing (a cookie the jar handed out) are remembered whole: the template each was made
+// from, the thing it lies in, and every state of its objects. Coming back, each is made again from its
+// template, started, and given that state, before the room's own differences are applied (which may
+// refer to it). A copy whose template or objects do not fit any more is a memory that does not fit.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -57,6 +64,11 @@ class RoomRestorable {
 class RoomSnapshot {
  public:
   static constexpr int kVersion = 1;
+  /// At most this many things made while playing are remembered (the newest): each is written whole.
+  static constexpr std::size_t kMaxCopies = 40;
+
+  /// The template of that name in the room, or nullptr (a copy's template, when it is made again).
+  using TemplateFinder = std::function<engine::PrefabRef(const std::string&)>;
 
   /// The objects a room leaves out, by the registered names of their components' types (the layers
   /// above know the rooms' types; the user interface is always left out).
@@ -67,14 +79,19 @@ class RoomSnapshot {
     /// that may not be dragged while it digs) must not outlive the sequence, which a room left and
     /// entered again does not resume.
     std::vector<std::string> onlyWhenTrue;
+    /// Things made while playing are remembered when their object has a component of one of these types
+    /// (the things a child carries), never a passing effect (a puff of dust, a celebration).
+    std::vector<std::string> copiesWith;
   };
 
   /// Takes the room standing in `world` now (every object that is not persistent) as its baseline.
   /// An object moving under a tween then (a panel's character shrinking into its slot) takes its place
   /// in the baseline once the tween is over (see settle).
+  /// `templates` finds the templates copies are made from again (without it no copy is remembered).
   static std::unique_ptr<RoomSnapshot> take(engine::World& world, std::string room,
                                             const LeaveOut& leaveOut = {},
-                                            const engine::TweenManager* tweens = nullptr);
+                                            const engine::TweenManager* tweens = nullptr,
+                                            TemplateFinder templates = {});
   /// Takes the transforms of objects whose tweens have ended since take() into the baseline.
   void settle();
 
@@ -94,6 +111,8 @@ class RoomSnapshot {
 
   /// The key of an object of the baseline ("Room/Table/Apple", "Room/Ball#1" for the second sibling of
   /// that name), or empty.
+  /// A thing made while playing has the key "+N" (the Nth copy remembered, oldest first), its parts
+  /// "+N/Part", while differences() or restore() names them.
   [[nodiscard]] std::string keyOf(const engine::SceneObject* o) const;
   [[nodiscard]] engine::SceneObject* objectOf(const std::string& key) const;
 
@@ -129,6 +148,26 @@ class RoomSnapshot {
   std::optional<nlohmann::json> fieldValue(const engine::Component& c, const engine::TypeInfo& type,
                                            std::size_t field) const;
   struct Apply;
+  /// The state of `o` as the baseline notes it, keyed `key`.
+  [[nodiscard]] ObjectState capture(engine::SceneObject& o, const std::string& key, unsigned animated) const;
+  /// The copies remembered now, named "+N": their roots and templates, oldest first; their objects'
+  /// keys are known to keyOf() and objectOf() until forgetCopies().
+  struct CopyRoot {
+    engine::SceneObject* object;
+    std::string templateName;
+  };
+  std::vector<CopyRoot> nameCopies() const;
+  /// Names `root` and its own parts (not the things lying in it) "+index...".
+  void nameCopy(engine::SceneObject& root, std::size_t index) const;
+  /// Every own part of a named copy with its key.
+  [[nodiscard]] std::vector<std::pair<engine::SceneObject*, std::string>> partsOf(engine::SceneObject& root,
+                                                                                  std::size_t index) const;
+  void forgetCopies() const;
+  [[nodiscard]] bool ownPart(const engine::SceneObject& child) const;
+  [[nodiscard]] nlohmann::json copyState(engine::SceneObject& root, std::size_t index) const;
+  std::optional<std::string> restoreEntries(
+      const std::vector<std::pair<std::string, const nlohmann::json*>>& entries,
+      std::vector<ObjectState>& copies, std::size_t* restored);
 
   engine::World* world_ = nullptr;
   const engine::TweenManager* tweens_ = nullptr;
@@ -136,6 +175,12 @@ class RoomSnapshot {
   std::vector<ObjectState> objects_;
   std::vector<std::pair<const engine::SceneObject*, std::string>> keys_;         // sorted by pointer
   std::vector<std::pair<std::string, engine::Ref<engine::SceneObject>>> byKey_;  // sorted by key
+  LeaveOut leaveOut_;
+  TemplateFinder templates_;
+  // The keys of the copies named now (see nameCopies()), sorted as keys_ and byKey_ are.
+  mutable std::vector<std::pair<const engine::SceneObject*, std::string>> copyKeys_;
+  mutable std::vector<std::pair<std::string, engine::Ref<engine::SceneObject>>> copyByKey_;
+  mutable std::vector<const engine::SceneObject*> copyRoots_;  // sorted
 };
 
 /// The rooms' memory in the settings store, and the room open now.

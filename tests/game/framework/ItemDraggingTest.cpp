@@ -88,6 +88,34 @@ TEST_F(ItemDraggingTest, AReleaseDropsTheItemAfterFiftyMillisecondsAndFreesPanni
   EXPECT_FALSE(game::CameraController::stop(e));
 }
 
+TEST_F(ItemDraggingTest, AnItemTakenFromTheFingerIsNeitherHeldNorDropped) {
+  SceneObject* glow = e.world().createObject("Glow", &over->object());
+  glow->setActive(false);
+  over->ObjectToTurnOnTap = glow;
+  press({0.2f, 0.5f});
+  moveTo({3, 3});
+  ASSERT_EQ(held(), "Over");
+  ASSERT_TRUE(glow->activeSelf());
+  EXPECT_FALSE(mover->takeFromFinger(under->object())) << "only the one held";
+  EXPECT_EQ(held(), "Over");
+  EXPECT_TRUE(mover->takeFromFinger(over->object()));
+  EXPECT_EQ(held(), "");
+  EXPECT_FALSE(glow->activeSelf()) << "what shows while held is hidden";
+  // The finger goes on without it, and its lift drops nothing: the item stays where the finger left it.
+  const Vec3 left = over->transform().position();
+  moveTo({6, 3});
+  advance(0.5f);
+  EXPECT_FLOAT_EQ(over->transform().position().x, left.x);
+  EXPECT_TRUE(game::CameraController::stop(e)) << "the finger does not pan the room until it lifts";
+  release();
+  advance(0.3f);
+  EXPECT_FLOAT_EQ(over->transform().position().y, left.y) << "no drop handling ran";
+  EXPECT_FALSE(mover->busy());
+  EXPECT_FALSE(game::CameraController::stop(e));
+  press({0.1f, 0.5f});
+  EXPECT_EQ(held(), "Under") << "the next press lifts again";
+}
+
 TEST_F(ItemDraggingTest, ASecondTouchRightAfterAReleaseKeepsItsOwnItem) {
   press({10, 4});  // a tap on the empty wall
   release();

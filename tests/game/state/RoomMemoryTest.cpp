@@ -411,3 +411,193 @@ TEST_F(RoomMemoryTest, WhatAnimationsAndStartingTweensMoveIsNotTheChildsDoing) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A marble made while playing: a probe on it, a shine under it.
+engine::PrefabRef marbleTemplate() {
+  auto p = std::make_shared<engine::Prefab>();
+  p->name = "Marble";
+  p->sourceFile = "test marble";
+  p->tree = nlohmann::json::parse(R"({
+    "name": "Marble",
+    "components": [{"type": "ScriptProbe", "value": 1}],
+    "children": [{"name": "Shine", "components": [{"type": "SpriteRenderer", "sprite": "roomApple"}]}]
+  })");
+  return p;
+}
+
+/// Remembers the things a probe is on; finds the marble's template.
+struct Copies {
+  engine::PrefabRef marble = marbleTemplate();
+  RoomSnapshot::LeaveOut leaveOut{.copiesWith = {"ScriptProbe"}};
+  RoomSnapshot::TemplateFinder finder() const {
+    return [m = marble](const std::string& name) { return name == "Marble" ? m : nullptr; };
+  }
+};
+
+/// The marbles of a world, oldest first.
+std::vector<SceneObject*> marbles(engine::World& w) {
+  std::vector<SceneObject*> out;
+  for (auto& o : w.objects())
+    if (o->alive() && o->name() == "Marble(Clone)") out.push_back(o.get());
+  return out;
+}
+
+/// A probe counts its frames, on the copies too: not a thing a child changed.
+nlohmann::json withoutCopyCounters(nlohmann::json doc) {
+  if (doc.contains("copies"))
+    for (auto& c : doc["copies"])
+      for (auto& [part, entry] : c["objects"].items())
+        for (auto& [i, comp] : entry["components"].items())
+          if (comp.contains("fields")) comp["fields"].erase("frames");
+  return doc;
+}
+
+}  // namespace
+
+TEST_F(RoomMemoryTest, ThingsMadeWhilePlayingAreMadeAgainWhereTheyWereLeft) {
+  Copies copies;
+  nlohmann::json doc;
+  {
+    engine::Engine e(config());
+    Room r(e);
+    auto snapshot = RoomSnapshot::take(e.world(), "Kitchen", copies.leaveOut, nullptr, copies.finder());
+    SceneObject* onPlate = e.world().instantiate(*copies.marble, {0, 0, 0});
+    SceneObject* loose = e.world().instantiate(*copies.marble, {7, 2, 0});
+    e.frame(1.0f / 60);
+    onPlate->setParent(r.plate, false);
+    onPlate->transform().setLocalPosition({0.25f, 0.5f, 0});
+    auto* probe = onPlate->getComponent<engine::ScriptProbe>();
+    probe->value = 4;
+    probe->target = r.apple;                                   // a copy refers to a thing of the room
+    probe->peer = loose->getComponent<engine::ScriptProbe>();  // and to another copy
+    r.probe->target = onPlate;                                 // a thing of the room refers to a copy
+    loose->find("Shine")->setActive(false);
+    r.apple->setParent(loose, false);  // a thing of the room lies in a copy
+    e.frame(1.0f / 60);
+    doc = snapshot->differences();
+  }
+  ASSERT_TRUE(doc.contains("copies")) << doc.dump(1);
+  ASSERT_EQ(doc["copies"].size(), 2u);
+
+  engine::Engine e(config());
+  Room r(e);
+  auto snapshot = RoomSnapshot::take(e.world(), "Kitchen", copies.leaveOut, nullptr, copies.finder());
+  std::size_t restored = 0;
+  ASSERT_EQ(snapshot->restore(doc.dump(), &restored), std::nullopt);
+  std::vector<SceneObject*> made = marbles(e.world());
+  ASSERT_EQ(made.size(), 2u);
+  SceneObject *onPlate = made[0], *loose = made[1];
+  EXPECT_EQ(onPlate->parent(), r.plate);
+  EXPECT_FLOAT_EQ(onPlate->transform().localPosition().x, 0.25f);
+  EXPECT_FLOAT_EQ(loose->transform().position().x, 7);
+  auto* probe = onPlate->getComponent<engine::ScriptProbe>();
+  EXPECT_FLOAT_EQ(probe->value, 4);
+  EXPECT_EQ(probe->target.get(), r.apple);
+  EXPECT_EQ(probe->peer.get(), loose->getComponent<engine::ScriptProbe>());
+  EXPECT_EQ(r.probe->target.get(), onPlate);
+  EXPECT_EQ(r.apple->parent(), loose);
+  EXPECT_FALSE(loose->find("Shine")->activeSelf());
+  EXPECT_TRUE(onPlate->find("Shine")->activeSelf());
+  EXPECT_EQ(restored, doc["objects"].size() + 4) << "two copies of two objects each";
+  // Made again whole: the room differs from its fresh state as the one left did.
+  e.frame(1.0f / 60);
+  EXPECT_EQ(withoutCopyCounters(withoutCounters(snapshot->differences())),
+            withoutCopyCounters(withoutCounters(doc)));
+}
+
+TEST_F(RoomMemoryTest, CopiesThatAreNotThingsOfPlayAreNotRemembered) {
+  Copies copies;
+  engine::Engine e(config());
+  Room r(e);
+  RoomSnapshot::LeaveOut carried{.copiesWith = {"SpriteRenderer"}};  // a marble's top has no picture
+  auto snapshot = RoomSnapshot::take(e.world(), "Kitchen", carried, nullptr, copies.finder());
+  e.world().instantiate(*copies.marble, {0, 0, 0});
+  EXPECT_FALSE(snapshot->differences().contains("copies"));
+  // Nor without a way to make them again.
+  auto blind = RoomSnapshot::take(e.world(), "Kitchen2", copies.leaveOut);
+  EXPECT_FALSE(blind->differences().contains("copies"));
+  // One lying in a thing that is not remembered cannot be put back there: it is left out.
+  auto snap = RoomSnapshot::take(e.world(), "Kitchen3", copies.leaveOut, nullptr, copies.finder());
+  SceneObject* passing = e.world().createObject("Puff");
+  e.world().instantiate(*copies.marble, {0, 0, 0})->setParent(passing, false);
+  e.world().instantiate(*copies.marble, {1, 0, 0});
+  const nlohmann::json doc = snap->differences();
+  ASSERT_EQ(doc["copies"].size(), 1u) << "only the marble at the top";
+  EXPECT_FLOAT_EQ(doc["copies"][0]["objects"][""]["position"][0].get<float>(), 1);
+}
+
+TEST_F(RoomMemoryTest, CopiesThatDoNotFitLeaveTheRoomAsItStarts) {
+  Copies copies;
+  nlohmann::json good;
+  {
+    engine::Engine e(config());
+    Room r(e);
+    auto snapshot = RoomSnapshot::take(e.world(), "Kitchen", copies.leaveOut, nullptr, copies.finder());
+    SceneObject* m = e.world().instantiate(*copies.marble, {0, 0, 0});
+    m->setParent(r.plate, false);
+    r.probe->target = m;
+    r.ball->transform().setLocalPosition({5, 5, 0});
+    good = snapshot->differences();
+  }
+  using Edit = std::function<void(nlohmann::json&)>;
+  struct Case {
+    const char* what;
+    Edit edit;
+    const char* reason;
+  };
+  auto copy0 = [](nlohmann::json& j) -> nlohmann::json& { return j["copies"][0]; };
+  const std::vector<Case> cases = {
+      {"not a list",
+       [](nlohmann::json& j) {
+         j["copies"] = {{"a", 1}};
+       },
+       "\"copies\" is not a list"},
+      {"too many",
+       [&](nlohmann::json& j) {
+         for (std::size_t i = 0; i < RoomSnapshot::kMaxCopies; ++i) j["copies"].push_back(copy0(j));
+       },
+       "more things made while playing"},
+      {"not a copy", [](nlohmann::json& j) { j["copies"][0] = 3; }, "copy 0: not a thing made"},
+      {"an unknown key", [&](nlohmann::json& j) { copy0(j)["colour"] = 1; }, "copy 0: not a thing made"},
+      {"no top object", [&](nlohmann::json& j) { copy0(j)["objects"].erase(""); }, "no top object"},
+      {"no such template", [&](nlohmann::json& j) { copy0(j)["template"] = "Teapot"; },
+       "no template \"Teapot\""},
+      {"a part the template lacks",
+       [&](nlohmann::json& j) {
+         copy0(j)["objects"]["Glow"] = {{"active", true}};
+       },
+       "\"+0/Glow\": no such thing"},
+      {"another component type",
+       [&](nlohmann::json& j) { copy0(j)["objects"][""]["components"]["0"]["type"] = "BoxCollider"; },
+       "is not a ScriptProbe"},
+      {"a field it does not have",
+       [&](nlohmann::json& j) { copy0(j)["objects"][""]["components"]["0"]["fields"]["glow"] = 1; },
+       "has no field \"glow\""},
+      {"a field's value refused",
+       [&](nlohmann::json& j) { copy0(j)["objects"][""]["components"]["0"]["fields"]["value"] = "high"; },
+       "\"+0\": ScriptProbe.value"},
+      {"an unknown parent", [&](nlohmann::json& j) { copy0(j)["objects"][""]["parent"] = "Room/Sofa"; },
+       "no parent \"Room/Sofa\""},
+      {"a reference to a copy not there",
+       [](nlohmann::json& j) { j["objects"]["Room/Probe"]["components"]["0"]["fields"]["target"] = "+3"; },
+       "no object \"+3\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json j = good;
+    c.edit(j);
+    engine::Engine e(config());
+    Room r(e);
+    auto snapshot = RoomSnapshot::take(e.world(), "Kitchen", copies.leaveOut, nullptr, copies.finder());
+    std::optional<std::string> problem = snapshot->restore(j.dump());
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+    e.frame(1.0f / 60);
+    EXPECT_TRUE(marbles(e.world()).empty()) << "a copy made for a memory that did not fit stays";
+    EXPECT_EQ(withoutCounters(snapshot->differences())["objects"], nlohmann::json::object())
+        << "a room restored by halves";
+    EXPECT_EQ(r.probe->target.get(), r.ball);
+  }
+}

@@ -194,7 +194,7 @@ void CharacterLife::released() {
   const engine::Vec3 now = transform().position();
   if (std::hypot(now.x - pressedAt_.x, now.y - pressedAt_.y) > kTapSlop) return;
   if (pressedAsleep_) {
-    // Put back where it lay, it sits up awake.
+    // Put back where it lay, it lies there awake.
     wakeOnPlacing_ = true;
     WakeUp();
     play(giggleSound);

@@ -4,7 +4,7 @@
 //   chewing face; a meal finished gets the celebration;
 // - a drink (CharacterDrink) held to its mouth is drunk, gulp by gulp, until it is empty;
 // - laid where the placing plays "Sleep" (a bed) it closes its eyes and sleeps until it is lifted off or
-//   tapped awake, and then sits up where it lies;
+//   tapped awake, and then lies there with its eyes open;
 // - tapped, it giggles and waves an empty hand; it blinks now and then and looks at a thing held near it;
 // - a hand holding something shows a closed hand drawn over it, and a held thing that would cover the
 //   face is let down in the hand until the face is clear;
@@ -43,7 +43,9 @@ class CharacterLife : public engine::Component, public RoomRestorable {
   static constexpr float kBlinkSeconds = 0.15f;
   static constexpr float kWaveSeconds = 0.9f;
   static constexpr const char* kSleepClip = "Sleep";
-  static constexpr const char* kAwakeInBedClip = "Sit";
+  // Woken, it lies on where it slept with its eyes open: the sitting pose, played at a pillow, floated
+  // above the mattress.
+  static constexpr const char* kAwakeInBedClip = "Sleep";
   /// A hand area drawn with "roomHand_X" closes with "characterHandClosed_X".
   static constexpr const char* kOpenHandPrefix = "roomHand";
   static constexpr const char* kClosedHandPrefix = "characterHandClosed";
@@ -80,7 +82,7 @@ class CharacterLife : public engine::Component, public RoomRestorable {
   void garmentPutOn(bool dress);
   /// Lifted by the finger: whatever it did in bed, it is up now.
   void lifted();
-  /// The clip a placing that asks for `clip` plays: a character tapped awake sits up instead of sleeping.
+  /// The clip a placing that asks for `clip` plays: a character tapped awake lies on, awake.
   [[nodiscard]] std::string clipForPlacing(const std::string& clip);
 
   static void describe(engine::TypeBuilder<CharacterLife>& t);

@@ -165,7 +165,7 @@ TEST_F(CharacterLifeTest, ACupIsEmptiedOnceAndFillsAgainByItselfWithoutABottle) 
   EXPECT_TRUE(cup->hasDrink()) << "a reset fills it";
 }
 
-TEST_F(CharacterLifeTest, SleepsWhereThePlacingSaysSleepAndATapWakesItToSitThere) {
+TEST_F(CharacterLifeTest, SleepsWhereThePlacingSaysSleepAndATapWakesItToLieThereAwake) {
   build([&] { character({0, -3, 0}); });
   struct Case {
     const char* asked;
@@ -174,7 +174,7 @@ TEST_F(CharacterLifeTest, SleepsWhereThePlacingSaysSleepAndATapWakesItToSitThere
     bool asleep;
   };
   for (const Case& c : {Case{"Sit", false, "Sit", false}, Case{"Sleep", false, "Sleep", true},
-                        Case{"Sleep", true, "Sit", false}}) {
+                        Case{"Sleep", true, "Sleep", false}}) {
     SCOPED_TRACE(std::string(c.asked) + (c.tappedFirst ? ", tapped asleep" : ""));
     life->FallAsleep();
     auto& m = life->object().requireComponent<game::CharacterManager>();

@@ -649,8 +649,43 @@ void Interactable::dropOntoWhatIsUnder() {
     dropNowhere();
 }
 
+engine::SceneObject* Interactable::surfaceAboveFrontOf(const engine::SceneObject& ground) const {
+  engine::Context& ctx = engine::Context::current();
+  if (FurnitureDepth::surfaceOwner(ctx, ground)) return nullptr;
+  const engine::Vec2 foot = position().xy();
+  for (const auto& f : FurnitureDepth::all(ctx)) {
+    if (!f || !f->object().activeInHierarchy() || f->surfaces.empty()) continue;
+    const std::optional<engine::Rect> pic = DepthSorter::pictureOf(f->object());
+    if (!pic || foot.x < pic->min.x || foot.x > pic->max.x || foot.y <= pic->min.y || foot.y >= pic->max.y)
+      continue;
+    // A tall thing standing behind the table shows over it and may stay there; a small one would hide.
+    const std::optional<engine::Rect> mine = DepthSorter::pictureOf(object());
+    if (!mine || coveredShare(*mine, f->object()) <= kHiddenShare) continue;
+    for (const engine::RaycastHit& h : engine().physics().raycast(foot, kUp)) {
+      if (!h.collider->alive()) continue;
+      engine::SceneObject& top = h.collider->object();
+      if (top.transform().position().y <= foot.y || !mayStandOn(top)) continue;
+      for (const auto& s : f->surfaces)
+        if (s.get() == &top) return &top;
+    }
+  }
+  return nullptr;
+}
+
 void Interactable::standOn(engine::SceneObject& ground) {
   enableOwnAreaColliders(true);
+  if (engine::SceneObject* top = surfaceAboveFrontOf(ground)) {
+    // Let go over a table's front board, a thing would stand on the floor behind it, seen as if it hung
+    // on the board: it goes up onto the table top the child saw it over.
+    object().setParent(top->parent(), true);
+    engine::tween::moveY(object(), top->transform().position().y, kFallSeconds)
+        .onComplete(this, [this, rest = ItemMover::keepRest()] {
+          ChangeMySortingOrderAccordingToWorld();
+          PlayLandingSound();
+          RaiseDust();
+        });
+    return;
+  }
   object().setParent(ground.parent(), true);
   ChangeMySortingOrderAccordingToWorld();
   PlayLandingSound();

@@ -160,6 +160,9 @@ class Interactable : public engine::Component {
   /// The ground the item falls onto: of the grounds straight below it (their lines nearer than 100), the
   /// highest line at or below the item, else the nearest line above it; nullptr when there is none.
   [[nodiscard]] engine::SceneObject* nearestGroundBelow() const;
+  /// Let go standing behind a piece of furniture's front (over its picture, above its foot, below one of
+  /// its surfaces): that surface, which the child sees the thing over; else nullptr.
+  [[nodiscard]] engine::SceneObject* surfaceAboveFrontOf(const engine::SceneObject& ground) const;
 
   // The one drop algorithm, which every kind of item runs: the colliders under the item (an area it is
   // listed for takes it; else ground it stands on), then straight down (an area, else the ground it falls

@@ -70,13 +70,15 @@ TEST_F(FurnitureDepthTest, WhatStandsOnTheTableOrLowerIsInFrontAndATallThingBehi
   EXPECT_TRUE(inFront(onTop->object(), *table));
 }
 
-TEST_F(FurnitureDepthTest, ASmallThingLetGoBehindTheTableIsNotLostBehindIt) {
+TEST_F(FurnitureDepthTest, ASmallThingLetGoOverTheTablesFrontGoesUpOntoItsTop) {
   room();
-  // Behind the table the floor's line lies under its top: an apple there would be more than half hidden.
+  // Behind the table the floor's line lies under its top: an apple standing there would be more than half
+  // hidden, or, drawn in front, seem to hang on the table's front board. It goes onto the top it was over.
   game::Interactable* apple = item("Apple", {0.5f, -3, 0});
   frame();
   letGo(*apple, {0.5f, -1.9f, 0});
-  ASSERT_NEAR(apple->object().transform().position().y, -1.9f, 0.01f);
+  frames(30);
+  EXPECT_NEAR(apple->object().transform().position().y, -1.05f, 0.01f);
   EXPECT_TRUE(inFront(apple->object(), *table));
 }
 

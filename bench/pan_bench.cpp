@@ -4,9 +4,12 @@
 //   BM_PanFrames/KitchenRoom  a finger on the wall drags the kitchen from its left stop to its right one
 //   BM_PanFrames/BedRoom      and back, at a child's pace (a screen in about two thirds of a second)
 //
-// One iteration is one pan there and back. Counters: "worst_ms" the slowest frame of all (budget 8 ms),
-// "p99_ms" and "median_ms", "frames"; each frame is the engine's step, the drawing and the wait until the GL
-// driver has drawn it (the window on SDL's offscreen driver when there is no display).
+//   BM_Rasterise/whole        the kitchen's wall rasterised whole at its 1080p size (4096 × 692)
+//   BM_Rasterise/strip        one strip of it (130 × 692), what a frame of a pan may pay
+//
+// One iteration of BM_PanFrames is one pan there and back. Counters: "worst_ms" the slowest frame of all
+// (budget 8 ms), "p99_ms" and "median_ms", "frames"; each frame is the engine's step, the drawing and the
+// wait until the GL driver has drawn it (the window on SDL's offscreen driver when there is no display).
 // KITCHEN_BENCH_SIZE=WxH sets another window size.
 #include <benchmark/benchmark.h>
 
@@ -19,9 +22,15 @@
 #include <string>
 #include <vector>
 
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "engine/backend/sdl/SdlRunner.h"
 #include "engine/harness/HarnessTypes.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteLoader.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/GameTypes.h"
@@ -91,6 +100,27 @@ void BM_PanFrames(benchmark::State& state, const char* scene) {
   state.SetLabel(std::to_string(options.width) + "x" + std::to_string(options.height));
 }
 
+void BM_Rasterise(benchmark::State& state, bool strip) {
+  std::ifstream in(std::filesystem::path(KITCHEN_SOURCE_DIR) / "content/sprites/roomKitchenWallLong.svg");
+  std::stringstream text;
+  text << in.rdbuf();
+  // Columns 1279 to 1409 of 4096, and a height that leaves the width to set the scale, as the cache asks.
+  std::string svg =
+      strip ? engine::svgPart(text.str(), {1279.0f / 4096, 0}, {1409.0f / 4096, 1}, true).value_or("")
+            : text.str();
+  const int w = strip ? 130 : 4096, h = strip ? 2 * 696 + 2 : 696;
+  for (auto _ : state) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!s) return state.SkipWithError("not rasterised");
+    state.counters["pixels"] = s->w * s->h;
+    SDL_FreeSurface(s);
+  }
+}
+
+BENCHMARK_CAPTURE(BM_Rasterise, whole, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rasterise, strip, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PanFrames, KitchenRoom, "KitchenRoom")
     ->Unit(benchmark::kSecond)
     ->Iterations(1)

@@ -882,7 +882,7 @@ bool TextureCache::rasteriseStrip(const std::string& name, StripSet& set, int i)
   if (text) {
     const Vec2 min = set.across ? Vec2{cut(from), 0} : Vec2{0, cut(from)};
     const Vec2 max = set.across ? Vec2{cut(to), 1} : Vec2{1, cut(to)};
-    if (std::optional<std::string> part = svgPart(*text, min, max)) {
+    if (std::optional<std::string> part = svgPart(*text, min, max, true)) {
       // The rasteriser takes the smaller of the scales the two sides ask for: the side that set the
       // whole's scale asks for it again (or for the strip's pixels at it), the other for more.
       const int span = to - from;

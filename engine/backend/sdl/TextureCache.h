@@ -26,11 +26,14 @@
 // cover what shows, rather than once for every part it passes; under a camera that pans (a room), the drawer
 // asks for the whole from the start.
 //
-// A picture rasterised wider or taller than `stripAbove` pixels (a room's wall that the camera pans along)
-// is held in strips across its long side instead, rasterised only as they come into view: the strips the
-// screen shows at once, those within half a screen ahead of it one a frame, so that a pan never waits for
-// more than one strip. Strips out of reach go after `stripIdleFrames`. Each strip keeps a pixel of its
-// neighbours at its sides, so filtering across the boundary reads what the whole picture has there.
+// A picture rasterised wider or taller than `stripAbove` pixels that the drawer asks for in strips (a
+// room's wall under a camera that pans along it, see strips()) is held in strips across its long side
+// instead of whole: the strips the screen shows are rasterised when they come into view, and one more a
+// frame of those within half a screen ahead of where it moves (the next one either side at rest), so a pan
+// pays for one strip a frame at most. Strips out of that reach go after `stripIdleFrames`. A strip is
+// rasterised from the picture's text with the shapes wholly outside it left out (svgPart), so that its cost
+// follows its size, at the whole's scale and pixel grid, with a pixel of each neighbour at its sides:
+// filtering across a boundary reads what the whole picture has there.
 //
 // A picture of one colour throughout (a dimmer, a flat panel) is kept as a few pixels and stretched. A
 // texture of its own not drawn for `idleFrames` frames goes (an advert, a popup's backdrop). The cache

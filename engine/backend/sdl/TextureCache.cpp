@@ -866,6 +866,19 @@ std::vector<int> TextureCache::stripsHeld(const std::filesystem::path& file) con
 }
 
 bool TextureCache::rasteriseStrip(const std::string& name, StripSet& set, int i) {
+  const Uint64 started = SDL_GetPerformanceCounter();
+  struct Spent {
+    TextureCache& cache;
+    Uint64 started;
+    ~Spent() {
+      if (cache.stripTimeFrame_ != cache.frame_) {
+        cache.stripTimeFrame_ = cache.frame_;
+        cache.stripMillis_ = 0;
+      }
+      cache.stripMillis_ += 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+  } spent{*this, started};
   std::string error;
   const std::string* text = svgText(name, error);
   const int length = set.across ? set.rasterW : set.rasterH;
@@ -942,7 +955,7 @@ bool TextureCache::rasteriseStrip(const std::string& name, StripSet& set, int i)
   bytes_ += strip.bytes;
   strip.lastWanted = frame_;
   set.held[i] = std::move(strip);
-  stripRasterisedFrame_ = frame_;
+  set.rasterisedFrame = frame_;
   return true;
 }
 
@@ -1044,7 +1057,11 @@ const std::vector<const TextureCache::Texture*>* TextureCache::strips(const std:
       set.out.push_back(&it->second.tex);
     }
   // One strip ahead a frame, the nearest the screen first, when none was rasterised this frame.
-  if (stripRasterisedFrame_ != frame_ && end > start) {
+  if (stripTimeFrame_ != frame_) {
+    stripTimeFrame_ = frame_;
+    stripMillis_ = 0;
+  }
+  if (set.rasterisedFrame != frame_ && stripMillis_ < kStripMillisAhead && end > start) {
     const int shownFirst = first(start), shownLast = last(end);
     for (int d = 1; d <= std::max(shownFirst - reachFirst, reachLast - shownLast); ++d) {
       // The way it moves first.

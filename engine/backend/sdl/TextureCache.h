@@ -29,11 +29,11 @@
 // A picture rasterised wider or taller than `stripAbove` pixels that the drawer asks for in strips (a
 // room's wall under a camera that pans along it, see strips()) is held in strips across its long side
 // instead of whole: the strips the screen shows are rasterised when they come into view, and one more a
-// frame of those within half a screen ahead of where it moves (the next one either side at rest), so a pan
-// pays for one strip a frame at most. Strips out of that reach go after `stripIdleFrames`. A strip is
-// rasterised from the picture's text with the shapes wholly outside it left out (svgPart), so that its cost
-// follows its size, at the whole's scale and pixel grid, with a pixel of each neighbour at its sides:
-// filtering across a boundary reads what the whole picture has there.
+// frame of those within half a screen ahead of where it moves (the next one either side at rest, and
+// only while the frame has time left for it), so a pan pays for one strip a frame at most. Strips out of that
+// reach go after `stripIdleFrames`. A strip is rasterised from the picture's text with the shapes wholly
+// outside it left out (svgPart), so that its cost follows its size, at the whole's scale and pixel grid, with
+// a pixel of each neighbour at its sides: filtering across a boundary reads what the whole picture has there.
 //
 // A picture of one colour throughout (a dimmer, a flat panel) is kept as a few pixels and stretched. A
 // texture of its own not drawn for `idleFrames` frames goes (an advert, a popup's backdrop). The cache
@@ -285,6 +285,7 @@ class TextureCache {
     float lastStart = -1;  // where the part shown began along the picture, last frame it was drawn
     int heading = 0;       // the way the part moves: -1, 0 (at rest) or 1
     int still = 0;         // frames drawn since it last moved
+    unsigned long long rasterisedFrame = 0;  // the last frame one of its strips was rasterised
     unsigned long long lastUsed = 0;
     std::vector<const Texture*> out;
   };
@@ -306,7 +307,11 @@ class TextureCache {
   SDL_Renderer* renderer_;
   TextureCacheDef def_;
   std::map<StripKey, StripSet> stripSets_;
-  unsigned long long stripRasterisedFrame_ = 0;  // the last frame a strip was rasterised
+  // Strips rasterised ahead of need share a frame's time: each picture one a frame, all of them together
+  // while the frame has spent less than kStripMillisAhead on strips.
+  static constexpr double kStripMillisAhead = 3;
+  unsigned long long stripTimeFrame_ = 0;  // the frame stripMillis_ adds up
+  double stripMillis_ = 0;
   using DetachFn = void (*)(unsigned target, unsigned attachment, unsigned textarget, unsigned texture,
                             int level);
   DetachFn detachTarget_ = nullptr;  // glFramebufferTexture2D, under SDL's GL renderers

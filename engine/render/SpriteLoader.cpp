@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -113,7 +114,11 @@ std::vector<float> readNumbers(std::string_view s) {
     if (i >= s.size()) return out;
     float v = 0;
     auto [ptr, ec] = engine::fromChars(s.data() + i, s.data() + s.size(), v);
-    if (ec != std::errc() || ptr == s.data() + i) fail("\"" + std::string(s) + "\" is not a list of numbers");
+    if (ec != std::errc() || ptr == s.data() + i) {
+      std::string message = "\"";
+      message.append(s.data(), s.size());
+      fail(message + "\" is not a list of numbers");
+    }
     out.push_back(v);
     i = static_cast<size_t>(ptr - s.data());
   }
@@ -134,6 +139,154 @@ std::optional<float> readLength(const std::string& key, std::string_view s) {
   auto it = kUnits.find(unit);
   if (it == kUnits.end()) fail(key + " \"" + std::string(s) + "\" has an unknown unit");
   return v * it->second;
+}
+
+/// The value of attribute `name` in an element's tag, or nullopt.
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !isSpace(tag[at - 1])) continue;
+    size_t i = at + name.size();
+    skipSpace(tag, i);
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    skipSpace(tag, i);
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+    size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+/// Where a plain shape's geometry lies, in user units (strokes not counted): false when that cannot be
+/// told from the tag alone.
+bool shapeBounds(std::string_view name, std::string_view tag, float& x0, float& y0, float& x1, float& y1) {
+  auto number = [&](std::string_view key, float fallback) -> std::optional<float> {
+    auto v = attribute(tag, key);
+    if (!v) return fallback;
+    float out = 0;
+    size_t i = 0;
+    skipSpace(*v, i);
+    auto [ptr, ec] = engine::fromChars(v->data() + i, v->data() + v->size(), out);
+    // A unit or a percentage is not worth working out: the shape stays.
+    if (ec != std::errc() || ptr != v->data() + v->size() || !std::isfinite(out)) return std::nullopt;
+    return out;
+  };
+  auto all = [](std::initializer_list<std::optional<float>> values) {
+    for (auto& v : values)
+      if (!v) return false;
+    return true;
+  };
+  if (name == "rect") {
+    auto x = number("x", 0), y = number("y", 0), w = number("width", -1), h = number("height", -1);
+    if (!all({x, y, w, h}) || *w < 0 || *h < 0) return false;
+    x0 = *x, y0 = *y, x1 = *x + *w, y1 = *y + *h;
+    return true;
+  }
+  if (name == "circle" || name == "ellipse") {
+    auto cx = number("cx", 0), cy = number("cy", 0);
+    auto rx = number(name == "circle" ? "r" : "rx", -1), ry = number(name == "circle" ? "r" : "ry", -1);
+    if (!all({cx, cy, rx, ry}) || *rx < 0 || *ry < 0) return false;
+    x0 = *cx - *rx, y0 = *cy - *ry, x1 = *cx + *rx, y1 = *cy + *ry;
+    return true;
+  }
+  if (name == "line") {
+    auto ax = number("x1", 0), ay = number("y1", 0), bx = number("x2", 0), by = number("y2", 0);
+    if (!all({ax, ay, bx, by})) return false;
+    x0 = std::min(*ax, *bx), y0 = std::min(*ay, *by), x1 = std::max(*ax, *bx), y1 = std::max(*ay, *by);
+    return true;
+  }
+  // Points, or a path's absolute segments: every coordinate given is a corner or a control point, and a
+  // curve keeps within its control points.
+  std::optional<std::string_view> data = name == "path" ? attribute(tag, "d") : attribute(tag, "points");
+  if (!data || (name != "path" && name != "polygon" && name != "polyline")) return false;
+  x0 = y0 = std::numeric_limits<float>::infinity();
+  x1 = y1 = -std::numeric_limits<float>::infinity();
+  char command = name == "path" ? 0 : 'L';
+  int index = 0;  // of the number within its command's group
+  std::string_view s = *data;
+  for (size_t i = 0;;) {
+    while (i < s.size() && (isSpace(s[i]) || s[i] == ',')) ++i;
+    if (i >= s.size()) break;
+    if (std::isalpha(static_cast<unsigned char>(s[i]))) {
+      command = s[i++];
+      index = 0;
+      // Relative segments and arcs need working out; a close goes back to a point already counted.
+      if (command == 'Z' || command == 'z') continue;
+      if (std::string_view("MLHVCSQT").find(command) == std::string_view::npos || name != "path")
+        return false;
+      continue;
+    }
+    float v = 0;
+    auto [ptr, ec] = engine::fromChars(s.data() + i, s.data() + s.size(), v);
+    if (ec != std::errc() || ptr == s.data() + i || !std::isfinite(v) || command == 0 || command == 'Z' ||
+        command == 'z')
+      return false;
+    i = static_cast<size_t>(ptr - s.data());
+    const bool isX = command == 'H' || (command != 'V' && index % 2 == 0);
+    ++index;
+    (isX ? x0 : y0) = std::min(isX ? x0 : y0, v);
+    (isX ? x1 : y1) = std::max(isX ? x1 : y1, v);
+  }
+  return x0 <= x1 && y0 <= y1;
+}
+
+/// `body` (what follows the root's start tag) without the top-level plain shapes wholly outside the window
+/// `x0`..`x1` × `y0`..`y1` of user units, each shape's reach widened by its stroke and `margin`.
+std::string withoutShapesOutside(std::string_view body, float x0, float y0, float x1, float y1,
+                                 float margin) {
+  std::string out;
+  out.reserve(body.size());
+  int depth = 0;  // elements open inside the root
+  size_t copied = 0;
+  for (size_t i = body.find('<'); i != std::string_view::npos; i = body.find('<', i + 1)) {
+    if (body.substr(i, 4) == "<!--") {
+      size_t end = body.find("-->", i + 4);
+      if (end == std::string_view::npos) break;
+      i = end + 2;
+      continue;
+    }
+    size_t end = body.find('>', i);
+    if (end == std::string_view::npos) break;
+    std::string_view tag = body.substr(i, end + 1 - i);
+    if (tag.size() > 1 && tag[1] == '/') {
+      --depth;
+    } else if (tag.size() > 1 && tag[1] != '!' && tag[1] != '?') {
+      const bool closed = tag.size() > 2 && tag[tag.size() - 2] == '/';
+      if (!closed) {
+        ++depth;
+      } else if (depth == 0) {
+        size_t nameEnd = 1;
+        while (nameEnd < tag.size() && !isSpace(tag[nameEnd]) && tag[nameEnd] != '/') ++nameEnd;
+        std::string_view name = tag.substr(1, nameEnd - 1);
+        float sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+        // What moves or widens a shape beyond its own numbers keeps it (a style sheet's class too), and
+        // so does a name another element may draw it by.
+        bool plain = !attribute(tag, "transform") && !attribute(tag, "style") && !attribute(tag, "filter") &&
+                     !attribute(tag, "id") && !attribute(tag, "class") && !attribute(tag, "marker-start") &&
+                     !attribute(tag, "marker-mid") && !attribute(tag, "marker-end");
+        if (plain && shapeBounds(name, tag, sx0, sy0, sx1, sy1)) {
+          float stroke = 0;
+          if (auto paint = attribute(tag, "stroke"); paint && *paint != "none") {
+            stroke = 1;
+            if (auto w = attribute(tag, "stroke-width")) {
+              auto [ptr, ec] = engine::fromChars(w->data(), w->data() + w->size(), stroke);
+              if (ec != std::errc() || ptr != w->data() + w->size() || !std::isfinite(stroke)) stroke = -1;
+            }
+          }
+          // Mitred corners reach up to four half-widths out.
+          const float reach = 2 * stroke + margin;
+          if (stroke >= 0 && (sx1 + reach < x0 || sx0 - reach > x1 || sy1 + reach < y0 || sy0 - reach > y1)) {
+            out.append(body.substr(copied, i - copied));
+            copied = end + 1;
+          }
+        }
+      }
+    }
+    i = end;
+  }
+  out.append(body.substr(copied));
+  return out;
 }
 
 }  // namespace
@@ -170,7 +323,7 @@ SvgHeader parseSvgHeader(std::string_view text) {
   return header;
 }
 
-std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max) {
+std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max, bool dropOutside) {
   if (!(min.x >= 0 && min.y >= 0 && max.x <= 1 && max.y <= 1 && min.x < max.x && min.y < max.y))
     return std::nullopt;
   try {
@@ -199,7 +352,19 @@ std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max) {
     out += " width=\"" + number(size.x * part.x) + "\" height=\"" + number(size.y * part.y) +
            "\" viewBox=\"" + number(box[0] + box[2] * min.x) + " " + number(box[1] + box[3] * min.y) + " " +
            number(box[2] * part.x) + " " + number(box[3] * part.y) + "\"";
-    out += text.substr(root.end);
+    if (!dropOutside) {
+      out += text.substr(root.end);
+      return out;
+    }
+    // The rest of the root's start tag, then its content judged shape by shape. Anti-aliasing reaches a
+    // pixel past an edge: a hundredth of the part is more than a pixel at any scale it is drawn.
+    size_t tagEnd = text.find('>', root.end);
+    if (tagEnd == std::string_view::npos) return std::nullopt;
+    out += text.substr(root.end, tagEnd + 1 - root.end);
+    const float wx0 = box[0] + box[2] * min.x, wy0 = box[1] + box[3] * min.y;
+    const float wx1 = box[0] + box[2] * max.x, wy1 = box[1] + box[3] * max.y;
+    const float margin = 2 + 0.01f * std::max(box[2] * part.x, box[3] * part.y);
+    out += withoutShapesOutside(text.substr(tagEnd + 1), wx0, wy0, wx1, wy1, margin);
     return out;
   } catch (const std::runtime_error&) {
     return std::nullopt;

@@ -25,8 +25,13 @@ SvgHeader parseSvgHeader(std::string_view text);
 
 /// The same document drawing only the part of the picture from `min` to `max` (0..1 of its size, y down),
 /// as a picture of that part's size: the root's width, height and viewBox say so. nullopt when the root
-/// cannot be read or its viewBox is of another shape than the picture.
-std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max);
+/// cannot be read or its viewBox is of another shape than the picture. With `dropOutside`, the shapes
+/// that lie wholly outside the part (with their strokes) are left out too: the rasteriser walks every
+/// shape's edges on every row, wherever they lie, so a narrow strip of a wide picture cost a third of the
+/// whole. Only plain shapes at the top level are judged (rect, circle, ellipse, line, polygon, polyline,
+/// and paths of absolute straight and curved segments, none moved by a transform, styled or named);
+/// everything else stays.
+std::optional<std::string> svgPart(std::string_view text, Vec2 min, Vec2 max, bool dropOutside = false);
 
 /// The catalogue's sprite loader: nullptr when the file does not exist, std::runtime_error (naming the
 /// file) when it exists but cannot be used.

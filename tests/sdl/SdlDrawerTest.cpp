@@ -510,6 +510,28 @@ TEST_F(DrawerTest, OffScreenSpritesAreNotRasterised) {
   EXPECT_EQ(drawer->textures().rasterisations(), 0u);
 }
 
+TEST_F(DrawerTest, ImagesBesideTheScreenAreNotRasterisedWhileTurnedOnesReachingInAre) {
+  // Rectangles of 300 × 100 (a curtain drawn open) centred 250 pixels right of the 400 × 200 screen: within
+  // a whole diagonal (316) of it, but beyond its reach turned about its centre (158).
+  for (float degrees : {0.0f, 45.0f}) {
+    DrawUiImage img;
+    img.file = kSprites / "halves.svg";
+    img.rect = {{500, 50}, {800, 150}};
+    img.rotation = degrees;
+    list.add(img);
+  }
+  // Turned by 45 degrees, one centred 60 pixels right of the screen reaches 80 pixels into it.
+  DrawUiImage turned;
+  turned.file = kSprites / "halves.svg";
+  turned.rect = {{310, 50}, {610, 150}};
+  turned.rotation = 45;
+  list.add(turned);
+  draw();
+  EXPECT_EQ(drawer->culled(), 2);
+  EXPECT_EQ(drawer->textures().rasterisations(), 1u);
+  EXPECT_NE(canvas.at(395, 100), kBlack) << "the turned one shows";
+}
+
 TEST(TextureCacheBucket, RoundsUpByLessThanOneStep) {
   EXPECT_EQ(TextureCache::bucket(0), 1);
   EXPECT_EQ(TextureCache::bucket(-5), 1);

@@ -126,18 +126,40 @@ void SdlDrawer::drawSprite(const DrawSprite& s, const View& v) {
   SDL_FPoint pivot{(flipX ? 1 - s.pivot.x : s.pivot.x) * w, (flipY ? s.pivot.y : 1 - s.pivot.y) * h};
   // What of an unturned picture is on screen, in the picture's own coordinates: a background larger than
   // the screen need not be rasterised whole, unless the camera pans over it.
-  TextureCache::Part shown;
-  if (s.rotation == 0 && !v.cameraPans) {
+  TextureCache::Part shown, onScreen;
+  if (s.rotation == 0) {
     float x0 = std::clamp((pivot.x - at.x) / w, 0.0f, 1.0f),
           x1 = std::clamp((v.width - at.x + pivot.x) / w, 0.0f, 1.0f);
     float y0 = std::clamp((pivot.y - at.y) / h, 0.0f, 1.0f),
           y1 = std::clamp((v.height - at.y + pivot.y) / h, 0.0f, 1.0f);
-    shown.min = {flipX ? 1 - x1 : x0, flipY ? 1 - y1 : y0};
-    shown.max = {flipX ? 1 - x0 : x1, flipY ? 1 - y0 : y1};
+    onScreen.min = {flipX ? 1 - x1 : x0, flipY ? 1 - y1 : y0};
+    onScreen.max = {flipX ? 1 - x0 : x1, flipY ? 1 - y0 : y1};
+    // Under a camera that pans, a picture too large to hold whole is held in strips instead; one that
+    // stays still keeps its part, rasterised once. Not for rectangles copied: a scaled copy samples each
+    // strip on a grid of its own, which a pixel diff shows at their boundaries.
+    if (!v.cameraPans) {
+      shown = onScreen;
+    } else if (meshes_ && textures_.mayBeStrips({w, h})) {
+      const Vec2 screen{v.width / w, v.height / h};
+      const auto* strips = s.sprite ? textures_.strips(*s.sprite, {w, h}, onScreen, screen)
+                                    : textures_.strips(s.file, {w, h}, onScreen, screen);
+      if (strips) {
+        for (const TextureCache::Texture* strip : *strips)
+          if (!strip->outline.empty()) drawPiece(s, *strip, at, pivot, {w, h}, flipX, flipY);
+        return;
+      }
+    }
   }
   const TextureCache::Texture* tex =
       s.sprite ? textures_.get(*s.sprite, {w, h}, shown) : textures_.get(s.file, {w, h}, shown);
   if (!tex || tex->outline.empty()) return;
+  drawPiece(s, *tex, at, pivot, {w, h}, flipX, flipY);
+}
+
+void SdlDrawer::drawPiece(const DrawSprite& s, const TextureCache::Texture& texture, Vec2 at,
+                          SDL_FPoint pivot, Vec2 size, bool flipX, bool flipY) {
+  const TextureCache::Texture* tex = &texture;
+  const float w = size.x, h = size.y;
   if (meshes_) {
     queueMesh(s, *tex, at, pivot, {w, h}, flipX, flipY);
     return;
@@ -179,9 +201,12 @@ void SdlDrawer::queueMesh(const DrawSprite& s, const TextureCache::Texture& tex,
   // clockwise on its y-down screen, the world counter-clockwise with y up: the same sense).
   float radians = -s.rotation * kDegToRad, c = std::cos(radians), sn = std::sin(radians);
   SDL_Color colour = sdlColor(s.color);
-  // Half a pixel in from the edge keeps the software renderer's sampling inside the picture.
-  float uMax = softwareUv_ ? 1 - 0.5f / static_cast<float>(tex.width) : 1;
-  float vMax = softwareUv_ ? 1 - 0.5f / static_cast<float>(tex.height) : 1;
+  // Half a pixel in from the edge keeps the software renderer's sampling inside the picture (a strip
+  // reads its neighbour's pixel there, as the whole picture does).
+  const bool roomRight = tex.surrounded && tex.x + tex.width < tex.textureWidth;
+  const bool roomBelow = tex.surrounded && tex.y + tex.height < tex.textureHeight;
+  float uMax = softwareUv_ && !roomRight ? 1 - 0.5f / static_cast<float>(tex.width) : 1;
+  float vMax = softwareUv_ && !roomBelow ? 1 - 0.5f / static_cast<float>(tex.height) : 1;
   int first = static_cast<int>(batchVertices_.size());
   for (Vec2 uv : tex.outline) {
     Vec2 p = tex.inPicture(uv);
@@ -284,7 +309,9 @@ void SdlDrawer::drawImage(const DrawUiImage& i, const View& v) {
   if (i.color.a <= 0 || !(size.x > 0 && size.y > 0)) return;
   float amount = i.fill == FillMethod::None ? 1 : std::clamp(i.fillAmount, 0.0f, 1.0f);
   if (!(amount > 0)) return;
-  if (offScreen(i.rect.center().x, v.height - i.rect.center().y, size.length(), v.width, v.height)) {
+  // Turned about its centre, it stays within half its diagonal of it: a curtain drawn open beside the
+  // screen was rasterised (megabytes) with a whole diagonal's reach.
+  if (offScreen(i.rect.center().x, v.height - i.rect.center().y, size.length() * 0.5f, v.width, v.height)) {
     ++culled_;
     return;
   }

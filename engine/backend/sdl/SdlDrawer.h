@@ -48,6 +48,10 @@ class SdlDrawer {
     }
   };
   void drawSprite(const DrawSprite& s, const View& v);
+  /// Draws a texture of the sprite, the whole picture or a part of it (a strip); `pivot` and `size` in
+  /// screen pixels as RenderCopyEx takes them, for the whole picture.
+  void drawPiece(const DrawSprite& s, const TextureCache::Texture& tex, Vec2 at, SDL_FPoint pivot, Vec2 size,
+                 bool flipX, bool flipY);
   /// Adds a sprite's outline to the batch; `pivot` and `size` in screen pixels as RenderCopyEx takes them.
   void queueMesh(const DrawSprite& s, const TextureCache::Texture& tex, Vec2 at, SDL_FPoint pivot, Vec2 size,
                  bool flipX, bool flipY);

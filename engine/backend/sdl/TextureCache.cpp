@@ -21,7 +21,6 @@ namespace {
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;  // larger files are not art; refuse before parsing
 constexpr double kReuseLarger = 1.4143;  // two size buckets (2^(2/4)): drawn scaled down, still sharp
 constexpr int kUniformSide = 4;          // pixels a side kept of a picture of one colour
-constexpr int kLargeStep = 64;           // pixels: the size step of pictures too large for a page
 
 /// Every texture the cache makes blends and filters the same way until a draw says otherwise.
 void prepare(SDL_Texture* t) {
@@ -187,6 +186,7 @@ void TextureCache::dropPage(Page* page) {
 }
 
 void TextureCache::clear() {
+  dropStripSets(true);
   for (auto& [key, slot] : slots_) release(slot);
   slots_.clear();
   fast_.clear();
@@ -201,6 +201,7 @@ TextureCache::SlotIt TextureCache::dropIfUnused(SlotIt it) {
 }
 
 void TextureCache::dropUnused() {
+  dropStripSets(false);
   for (auto it = slots_.begin(); it != slots_.end();) it = dropIfUnused(it);
   std::vector<Page*> empty;
   for (auto& p : pages_)
@@ -210,7 +211,9 @@ void TextureCache::dropUnused() {
   // The text of a picture is read again if it is drawn again.
   std::erase_if(svgText_, [this](const auto& text) {
     auto it = slots_.lower_bound(Key{text.first, 0, 0, 0});
-    return it == slots_.end() || std::get<0>(it->first) != text.first;
+    auto set = stripSets_.lower_bound(StripKey{text.first, 0, 0});
+    return (it == slots_.end() || std::get<0>(it->first) != text.first) &&
+           (set == stripSets_.end() || std::get<0>(set->first) != text.first);
   });
   // Between frames (a new scene's first one is shown): the pages just let go of are freed now rather
   // than after the next frame, which held the old scene's pictures beside the new one's for a frame.
@@ -804,6 +807,295 @@ TextureCache::Slot* TextureCache::slot(const std::filesystem::path& file, bool s
   evict();
   // Eviction never takes what was drawn this frame, so the new slot is still there.
   return &it->second;
+}
+
+void TextureCache::releaseStrip(StripSet::Strip& strip) {
+  if (!strip.tex.texture) return;
+  SDL_DestroyTexture(strip.tex.texture);
+  strip.tex.texture = nullptr;
+  bytes_ -= strip.bytes;
+  scratchDue_ = 1;  // see release
+}
+
+void TextureCache::dropStripSets(bool all) {
+  for (auto it = stripSets_.begin(); it != stripSets_.end();) {
+    if (!all && it->second.lastUsed == frame_) {
+      ++it;
+      continue;
+    }
+    auto next = std::next(it);
+    dropStrips(it);
+    it = next;
+  }
+}
+
+const std::vector<const TextureCache::Texture*>* TextureCache::dropStrips(StripSetIt it) {
+  for (auto& [i, strip] : it->second.held) releaseStrip(strip);
+  stripSets_.erase(it);
+  return &kNoStrips;
+}
+
+void TextureCache::dropIdleStrips() {
+  const auto idle = static_cast<unsigned long long>(std::max(def_.stripIdleFrames, 0));
+  for (auto it = stripSets_.begin(); it != stripSets_.end();) {
+    StripSet& set = it->second;
+    for (auto strip = set.held.begin(); strip != set.held.end();)
+      if (strip->second.lastWanted + idle < frame_) {
+        releaseStrip(strip->second);
+        strip = set.held.erase(strip);
+      } else {
+        ++strip;
+      }
+    it = set.held.empty() && set.lastUsed + idle < frame_ ? stripSets_.erase(it) : std::next(it);
+  }
+}
+
+size_t TextureCache::stripCount() const {
+  size_t n = 0;
+  for (auto& [key, set] : stripSets_) n += set.held.size();
+  return n;
+}
+
+std::vector<int> TextureCache::stripsHeld(const std::filesystem::path& file) const {
+  std::vector<int> out;
+  const std::string name = file.string();
+  for (auto it = stripSets_.lower_bound(StripKey{name, 0, 0});
+       it != stripSets_.end() && std::get<0>(it->first) == name; ++it)
+    for (auto& [i, strip] : it->second.held) out.push_back(i);
+  return out;
+}
+
+bool TextureCache::rasteriseStrip(const std::string& name, StripSet& set, int i) {
+  const Uint64 started = SDL_GetPerformanceCounter();
+  struct Spent {
+    TextureCache& cache;
+    Uint64 started;
+    ~Spent() {
+      if (cache.stripTimeFrame_ != cache.frame_) {
+        cache.stripTimeFrame_ = cache.frame_;
+        cache.stripMillis_ = 0;
+      }
+      cache.stripMillis_ += 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+  } spent{*this, started};
+  std::string error;
+  const std::string* text = svgText(name, error);
+  const int length = set.across ? set.rasterW : set.rasterH;
+  // The strip with a pixel of each neighbour: what filtering at its edge reads in the whole picture.
+  const int from = std::max(0, i * def_.stripSide - kStripOverlap);
+  const int to = std::min(length, (i + 1) * def_.stripSide + kStripOverlap);
+  const int inner0 = i * def_.stripSide, inner1 = std::min(length, (i + 1) * def_.stripSide);
+  // Pixels of the whole as the drawing places them (stretched over the whole picture), and as the
+  // rasteriser does (at the scale, where the last pixel may be cut short).
+  const auto along = [length](int pixel) { return static_cast<float>(pixel) / static_cast<float>(length); };
+  const double scaled = static_cast<double>(set.scale) * (set.across ? set.pictureW : set.pictureH);
+  const auto cut = [scaled](int pixel) { return static_cast<float>(std::min(1.0, pixel / scaled)); };
+  SDL_Surface* surface = nullptr;
+  if (text) {
+    const Vec2 min = set.across ? Vec2{cut(from), 0} : Vec2{0, cut(from)};
+    const Vec2 max = set.across ? Vec2{cut(to), 1} : Vec2{1, cut(to)};
+    if (std::optional<std::string> part = svgPart(*text, min, max, true)) {
+      // The rasteriser takes the smaller of the scales the two sides ask for: the side that set the
+      // whole's scale asks for it again (or for the strip's pixels at it), the other for more.
+      const int span = to - from;
+      int rw = 0, rh = 0;
+      if (set.across)
+        set.byHeight ? (rw = span + 2, rh = set.h) : (rw = span, rh = 2 * set.h + 2);
+      else
+        set.byHeight ? (rw = 2 * set.w + 2, rh = span) : (rw = set.w, rh = span + 2);
+      SDL_RWops* rw_ops = SDL_RWFromConstMem(part->data(), static_cast<int>(part->size()));
+      surface = rw_ops ? IMG_LoadSizedSVG_RW(rw_ops, rw, rh) : nullptr;
+      if (rw_ops) SDL_RWclose(rw_ops);
+      if (!surface) error = IMG_GetError();
+    } else {
+      error = "its root element cannot be cut into strips";
+    }
+  }
+  StripSet::Strip strip;
+  if (surface) {
+    ++rasterisations_;
+    // Where the strip itself lies in what was rasterised (the size comes out as the picture's shape
+    // allows, a pixel off at most).
+    const int lead = inner0 - from;
+    const int side = set.across ? surface->w : surface->h;
+    const int inner = std::clamp(inner1 - inner0, 1, std::max(1, side - lead));
+    Texture& tex = strip.tex;
+    tex.x = set.across ? std::min(lead, side - 1) : 0;
+    tex.y = set.across ? 0 : std::min(lead, side - 1);
+    // Across the strip, the whole's pixels: a scale a rounding above the whole's may add a faint row.
+    tex.width = set.across ? inner : std::min(surface->w, set.rasterW);
+    tex.height = set.across ? std::min(surface->h, set.rasterH) : inner;
+    tex.textureWidth = surface->w;
+    tex.textureHeight = surface->h;
+    tex.partMin = set.across ? Vec2{along(inner0), 0} : Vec2{0, along(inner0)};
+    tex.partMax = set.across ? Vec2{along(inner1), 1} : Vec2{1, along(inner1)};
+    tex.surrounded = true;
+    if (SDL_MUSTLOCK(surface) == 0 || SDL_LockSurface(surface) == 0) {
+      const auto* pixels = static_cast<const std::uint32_t*>(surface->pixels) +
+                           static_cast<ptrdiff_t>(tex.y) * (surface->pitch / 4) + tex.x;
+      tex.outline = opaqueOutline(pixels, surface->pitch / 4, tex.width, tex.height, surface->format->Amask);
+      tex.opaque =
+          everyPixelOpaque(pixels, surface->pitch / 4, tex.width, tex.height, surface->format->Amask);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+      tex.outline = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    }
+    tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!tex.texture) error = SDL_GetError();
+    SDL_FreeSurface(surface);
+  }
+  if (!strip.tex.texture) {
+    failed_.insert(name);
+    log("cannot draw picture " + name + ": " + error);
+    return false;
+  }
+  prepare(strip.tex.texture);
+  strip.bytes = pixelBytes(strip.tex.textureWidth, strip.tex.textureHeight);
+  bytes_ += strip.bytes;
+  strip.lastWanted = frame_;
+  set.held[i] = std::move(strip);
+  set.rasterisedFrame = frame_;
+  return true;
+}
+
+const std::vector<const TextureCache::Texture*>* TextureCache::strips(const std::filesystem::path& file,
+                                                                      bool svg, Vec2 drawnPixels, Part shown,
+                                                                      Vec2 screen) {
+  if (!svg || !mayBeStrips(drawnPixels) || def_.stripSide <= 0) return nullptr;
+  int w = 0, h = 0;
+  rasterSize(svg, drawnPixels, w, h);
+  if (std::max(w, h) <= def_.stripAbove) return nullptr;
+  std::string name = file.string();
+  if (name.empty() || failed_.count(name)) return &kNoStrips;
+  auto found = stripSets_.find(StripKey{name, w, h});
+  if (found == stripSets_.end()) {
+    // Drawn at a new size for good (a resize): the other sizes are not coming back.
+    for (auto it = stripSets_.lower_bound(StripKey{name, 0, 0});
+         it != stripSets_.end() && std::get<0>(it->first) == name;) {
+      if (it->second.lastUsed == frame_) {
+        ++it;
+        continue;
+      }
+      auto next = std::next(it);
+      dropStrips(it);
+      it = next;
+    }
+    StripSet set;
+    set.w = w;
+    set.h = h;
+    std::string error;
+    const std::string* text = svgText(name, error);
+    if (!text) {
+      failed_.insert(name);
+      log("cannot draw picture " + name + ": " + error);
+      return &kNoStrips;
+    }
+    try {
+      const Vec2 size = parseSvgHeader(*text).pixelSize;
+      set.pictureW = size.x;
+      set.pictureH = size.y;
+      // As the rasteriser works it out for the whole picture.
+      const float byWidth = static_cast<float>(w) / size.x, byHeight = static_cast<float>(h) / size.y;
+      set.byHeight = byHeight < byWidth;
+      set.scale = std::min(byWidth, byHeight);
+      set.rasterW = static_cast<int>(std::ceil(size.x * set.scale));
+      set.rasterH = static_cast<int>(std::ceil(size.y * set.scale));
+      set.across = set.rasterW >= set.rasterH;
+      if (svgPart(*text, {0, 0}, {0.5f, 0.5f}) && set.rasterW > 0 && set.rasterH > 0)
+        set.count = ((set.across ? set.rasterW : set.rasterH) + def_.stripSide - 1) / def_.stripSide;
+    } catch (const std::runtime_error&) {
+      set.count = 0;  // drawn whole, which says what is wrong with it
+    }
+    found = stripSets_.emplace(StripKey{name, w, h}, std::move(set)).first;
+  }
+  StripSet& set = found->second;
+  set.lastUsed = frame_;
+  if (set.count == 0) return nullptr;
+  // The part along the picture's long side, in strips; NaN or a part outside shows nothing.
+  auto lo = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); };
+  auto hi = [](float v) { return std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f); };
+  const float start = lo(set.across ? shown.min.x : shown.min.y),
+              end = hi(set.across ? shown.max.x : shown.max.y);
+  const float span = std::isnan(set.across ? screen.x : screen.y)
+                         ? 0.0f
+                         : std::clamp(std::abs(set.across ? screen.x : screen.y), 0.0f, 1.0f);
+  if (set.lastUsed + 1 == frame_ && set.lastStart >= 0 && start != set.lastStart) {
+    set.heading = start > set.lastStart ? 1 : -1;
+    set.still = 0;
+  } else if (++set.still > std::max(def_.stripIdleFrames, 1)) {
+    set.heading = 0;
+  }
+  set.lastStart = start;
+  set.lastUsed = frame_;
+  const float length = static_cast<float>(set.across ? set.rasterW : set.rasterH);
+  auto first = [&](float at) {
+    return std::clamp(static_cast<int>(std::floor(at * length / static_cast<float>(def_.stripSide))), 0,
+                      set.count - 1);
+  };
+  auto last = [&](float at) {
+    return std::clamp(static_cast<int>(std::ceil(at * length / static_cast<float>(def_.stripSide))) - 1, 0,
+                      set.count - 1);
+  };
+  // Half a screen ahead in the way it moves, the next strip behind; the next strip either side at rest,
+  // where a pan may start (a strip is more than a finger moves in a frame).
+  const float strip = static_cast<float>(def_.stripSide) / length;
+  const float before = set.heading < 0 ? std::max(span * 0.5f, strip) : strip;
+  const float after = set.heading > 0 ? std::max(span * 0.5f, strip) : strip;
+  const int reachFirst = first(start - before), reachLast = last(end + after);
+  for (auto& [i, strip] : set.held)
+    if (i >= reachFirst && i <= reachLast) strip.lastWanted = frame_;
+  set.out.clear();
+  if (end > start)
+    for (int i = first(start); i <= last(end); ++i) {
+      auto it = set.held.find(i);
+      if (it == set.held.end()) {
+        if (!rasteriseStrip(name, set, i)) return dropStrips(found);
+        it = set.held.find(i);
+      }
+      it->second.lastWanted = frame_;
+      set.out.push_back(&it->second.tex);
+    }
+  // One strip ahead a frame, the nearest the screen first, when none was rasterised this frame.
+  if (stripTimeFrame_ != frame_) {
+    stripTimeFrame_ = frame_;
+    stripMillis_ = 0;
+  }
+  if (set.rasterisedFrame != frame_ && stripMillis_ < kStripMillisAhead && end > start) {
+    const int shownFirst = first(start), shownLast = last(end);
+    for (int d = 1; d <= std::max(shownFirst - reachFirst, reachLast - shownLast); ++d) {
+      // The way it moves first.
+      int ahead = set.heading < 0 ? shownFirst - d : shownLast + d;
+      int behind = set.heading < 0 ? shownLast + d : shownFirst - d;
+      bool done = false;
+      for (int i : {ahead, behind})
+        if (i >= reachFirst && i <= reachLast && !set.held.count(i)) {
+          if (!rasteriseStrip(name, set, i)) return dropStrips(found);
+          done = true;
+          break;
+        }
+      if (done) break;
+    }
+  }
+  return &set.out;
+}
+
+const std::vector<const TextureCache::Texture*>* TextureCache::strips(const std::filesystem::path& file,
+                                                                      Vec2 drawnPixels, Part shown,
+                                                                      Vec2 screen) {
+  if (!mayBeStrips(drawnPixels)) return nullptr;
+  return strips(file, isSvg(file), drawnPixels, shown, screen);
+}
+
+const std::vector<const TextureCache::Texture*>* TextureCache::strips(const SpriteAsset& sprite,
+                                                                      Vec2 drawnPixels, Part shown,
+                                                                      Vec2 screen) {
+  if (!mayBeStrips(drawnPixels)) return nullptr;
+  if (sprite.id == 0) return strips(sprite.file, drawnPixels, shown, screen);
+  auto info = spriteInfo_.find(sprite.id);
+  if (info == spriteInfo_.end()) info = spriteInfo_.emplace(sprite.id, SpriteInfo{isSvg(sprite.file)}).first;
+  if (info->second.failed) return nullptr;
+  return strips(sprite.file, info->second.svg, drawnPixels, shown, screen);
 }
 
 const TextureCache::Texture* TextureCache::get(const std::filesystem::path& file, Vec2 drawnPixels,

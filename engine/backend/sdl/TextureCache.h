@@ -26,10 +26,21 @@
 // cover what shows, rather than once for every part it passes; under a camera that pans (a room), the drawer
 // asks for the whole from the start.
 //
+// A picture rasterised wider or taller than `stripAbove` pixels that the drawer asks for in strips (a
+// room's wall under a camera that pans along it, see strips()) is held in strips across its long side
+// instead of whole: the strips the screen shows are rasterised when they come into view, and one more a
+// frame of those within half a screen ahead of where it moves (the next one either side at rest, and
+// only while the frame has time left for it), so a pan pays for one strip a frame at most. Strips out of that
+// reach go after `stripIdleFrames`. A strip is rasterised from the picture's text with the shapes wholly
+// outside it left out (svgPart), so that its cost follows its size, at the whole's scale and pixel grid, with
+// a pixel of each neighbour at its sides: filtering across a boundary reads what the whole picture has there.
+//
 // A picture of one colour throughout (a dimmer, a flat panel) is kept as a few pixels and stretched. A
 // texture of its own not drawn for `idleFrames` frames goes (an advert, a popup's backdrop). The cache
 // holds at most `byteCap` bytes of pixels: the least recently drawn textures and pages go first, never one
 // drawn this frame.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -59,9 +70,12 @@ struct TextureCacheDef {
   // pages cannot go to the GPU together.
   int atlasStart = 512;
   int atlasWidth = 2048, atlasHeight = 2048;
-  int atlasEntry = 256;  // pixels; pictures larger on either side get their own texture
-  int idleFrames = 180;  // frames a texture of its own stays undrawn before it goes, and an atlas entry
-                         // before a new one may take its room (0: until dropUnused)
+  int atlasEntry = 256;     // pixels; pictures larger on either side get their own texture
+  int idleFrames = 180;     // frames a texture of its own stays undrawn before it goes, and an atlas entry
+                            // before a new one may take its room (0: until dropUnused)
+  int stripAbove = 2048;    // pixels: pictures rasterised larger on either side are held in strips (0: never)
+  int stripSide = 128;      // pixels across a strip: what one costs to rasterise in a frame of a pan
+  int stripIdleFrames = 6;  // frames a strip stays out of reach before it goes
 };
 
 /// A part of a picture, in its 0..1 coordinates (y down): the whole by default.
@@ -83,6 +97,9 @@ class TextureCache {
     bool opaque = false;
     /// The part of the picture the texture holds, in the picture's 0..1 coordinates (y down).
     Vec2 partMin{0, 0}, partMax{1, 1};
+    /// The texture holds the picture's own pixels around that part, where it has room (a strip holds a
+    /// pixel of its neighbours): sampling may reach past the part's edge.
+    bool surrounded = false;
 
     /// A point of the texture's part (0..1) in the whole picture's coordinates.
     [[nodiscard]] Vec2 inPicture(Vec2 p) const {
@@ -110,6 +127,27 @@ class TextureCache {
   /// The same for a loaded sprite, found by its id: no path or name is built once it has been drawn.
   const Texture* get(const SpriteAsset& sprite, Vec2 drawnPixels, Part shown = {});
 
+  /// Whether a picture drawn at `drawnPixels` may be held in strips: a cheap test before strips().
+  [[nodiscard]] bool mayBeStrips(Vec2 drawnPixels) const {
+    return def_.stripAbove > 0 &&
+           std::max(std::abs(drawnPixels.x), std::abs(drawnPixels.y)) + static_cast<float>(kLargeStep) >
+               static_cast<float>(def_.stripAbove);
+  }
+  /// For a picture held in strips at `drawnPixels`: the strips that cover the part `shown`, rasterised now
+  /// where missing, in order along the picture; and one more strip ahead of it when none was rasterised
+  /// this frame, within half of `screen` (the screen's size in the picture's 0..1 coordinates) in the way
+  /// the part moves, or the next strip on either side at rest. nullptr when the picture is not held in
+  /// strips at that size (get() it whole); an empty list when it cannot be drawn. Valid until the next
+  /// call for the same picture.
+  const std::vector<const Texture*>* strips(const std::filesystem::path& file, Vec2 drawnPixels, Part shown,
+                                            Vec2 screen);
+  const std::vector<const Texture*>* strips(const SpriteAsset& sprite, Vec2 drawnPixels, Part shown,
+                                            Vec2 screen);
+  /// Strips held, of every picture (tests and benchmarks watch it).
+  [[nodiscard]] size_t stripCount() const;
+  /// The strips held of `file`, by their index along the picture.
+  [[nodiscard]] std::vector<int> stripsHeld(const std::filesystem::path& file) const;
+
   /// Called before an atlas page is replaced by a larger one (the textures handed out so far change):
   /// draw whatever was queued with the old one.
   void setBeforePageGrows(std::function<void()> callback) { beforePageGrows_ = std::move(callback); }
@@ -117,6 +155,7 @@ class TextureCache {
   /// Starts a frame: textures drawn from now on count as in use.
   void beginFrame() {
     if (++frame_ % kIdleCheckFrames == 0) dropIdle(false);
+    if (!stripSets_.empty()) dropIdleStrips();
     if (scratchDue_ > 0 && --scratchDue_ == 0) drawScratch();
   }
   /// Drops every texture not drawn this frame (after a resize, or at a new scene's first frame: the old
@@ -137,7 +176,9 @@ class TextureCache {
   [[nodiscard]] size_t rasterisations() const { return rasterisations_; }
 
  private:
-  static constexpr int kGutter = 2;  // transparent pixels between atlas entries
+  static constexpr int kGutter = 2;        // transparent pixels between atlas entries
+  static constexpr int kLargeStep = 64;    // pixels: the size step of pictures too large for a page
+  static constexpr int kStripOverlap = 1;  // pixels of its neighbours a strip holds on either side
   static constexpr unsigned kIdleCheckFrames = 30;
   /// A part is rounded out to steps of 1/kPartSteps of the picture, a side, and kept as one number.
   static constexpr int kPartSteps = 32;
@@ -225,8 +266,52 @@ class TextureCache {
   void dropOtherSizes(const std::string& name);
   void dropPage(Page* page);
 
+  /// A picture held in strips at one raster size: strip i covers pixels i × stripSide onwards along it.
+  struct StripSet {
+    // The picture's own size, the scale it is rasterised at (the one the whole would have: the smaller
+    // of the two a side asks for, set by the height when `byHeight`), and the size that gives in pixels.
+    float pictureW = 0, pictureH = 0, scale = 1;
+    bool byHeight = false;
+    int w = 0, h = 0;              // the raster size asked for
+    int rasterW = 0, rasterH = 0;  // the whole's pixels at the scale
+    bool across = true;            // strips side by side (a wide picture); false: one above another
+    int count = 0;                 // 0: it cannot be cut, and is held whole
+    struct Strip {
+      Texture tex;
+      size_t bytes = 0;
+      unsigned long long lastWanted = 0;
+    };
+    std::map<int, Strip> held;
+    float lastStart = -1;  // where the part shown began along the picture, last frame it was drawn
+    int heading = 0;       // the way the part moves: -1, 0 (at rest) or 1
+    int still = 0;         // frames drawn since it last moved
+    unsigned long long rasterisedFrame = 0;  // the last frame one of its strips was rasterised
+    unsigned long long lastUsed = 0;
+    std::vector<const Texture*> out;
+  };
+  using StripKey = std::tuple<std::string, int, int>;
+  const std::vector<const Texture*>* strips(const std::filesystem::path& file, bool svg, Vec2 drawnPixels,
+                                            Part shown, Vec2 screen);
+  /// Rasterises strip `i` of a set into it; false (logged) when it cannot.
+  bool rasteriseStrip(const std::string& name, StripSet& set, int i);
+  void releaseStrip(StripSet::Strip& strip);
+  using StripSetIt = std::map<StripKey, StripSet>::iterator;
+  /// Releases a set's strips and the set; an empty list of strips.
+  const std::vector<const Texture*>* dropStrips(StripSetIt it);
+  static inline const std::vector<const Texture*> kNoStrips;
+  /// Releases the strips out of reach for stripIdleFrames, and the sets not drawn for as long.
+  void dropIdleStrips();
+  /// Releases the strip sets not drawn this frame (all of them: `all`).
+  void dropStripSets(bool all);
+
   SDL_Renderer* renderer_;
   TextureCacheDef def_;
+  std::map<StripKey, StripSet> stripSets_;
+  // Strips rasterised ahead of need share a frame's time: each picture one a frame, all of them together
+  // while the frame has spent less than kStripMillisAhead on strips.
+  static constexpr double kStripMillisAhead = 3;
+  unsigned long long stripTimeFrame_ = 0;  // the frame stripMillis_ adds up
+  double stripMillis_ = 0;
   using DetachFn = void (*)(unsigned target, unsigned attachment, unsigned textarget, unsigned texture,
                             int level);
   DetachFn detachTarget_ = nullptr;  // glFramebufferTexture2D, under SDL's GL renderers

@@ -135,3 +135,47 @@ TEST(SpriteLoader, APartOfAPictureIsTheSameDocumentWithItsRootCut) {
     EXPECT_FLOAT_EQ(header.pixelSize.x, whole.pixelSize.x * (c.max.x - c.min.x));
   }
 }
+
+TEST(SpriteLoader, APartMayLeaveOutTheShapesWhollyOutsideIt) {
+  // The part is x 500..750 of a picture 1000 × 100; every shape is named by its fill.
+  const char* svg =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="100" viewBox="0 0 1000 100">
+<rect width="1000" height="100" fill="everywhere"/>
+<rect x="10" y="0" width="100" height="50" fill="leftRect"/>
+<rect x="600" y="10" width="10" height="10" fill="insideRect"/>
+<rect x="440" y="0" width="40" height="50" fill="strokeReaches" stroke="#000" stroke-width="10"/>
+<rect x="440" y="0" width="40" height="50" fill="strokeNone" stroke="none" stroke-width="10"/>
+<circle cx="900" cy="50" r="40" fill="rightCircle"/>
+<ellipse cx="700" cy="50" rx="10" ry="5" fill="insideEllipse"/>
+<line x1="0" y1="0" x2="1000" y2="100" stroke="crossingLine"/>
+<path d="M 10 10 L 60 10 Q 80 40 60 80 Z" fill="leftPath"/>
+<path d="M 950 10 C 960 10 990 50 990 90 H 960 V 20 Z" fill="rightPath"/>
+<path d="m 10 10 l 50 0 z" fill="relativePath"/>
+<polygon points="10,10 50,10 30,40" fill="leftPolygon"/>
+<rect x="10" y="0" width="100" height="50" transform="translate(600 0)" fill="movedRect"/>
+<rect x="10" y="0" width="100" height="50" id="named" fill="namedRect"/>
+<rect x="10%" y="0" width="100" height="50" fill="percentRect"/>
+<g><rect x="10" y="0" width="100" height="50" fill="groupedRect"/></g>
+<!-- <rect x="10" y="0" width="100" height="50" fill="commentedRect"/> -->
+</svg>)svg";
+  auto part = engine::svgPart(svg, {0.5f, 0}, {0.75f, 1}, true);
+  ASSERT_TRUE(part);
+  struct Case {
+    const char* fill;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"everywhere", true},    {"leftRect", false},    {"insideRect", true},    {"strokeReaches", true},
+      {"strokeNone", false},   {"rightCircle", false}, {"insideEllipse", true}, {"crossingLine", true},
+      {"leftPath", false},     {"rightPath", false},   {"relativePath", true},  {"leftPolygon", false},
+      {"movedRect", true},     {"namedRect", true},    {"percentRect", true},   {"groupedRect", true},
+      {"commentedRect", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(part->find(std::string("\"") + c.fill + "\"") != std::string::npos, c.kept) << c.fill;
+  EXPECT_NE(part->find("</svg>"), std::string::npos);
+  EXPECT_EQ(*engine::svgPart(svg, {0.5f, 0}, {0.75f, 1}),
+            *engine::svgPart(svg, {0.5f, 0}, {0.75f, 1}, false));
+  EXPECT_NE(engine::svgPart(svg, {0.5f, 0}, {0.75f, 1})->find("leftRect"), std::string::npos)
+      << "only when asked";
+}

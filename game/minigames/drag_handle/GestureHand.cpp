@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
@@ -128,12 +129,17 @@ void GestureHand::update() {
     showGhost(nullptr);
     return;
   }
-  if (!wasSeen_ || target != target_) {
-    // A new showing, or the hint moved on to the next thing: the move starts over.
+  // A thing taken one way and then the other ("drag|press") may change while the hint stays on it: the
+  // plate is a place to drop onto until the burger is built, then a thing to carry.
+  std::string asked = gestureFor(*target);
+  if (!wasSeen_ || target != target_ || asked != asked_) {
+    // A new showing, the hint moved on to the next thing, or the thing now takes another gesture: the move
+    // starts over.
     wasSeen_ = true;
     target_ = target;
     t_ = 0;
-    gesture_ = gestureFor(*target);
+    asked_ = asked;
+    gesture_ = std::move(asked);
     Vec2 to;
     if (gesture_ == "drag" && !destinationOf(*target, to)) gesture_ = "hold";
     to_ = to;

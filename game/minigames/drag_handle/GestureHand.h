@@ -58,6 +58,7 @@ class GestureHand : public engine::Component {
   HintFor* hint_ = nullptr;
   const engine::SceneObject* target_ = nullptr;
   std::string gesture_;
+  std::string asked_;  // what the target took when the move started (gesture_ may fall back to "hold")
   engine::Vec2 to_;
   float t_ = 0;
   bool wasSeen_ = false;

@@ -2,10 +2,14 @@
 // carries a faint copy of the thing to the place that takes it (the zone that glows for it), lifting there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/harness/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -89,5 +93,47 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GestureHandTest,
                          ::testing::Values(Case{"MarketSetting", "BeforeClickIndication", "BeefPatty"},
                                            Case{"OnionSauce", "ArrowIndication", "ButterBowl"}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// The shop's plate is a place things are dropped onto until the burger is built, and then the thing to carry
+// to the customer, with the hint staying on it all along: the hand must change from showing a drop place to
+// carrying the plate to the customer. Played up to the last step by the shop's own playthrough part.
+TEST(GestureHandChangeTest, TheHandShowsTheGestureTheThingTakesNow) {
+  const std::string part = std::string(KITCHEN_TEST_DATA) + "/../e2e/parts/shop_customer.script";
+  std::ifstream in(part);
+  ASSERT_TRUE(in) << part;
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string text = whole.str();
+  const std::string lastStep = "await active \"ArrowIndication\" 1\n";
+  const size_t cut = text.rfind(lastStep);
+  ASSERT_NE(cut, std::string::npos) << "the part's last step has moved";
+
+  engine::Engine e{freshConfig()};
+  e.camera().setScreenSize(1920, 1080);
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  engine::ScriptRunner runner(e);
+  const engine::ScriptResult built =
+      runner.runText("start \"OpenMarket\"\n" + text.substr(0, cut + lastStep.size()) + "wait 0.2\n");
+  ASSERT_TRUE(built.passed()) << built.message;
+
+  SceneObject& hint = *e.world().find("ArrowIndication");
+  auto& gesture = *hint.getComponent<game::GestureHand>();
+  const SceneObject* target = hint.getComponent<game::HintFor>()->targetAtSpot();
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target->name(), "BurgerPlate");
+  const game::ZoneGlow* customer = nullptr;
+  for (game::ZoneGlow* z : e.world().findComponents<game::ZoneGlow>())
+    if (z->object().activeInHierarchy() && z->lists(*target) && z->object().name() == "Body") customer = z;
+  ASSERT_NE(customer, nullptr);
+
+  float nearest = 1e9f;
+  for (int i = 0; i < 60 * 3; ++i) {
+    e.frame(1.0f / 60);
+    ASSERT_EQ(gesture.gesture(), "drag") << "the plate is carried now, not tapped";
+    nearest =
+        std::min(nearest, engine::distance(gesture.hand->transform().position().xy(), customer->centre()));
+  }
+  EXPECT_LT(nearest, 0.1f) << "the hand should carry the plate to the customer";
+}
 
 }  // namespace gesture_hand_test

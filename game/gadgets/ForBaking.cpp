@@ -8,20 +8,11 @@
 #include "engine/runtime/Engine.h"
 #include "game/framework/CameraController.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/gadgets/KitchenCelebration.h"
+#include "game/gadgets/ShowCelebration.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
-
-namespace {
-
-void playEffect(const engine::AudioClipRef& clip) {
-  if (clip && SoundManager::instance(engine::Context::current()))
-    SoundManager::instance(engine::Context::current())->PlayEffect(clip);
-}
-
-}  // namespace
 
 void ForBaking::onEnable() {
   targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
@@ -75,7 +66,7 @@ void ForBaking::update() {
     ovenDoor->setEnabled(false);  // the door stays shut while it bakes
     zone.setEnabled(false);
     startBaking = true;
-    playEffect(bakingSound);
+    gadgets::playEffect(bakingSound);
     if (workingAnimation)
       if (auto* animator = getComponent<engine::AnimationPlayer>()) animator->play(workingAnimation->name);
   }
@@ -111,8 +102,8 @@ void ForBaking::baked() {
       animator->stop();
   }
   if (bakedEffect) bakedEffect->play();
-  playEffect(bakedSound);
-  gadgets::celebrate(celebration.get());
+  gadgets::playEffect(bakedSound);
+  gadgets::showCelebration(celebration.get());
 }
 
 void ForBaking::describe(engine::TypeBuilder<ForBaking>& t) {

@@ -7,20 +7,11 @@
 #include "engine/time/Tween.h"
 #include "game/framework/CameraController.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/gadgets/KitchenCelebration.h"
+#include "game/gadgets/ShowCelebration.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
-
-namespace {
-
-void playEffect(const engine::AudioClipRef& clip) {
-  if (clip && SoundManager::instance(engine::Context::current()))
-    SoundManager::instance(engine::Context::current())->PlayEffect(clip);
-}
-
-}  // namespace
 
 void ForToasting::onEnable() {
   targetId_ = gadgets::bidForPresses(*this, [this](engine::Vec2 p) -> const engine::SceneObject* {
@@ -63,7 +54,7 @@ void ForToasting::pressed() {
   engine::SceneObject& point = slotPoint.checked("ForToasting.slotPoint");
   Interactable* bread = point.childCount() > 0 ? point.child(0).getComponent<Interactable>() : nullptr;
   if (!bread) {
-    playEffect(emptySound);
+    gadgets::playEffect(emptySound);
     const engine::Vec3 rest = restScale_;
     engine::tween::scale(object(), {rest.x * 1.06f, rest.y * 0.94f, rest.z}, 0.12f)
         .onComplete(this, [this, rest] { engine::tween::scale(object(), rest, 0.12f); });
@@ -83,7 +74,7 @@ engine::Task ForToasting::toastAndPop(engine::Ref<Interactable> bread) {
   bread->isAllowToDrag = false;
   showItem(*bread, false);
   picture_->sprite = workingSprite ? workingSprite : idleSprite_;
-  playEffect(downSound);
+  gadgets::playEffect(downSound);
   co_await engine::wait(kToastSeconds);
 
   picture_->sprite = idleSprite_;
@@ -99,8 +90,8 @@ engine::Task ForToasting::toastAndPop(engine::Ref<Interactable> bread) {
   if (toastSprite)
     if (auto* s = item->getComponent<engine::SpriteRenderer>()) s->sprite = toastSprite;
   showItem(*item, true);
-  playEffect(popSound);
-  gadgets::celebrate(celebration.get());
+  gadgets::playEffect(popSound);
+  gadgets::showCelebration(celebration.get());
   engine::tween::moveLocal(item->object(), {0, kPopHeight, 0}, kPopSeconds).onComplete(this, [this, bread] {
     Interactable* up = bread.get();
     if (!up) return;

@@ -7,8 +7,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "game/state/SoundManager.h"
 
 namespace game::gadgets {
+
+void playEffect(const engine::AudioClipRef& clip) {
+  if (clip && SoundManager::instance(engine::Context::current()))
+    SoundManager::instance(engine::Context::current())->PlayEffect(clip);
+}
 
 engine::Vec2 pointerWorld(engine::Engine& e) {
   return e.pointer().primary().event.world;

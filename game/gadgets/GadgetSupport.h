@@ -3,6 +3,7 @@
 // world, and the plain checks the machines make on their anchor points.
 #include <functional>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,9 @@ class Component;
 }  // namespace engine
 
 namespace game::gadgets {
+
+/// Plays a clip through the game's sound manager (so the sound setting holds), if there is one.
+void playEffect(const engine::AudioClipRef& clip);
 
 // A level (water in the can, juice in the jug or the glass) is a sprite drawn one world unit high with its
 // pivot at the bottom; its drawn size is its object's local scale, so a height of 0.66 is a scale y of

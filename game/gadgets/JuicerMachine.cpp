@@ -11,7 +11,7 @@
 #include "engine/time/Tween.h"
 #include "game/framework/Interactable.h"
 #include "game/gadgets/GadgetSupport.h"
-#include "game/gadgets/KitchenCelebration.h"
+#include "game/gadgets/ShowCelebration.h"
 #include "game/state/GameManager.h"
 #include "game/state/SoundManager.h"
 
@@ -21,11 +21,6 @@ using gadgets::levelHeight;
 using gadgets::setLevelHeight;
 
 namespace {
-
-void playEffect(const engine::AudioClipRef& clip) {
-  if (clip && SoundManager::instance(engine::Context::current()))
-    SoundManager::instance(engine::Context::current())->PlayEffect(clip);
-}
 
 Interactable& itemIn(engine::SceneObject& slot, const char* what) {
   if (slot.childCount() == 0) engine::missing(std::string(what) + " holds nothing");
@@ -96,7 +91,7 @@ void JuicerMachine::juice() {
 
   juicing_ = true;
   myCollider->setEnabled(false);
-  playEffect(JuicerSound);
+  gadgets::playEffect(JuicerSound);
   juiceSprite.color = {1, 1, 1, 0};
   setLevelHeight(juiceSprite, kJugFull);
   juiceSprite.sprite = picture;
@@ -118,7 +113,7 @@ void JuicerMachine::juice() {
     Cap->setEnabled(true);
     myCollider->setEnabled(true);
     pouring->startColor = engine::at(ParticleColor, setLayer, "JuicerMachine.ParticleColor");
-    gadgets::celebrate(celebration.get());
+    gadgets::showCelebration(celebration.get());
     if (auto* animator = getComponent<engine::AnimationPlayer>()) {
       if (idleAnimation)
         animator->play(idleAnimation->name);
@@ -135,7 +130,7 @@ void JuicerMachine::StartFilling() {
     // The glass may have gone again while the jug was tipping.
     if (!filling_ || isEmpty) return;
     pouring->play();
-    playEffect(pouringSound);
+    gadgets::playEffect(pouringSound);
   });
 }
 
